@@ -1,0 +1,9 @@
+#pragma once
+
+#include "support/events/tools_event_bus.h"
+
+// The design preset, colour theme or design options changed.
+class EventDesignUpdate final : public Event {};
+
+// The design overlay settings changed.
+class EventFigmaUpdate final : public Event {};

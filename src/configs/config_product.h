@@ -1,0 +1,61 @@
+#pragma once
+
+#include "configs/config.h"
+
+#include <QHash>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+// The one product configuration. Constants are the product's; settings come from a file and
+// the environment, the environment winning. The file is the `--config=FILE` option, else
+// $GUEST_SCREEN_CONFIG, else "guest-screen.conf" in the platform's configuration location.
+// An environment variable is GUEST_SCREEN_ followed by the key in capitals.
+// No secret has a value in the code: a missing setting is empty.
+class ConfigProduct final : public Config {
+public:
+    // Reads the settings for this process (its arguments and environment).
+    static ConfigProduct fromProcess(const QStringList &arguments);
+    // Reads the settings from an explicit file and environment.
+    static ConfigProduct fromSources(const QString &configFile, const QProcessEnvironment &environment);
+    // Settings given directly (tests).
+    explicit ConfigProduct(QHash<QString, QString> settings = {});
+
+    static const QStringList &settingKeys();
+    static QString defaultConfigFile();
+
+    QString setting(const QString &key) const { return m_settings.value(key); }
+    QString configFile() const { return m_configFile; }
+
+    QString authBaseUrl() const override { return setting(QStringLiteral("auth_base_url")); }
+    QString terminalsBaseUrl() const override { return setting(QStringLiteral("terminals_base_url")); }
+    QString payloadsBaseUrl() const override { return setting(QStringLiteral("payloads_base_url")); }
+
+    QString authRealm() const override { return QStringLiteral("master"); }
+    QString authClientId() const override { return QStringLiteral("services-cli"); }
+    QString authUserName() const override { return QStringLiteral("guest-screen-app"); }
+    QString servicePassword() const override { return setting(QStringLiteral("service_password")); }
+
+    QString componentKey() const override { return QStringLiteral("guest-screen-app"); }
+    QString languageCode() const override { return QStringLiteral("ru"); }
+    QString brandSlug() const override { return {}; }
+    QString currencySign() const override { return QStringLiteral("₽"); }
+    bool cameraDetectionEnabled() const override { return false; }
+    bool remoteLogShippingEnabled() const override { return true; }
+
+    QString lokiBaseUrl() const override { return setting(QStringLiteral("loki_base_url")); }
+    QString lokiUser() const override { return setting(QStringLiteral("loki_user")); }
+    QString lokiPassword() const override { return setting(QStringLiteral("loki_password")); }
+
+    QString sentryDsn() const override { return setting(QStringLiteral("sentry_dsn")); }
+    QString defaultSettingsPin() const override { return setting(QStringLiteral("default_settings_pin")); }
+
+    QString debugConfigUrl() const override { return setting(QStringLiteral("debug_config_url")); }
+    QString debugConfigSecret() const override { return setting(QStringLiteral("debug_config_secret")); }
+
+    QString figmaApiBaseUrl() const override { return setting(QStringLiteral("figma_api_base_url")); }
+    QString figmaToken() const override { return setting(QStringLiteral("figma_token")); }
+
+private:
+    QHash<QString, QString> m_settings;
+    QString m_configFile;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "support/json/json.h"
+
+// Reads and writes decimals in JSON. Reading: null gives 0; an integer (of any size) gives
+// that integer exactly; any other value is turned into its text and parsed, and text that is
+// not a decimal number is a decoding error. Writing: the exact plain text as a JSON string.
+namespace DecimalConverter {
+Decimal fromJson(const Json &value);
+Json toJson(const Decimal &value);
+} // namespace DecimalConverter
+
+// Reads a nullable real number with ToolsMapper::asDoubleNullable; writes it unchanged.
+namespace DoubleNullableStringConverter {
+std::optional<double> fromJson(const Json &value);
+Json toJson(std::optional<double> value);
+} // namespace DoubleNullableStringConverter

@@ -1,0 +1,295 @@
+#include "support/json/json.h"
+
+#include "support/json/decimal_converter.h"
+
+#include <cmath>
+#include <limits>
+
+JsonDecodeError::JsonDecodeError(std::string path, std::string problem)
+    : std::runtime_error(path.empty() ? problem : path + ": " + problem), m_path(std::move(path)),
+      m_problem(std::move(problem))
+{
+}
+
+JsonDecodeError JsonDecodeError::within(const std::string &segment) const
+{
+    if (m_path.empty()) {
+        return JsonDecodeError(segment, m_problem);
+    }
+    const bool index = !m_path.empty() && m_path.front() == '[';
+    return JsonDecodeError(segment + (index ? "" : ".") + m_path, m_problem);
+}
+
+Json JsonText::parse(const QByteArray &text)
+{
+    try {
+        return Json::parse(text.constBegin(), text.constEnd());
+    } catch (const nlohmann::json::parse_error &error) {
+        throw JsonDecodeError({}, std::string("not JSON: ") + error.what());
+    }
+}
+
+Json JsonText::parse(const QString &text)
+{
+    return parse(text.toUtf8());
+}
+
+QString JsonText::dump(const Json &value)
+{
+    return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+QByteArray JsonText::dumpUtf8(const Json &value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+QString JsonText::toQString(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string JsonText::fromQString(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string JsonText::typeName(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "object";
+    case Json::value_t::array:
+        return "list";
+    case Json::value_t::string:
+        return "string";
+    case Json::value_t::boolean:
+        return "Boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return "number";
+    default:
+        return value.type_name();
+    }
+}
+
+namespace {
+
+const Json *find(const Json &object, const char *key)
+{
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+[[noreturn]] void wrongType(const char *key, const char *expected, const Json &value)
+{
+    throw JsonDecodeError(key, std::string("expected ") + expected + ", got " + JsonText::typeName(value));
+}
+
+[[noreturn]] void missing(const char *key)
+{
+    throw JsonDecodeError(key, "required value is missing");
+}
+
+qint64 truncatedInt(const char *key, const Json &value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        return u > std::uint64_t((std::numeric_limits<qint64>::max)()) ? (std::numeric_limits<qint64>::max)()
+                                                                        : qint64(u);
+    }
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        if (!std::isfinite(d)) {
+            throw JsonDecodeError(key, "number out of range");
+        }
+        if (d >= 9.2e18) {
+            return (std::numeric_limits<qint64>::max)();
+        }
+        if (d <= -9.2e18) {
+            return (std::numeric_limits<qint64>::min)();
+        }
+        return qint64(d);
+    }
+    wrongType(key, "number", value);
+}
+
+} // namespace
+
+const Json &JsonRead::requireObject(const Json &value)
+{
+    if (!value.is_object()) {
+        throw JsonDecodeError({}, "expected object, got " + JsonText::typeName(value));
+    }
+    return value;
+}
+
+QString JsonRead::requiredString(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        missing(key);
+    }
+    if (!value->is_string()) {
+        wrongType(key, "string", *value);
+    }
+    return JsonText::toQString(value->get_ref<const std::string &>());
+}
+
+QString JsonRead::stringOr(const Json &object, const char *key, const QString &fallback)
+{
+    auto value = nullableString(object, key);
+    return value ? *value : fallback;
+}
+
+std::optional<QString> JsonRead::nullableString(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        wrongType(key, "string", *value);
+    }
+    return JsonText::toQString(value->get_ref<const std::string &>());
+}
+
+qint64 JsonRead::requiredInt(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        missing(key);
+    }
+    return truncatedInt(key, *value);
+}
+
+qint64 JsonRead::intOr(const Json &object, const char *key, qint64 fallback)
+{
+    auto value = nullableInt(object, key);
+    return value ? *value : fallback;
+}
+
+std::optional<qint64> JsonRead::nullableInt(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return truncatedInt(key, *value);
+}
+
+double JsonRead::doubleOr(const Json &object, const char *key, double fallback)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        return fallback;
+    }
+    if (!value->is_number()) {
+        wrongType(key, "number", *value);
+    }
+    return value->get<double>();
+}
+
+bool JsonRead::boolOr(const Json &object, const char *key, bool fallback)
+{
+    auto value = nullableBool(object, key);
+    return value ? *value : fallback;
+}
+
+std::optional<bool> JsonRead::nullableBool(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_boolean()) {
+        wrongType(key, "Boolean", *value);
+    }
+    return value->get<bool>();
+}
+
+Decimal JsonRead::decimalOr(const Json &object, const char *key)
+{
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return Decimal();
+    }
+    return member(key, [&] { return DecimalConverter::fromJson(*it); });
+}
+
+QStringList JsonRead::stringList(const Json &object, const char *key)
+{
+    QStringList result;
+    const Json *value = find(object, key);
+    if (!value) {
+        return result;
+    }
+    if (!value->is_array()) {
+        wrongType(key, "list", *value);
+    }
+    result.reserve(qsizetype(value->size()));
+    std::size_t index = 0;
+    for (const Json &element : *value) {
+        if (!element.is_string()) {
+            throw JsonDecodeError(std::string(key) + "[" + std::to_string(index) + "]",
+                                  "expected string, got " + JsonText::typeName(element));
+        }
+        result.append(JsonText::toQString(element.get_ref<const std::string &>()));
+        ++index;
+    }
+    return result;
+}
+
+const Json &JsonRead::requiredObject(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        missing(key);
+    }
+    if (!value->is_object()) {
+        wrongType(key, "object", *value);
+    }
+    return *value;
+}
+
+const Json &JsonRead::requiredArray(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        missing(key);
+    }
+    if (!value->is_array()) {
+        wrongType(key, "list", *value);
+    }
+    return *value;
+}
+
+std::optional<Json> JsonRead::nullableObject(const Json &object, const char *key)
+{
+    const Json *value = find(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_object()) {
+        wrongType(key, "object", *value);
+    }
+    return *value;
+}
+
+Json JsonWrite::stringList(const QStringList &list)
+{
+    Json array = Json::array();
+    for (const QString &item : list) {
+        array.push_back(item.toStdString());
+    }
+    return array;
+}

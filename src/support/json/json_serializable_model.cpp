@@ -1,0 +1,44 @@
+#include "support/json/json_serializable_model.h"
+
+QString JsonSerializableModel::toJsonString() const
+{
+    return JsonText::dump(toJson());
+}
+
+QString JsonSerializableModel::toString() const
+{
+    return className() + QStringLiteral(": ") + JsonMask::maskedText(toJson());
+}
+
+bool JsonMask::isSecretKey(const std::string &key)
+{
+    return key == "password" || key == "settings_pin" || key == "access_token" || key == "refresh_token";
+}
+
+Json JsonMask::masked(const Json &value)
+{
+    if (value.is_object()) {
+        Json result = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (isSecretKey(it.key()) && !it.value().is_null()) {
+                result[it.key()] = "***";
+            } else {
+                result[it.key()] = masked(it.value());
+            }
+        }
+        return result;
+    }
+    if (value.is_array()) {
+        Json result = Json::array();
+        for (const Json &element : value) {
+            result.push_back(masked(element));
+        }
+        return result;
+    }
+    return value;
+}
+
+QString JsonMask::maskedText(const Json &value)
+{
+    return JsonText::dump(masked(value));
+}

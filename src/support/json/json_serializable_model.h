@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/json/json.h"
+
+#include <QHashFunctions>
+
+// Base of the payload and configuration models: a JSON writer, a text form for log lines and
+// equality by JSON text (the classes themselves are not compared).
+class JsonSerializableModel {
+public:
+    virtual ~JsonSerializableModel() = default;
+
+    virtual Json toJson() const = 0;
+    // The run-time class name, as shown by toString().
+    virtual QString className() const = 0;
+
+    QString toJsonString() const;
+    // "<ClassName>: <JSON text>" with secrets written as three asterisks; for log lines and
+    // the debug overlay.
+    QString toString() const;
+
+    friend bool operator==(const JsonSerializableModel &a, const JsonSerializableModel &b)
+    {
+        return a.toJsonString() == b.toJsonString();
+    }
+};
+
+inline size_t qHash(const JsonSerializableModel &model, size_t seed = 0)
+{
+    return qHash(model.toJsonString(), seed);
+}
+
+// Secrets in records shown in log lines and the debug overlay: the values of "password",
+// "settings_pin", "access_token" and "refresh_token", at any depth, become "***".
+namespace JsonMask {
+Json masked(const Json &value);
+QString maskedText(const Json &value);
+bool isSecretKey(const std::string &key);
+} // namespace JsonMask
