@@ -1,1 +1,30 @@
-int main() { return 0; }
+#include "app/app.h"
+#include "configs/config_product.h"
+
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("guest-screen"));
+    QGuiApplication::setApplicationName(QStringLiteral("guest-screen"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(GUEST_SCREEN_VERSION));
+
+    const LaunchOptions options = LaunchOptions::parse(application.arguments().mid(1));
+    QStringList configArguments;
+    if (!options.configFile.isEmpty()) {
+        configArguments.append(QStringLiteral("--config=") + options.configFile);
+    }
+    auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
+
+    QCoro::connect(App::start(config, options), &application, [](bool shown) {
+        if (!shown) {
+            QCoreApplication::exit(1);
+        }
+    });
+    return application.exec();
+}

@@ -1,0 +1,108 @@
+#include "app/app.h"
+
+#include "app/app_view.h"
+#include "app/di.h"
+#include "app/services/service_app_context.h"
+#include "configs/config.h"
+#include "support/app/app_support.h"
+#include "support/app/error_hooks.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/tools/tools_device.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+std::optional<PayloadData> App::startPayloadData;
+
+namespace {
+AppView *g_view = nullptr;
+}
+
+QCoro::Task<> App::init(std::shared_ptr<Config> config)
+{
+    auto &registry = ServiceRegistry::instance();
+
+    AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
+    registry.registerSingleton<Config>(config);
+    co_await di::setupDI();
+
+    auto packageInfo = di::get<WrapperPackageInfo>();
+    co_await packageInfo->init();
+
+    ErrorHooks::install();
+
+    auto device = di::get<ToolsDevice>();
+    device->lockScreenLandscape();
+    device->setStatusBarDark();
+
+    co_await AppSupport::init();
+
+    logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
+
+    // Full screen: the window goes full screen on the customer's screen when it is shown
+    // (App::instanceApp), unless the program runs windowed.
+
+    // Later steps, in this order, as their services are added: the progress indicator's
+    // builder, translations, build configuration, assets, the design overlay's token, the
+    // stored token, the device name, the stored payload, the terminal id.
+
+    di::get<ServiceAppContext>();
+
+    // Then: the connection health monitor, the debug switch and the image cache.
+}
+
+std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
+{
+    logI(QStringLiteral("tryParsePayloadData in args ") + QLatin1Char('[') + args.join(QStringLiteral(", "))
+         + QLatin1Char(']'));
+    if (args.isEmpty()) {
+        logI(QStringLiteral("Args is empty skip"));
+        return std::nullopt;
+    }
+    try {
+        // A payload that the launcher split at blanks is joined again.
+        const Json json = JsonText::parse(args.join(QLatin1Char(' ')));
+        if (!json.is_object()) {
+            throw JsonDecodeError({}, "expected object, got " + JsonText::typeName(json));
+        }
+        logI(QStringLiteral("step1 json ") + JsonMask::maskedText(json));
+        PayloadData payload = PayloadData::fromJson(json);
+        logI(QStringLiteral("step2 payload ") + payload.toString());
+        return payload;
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("Error parse args"), error);
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions options)
+{
+    co_await init(config);
+
+    for (const QString &unknown : options.unknownOptions) {
+        logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
+    }
+    startPayloadData = tryParsePayloadData(options.payloadArguments);
+    // A launch payload becomes the current connection payload once payloads are stored.
+
+    // The error reporter starts here.
+
+    co_return instanceApp(options) != nullptr;
+}
+
+AppView *App::instanceApp(const LaunchOptions &options)
+{
+    if (!g_view) {
+        auto *view = new AppView(AppView::Options{options.windowed, options.screen, options.screenshotDir});
+        if (!view->show()) {
+            delete view;
+            return nullptr;
+        }
+        g_view = view;
+    }
+    return g_view;
+}
+
+AppView *App::view()
+{
+    return g_view;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/launch_options.h"
+#include "app/models/payload/payload_data.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AppView;
+class Config;
+
+// Start-up of the guest screen: registry, services in their fixed order, the launch payload,
+// and the application view.
+class App {
+public:
+    // The whole start-up; completes when the view is shown (false when it could not be).
+    static QCoro::Task<bool> start(std::shared_ptr<Config> config, LaunchOptions options);
+
+    // Registry and services, in order.
+    static QCoro::Task<> init(std::shared_ptr<Config> config);
+
+    // The connection payload in the launch arguments (own "--" options already taken out),
+    // or nothing.
+    static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
+
+    // Builds and shows the root view.
+    static AppView *instanceApp(const LaunchOptions &options);
+    static AppView *view();
+
+    // The payload read from the launch arguments, if any.
+    static std::optional<PayloadData> startPayloadData;
+};

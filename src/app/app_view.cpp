@@ -1,0 +1,99 @@
+#include "app/app_view.h"
+
+#include "app/services/service_display_scale.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+AppView::AppView(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+
+AppView::~AppView() = default;
+
+QScreen *AppView::customerScreen(std::optional<int> index)
+{
+    const auto screens = QGuiApplication::screens();
+    if (index && *index >= 0 && *index < screens.size()) {
+        return screens[*index];
+    }
+    QScreen *primary = QGuiApplication::primaryScreen();
+    for (QScreen *screen : screens) {
+        if (screen != primary) {
+            return screen;
+        }
+    }
+    return primary;
+}
+
+bool AppView::show()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings) {
+            logE(QStringLiteral("Unhandled error: ") + warning.toString());
+        }
+    });
+    m_engine->load(QUrl(QStringLiteral("qrc:/GuestScreen/views/Main.qml")));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window) {
+        logE(QStringLiteral("Unhandled error: the root view did not load"));
+        return false;
+    }
+
+    if (QScreen *screen = customerScreen(m_options.screen)) {
+        m_window->setScreen(screen);
+        m_window->setGeometry(screen->geometry());
+    }
+    connect(m_window, &QWindow::widthChanged, this, &AppView::updateScale);
+    connect(m_window, &QWindow::heightChanged, this, &AppView::updateScale);
+    connect(m_window, &QWindow::screenChanged, this, &AppView::updateScale);
+
+    if (m_options.windowed) {
+        m_window->resize(1024, 768);
+        m_window->show();
+    } else {
+        m_window->showFullScreen();
+    }
+    updateScale();
+
+    if (!m_options.screenshotDir.isEmpty()) {
+        // The first frame that reaches the screen.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(m_window, &QQuickWindow::frameSwapped, this, [this, connection] {
+            disconnect(*connection);
+            QMetaObject::invokeMethod(this, [this] { writeScreenshot(QStringLiteral("start")); }, Qt::QueuedConnection);
+        });
+    }
+    return true;
+}
+
+void AppView::updateScale()
+{
+    di::get<ServiceDisplayScale>()->init(m_window);
+}
+
+QString AppView::writeScreenshot(const QString &name)
+{
+    if (!m_window || m_options.screenshotDir.isEmpty()) {
+        return {};
+    }
+    QDir().mkpath(m_options.screenshotDir);
+    const QString path = QStringLiteral("%1/%2-%3.png")
+                             .arg(m_options.screenshotDir)
+                             .arg(++m_screenshotCount, 3, 10, QLatin1Char('0'))
+                             .arg(name);
+    const QImage image = m_window->grabWindow();
+    if (image.isNull() || !image.save(path)) {
+        logE(QStringLiteral("Screenshot not written [%1]").arg(path));
+        return {};
+    }
+    logI(QStringLiteral("Screenshot [%1]").arg(path));
+    emit screenshotWritten(path);
+    return path;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class QScreen;
+
+// The application's window: loads the root view, puts it on the customer's screen (full
+// screen, or a normal window when asked), keeps the display scale in step with its size and,
+// when asked, writes pictures of it.
+class AppView : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool windowed = false;
+        std::optional<int> screen;
+        QString screenshotDir;
+    };
+
+    explicit AppView(Options options, QObject *parent = nullptr);
+    ~AppView() override;
+
+    // Loads the root view and shows it; false when the view could not be loaded.
+    bool show();
+
+    QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+    // The customer's screen: the one asked for, else the first that is not the primary one.
+    static QScreen *customerScreen(std::optional<int> index);
+
+    // Writes a picture of the window into the screenshot folder; returns its path or "".
+    QString writeScreenshot(const QString &name);
+
+signals:
+    void screenshotWritten(const QString &path);
+
+private:
+    void updateScale();
+
+    Options m_options;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    int m_screenshotCount = 0;
+};

@@ -1,0 +1,30 @@
+#include "app/di.h"
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "support/app/support_di.h"
+#include "support/di/service_registry.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+namespace di {
+
+QCoro::Task<> setupDI()
+{
+    auto &registry = ServiceRegistry::instance();
+
+    // Remote log shipping registers its service here and hands its output to the logger.
+    support_di::LogOutputs additionalOutputs;
+    co_await support_di::setupSupportDI(additionalOutputs);
+
+    // The package information read by init stays available: one instance from now on.
+    registry.unregister<WrapperPackageInfo>();
+    registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
+
+    // Application services, in order. All are lazy: each is created at its first lookup.
+    // (Translations, build and design configuration, assets, dish images, authentication,
+    // payloads, terminals and the broker link register here as they are added.)
+    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+}
+
+} // namespace di

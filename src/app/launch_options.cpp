@@ -1,0 +1,33 @@
+#include "app/launch_options.h"
+
+LaunchOptions LaunchOptions::parse(const QStringList &arguments)
+{
+    LaunchOptions options;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1String("--"))) {
+            options.payloadArguments.append(argument);
+            continue;
+        }
+        const qsizetype eq = argument.indexOf(QLatin1Char('='));
+        const QString name = argument.left(eq < 0 ? argument.size() : eq);
+        const QString value = eq < 0 ? QString() : argument.mid(eq + 1);
+        if (name == QLatin1String("--config")) {
+            options.configFile = value;
+        } else if (name == QLatin1String("--windowed")) {
+            options.windowed = true;
+        } else if (name == QLatin1String("--screen")) {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (ok && index >= 0) {
+                options.screen = index;
+            } else {
+                options.unknownOptions.append(argument);
+            }
+        } else if (name == QLatin1String("--screenshots")) {
+            options.screenshotDir = value;
+        } else {
+            options.unknownOptions.append(argument);
+        }
+    }
+    return options;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's own command-line options (they start with "--") and the arguments left for the
+// launch payload.
+struct LaunchOptions {
+    QString configFile;            // --config=FILE
+    bool windowed = false;         // --windowed: a normal window instead of full screen
+    std::optional<int> screen;     // --screen=N: which monitor
+    QString screenshotDir;         // --screenshots=DIR: write a picture of the window to DIR
+    QStringList payloadArguments;  // everything else, in order
+    QStringList unknownOptions;    // options starting with "--" that the program does not know
+
+    // `arguments` without the program name.
+    static LaunchOptions parse(const QStringList &arguments);
+};

@@ -1,0 +1,75 @@
+#include "app/services/service_display_scale.h"
+
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+
+#include <QWindow>
+
+#include <cmath>
+
+ServiceDisplayScale::ServiceDisplayScale(QObject *parent) : QObject(parent) {}
+
+void ServiceDisplayScale::init(const QWindow *window)
+{
+    if (!window) {
+        logE(QStringLiteral("Error init context is Null or not mounted"));
+        return;
+    }
+    init(window->size(), window->devicePixelRatio());
+}
+
+void ServiceDisplayScale::init(QSizeF logicalSize, double devicePixelRatio)
+{
+    const QSizeF physical = logicalSize * devicePixelRatio;
+    logI(QStringLiteral("Display size h[%1] w[%2]").arg(physical.height()).arg(physical.width()));
+
+    const double ratio = physical.width() / physical.height();
+    const double toWide = std::abs(ratio - 4.0 / 3.0);
+    const double toSquare = std::abs(ratio - 1.0);
+    // A tie, and a ratio that is not a number, choose the wide size.
+    m_wide = !(toWide > toSquare);
+    m_defaultSize = (m_wide ? wideDesignSize() : squareDesignSize()) * devicePixelRatio;
+    logI(QStringLiteral("Default size Size(%1, %2)").arg(m_defaultSize.width()).arg(m_defaultSize.height()));
+
+    m_widthFactor = physical.width() / m_defaultSize.width();
+    m_heightFactor = physical.height() / m_defaultSize.height();
+    if (std::isnan(m_widthFactor) || std::isnan(m_heightFactor)) {
+        m_fontFactor = m_heightFactor;
+    } else {
+        m_fontFactor = std::min(m_widthFactor, m_heightFactor);
+    }
+    logI(QStringLiteral("ScaleFactor in app w[%1] h[%2] fs[%3]").arg(m_widthFactor).arg(m_heightFactor).arg(m_fontFactor));
+
+    emit scaleChanged();
+    const auto listeners = m_listeners;
+    for (const auto &entry : listeners) {
+        entry.second();
+    }
+}
+
+int ServiceDisplayScale::addListener(Listener listener)
+{
+    const int id = ++m_nextListenerId;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ServiceDisplayScale::removeListener(int id)
+{
+    std::erase_if(m_listeners, [id](const auto &entry) { return entry.first == id; });
+}
+
+double NumExtensions::h(double value)
+{
+    return di::get<ServiceDisplayScale>()->scaleH(value);
+}
+
+double NumExtensions::w(double value)
+{
+    return di::get<ServiceDisplayScale>()->scaleW(value);
+}
+
+double NumExtensions::f(double value)
+{
+    return di::get<ServiceDisplayScale>()->scaleF(value);
+}

@@ -1,0 +1,57 @@
+#include "support/app/error_hooks.h"
+
+#include "support/logger/logger_extension.h"
+
+#include <QtGlobal>
+
+#include <exception>
+
+namespace {
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QString text = message;
+    if (context.file) {
+        text += QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(context.file)).arg(context.line);
+    }
+    switch (type) {
+    case QtDebugMsg:
+        writeLog(LogLevel::Debug, QStringLiteral("[Qt] ") + text);
+        break;
+    case QtInfoMsg:
+        writeLog(LogLevel::Info, QStringLiteral("[Qt] ") + text);
+        break;
+    case QtWarningMsg:
+        writeLog(LogLevel::Warning, QStringLiteral("[Qt] ") + text);
+        break;
+    case QtCriticalMsg:
+        writeLog(LogLevel::Error, QStringLiteral("Unhandled error: ") + text);
+        break;
+    case QtFatalMsg:
+        writeLog(LogLevel::Fatal, QStringLiteral("Unhandled error: ") + text);
+        break;
+    }
+}
+
+void onTerminate()
+{
+    QString what = QStringLiteral("unknown exception");
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception &error) {
+            what = QString::fromUtf8(error.what());
+        } catch (...) {
+        }
+    }
+    writeLog(LogLevel::Fatal, QStringLiteral("Unhandled error: ") + what);
+    std::abort();
+}
+
+} // namespace
+
+void ErrorHooks::install()
+{
+    qInstallMessageHandler(messageHandler);
+    std::set_terminate(onTerminate);
+}

@@ -1,0 +1,124 @@
+#include "support/app/support_di.h"
+
+#include "support/app/app_paths.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/logger/limited_console_output.h"
+#include "support/logger/limited_file_output.h"
+#include "support/logger/logger.h"
+#include "support/storage/keychain_secret_store.h"
+#include "support/storage/tools_storage.h"
+#include "support/tools/platform_tools.h"
+#include "support/tools/tools_device.h"
+#include "support/tools/tools_mapper.h"
+#include "support/time/timer.h"
+#include "support/utils/utils_timer.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+#include <chrono>
+
+namespace {
+
+// The outputs handed to registerLogger beyond the console ring and the file, kept so that a
+// rebuild of the logger does not drop them.
+support_di::LogOutputs &keptAdditionalOutputs()
+{
+    static support_di::LogOutputs outputs;
+    return outputs;
+}
+
+bool keychainWanted()
+{
+    // GUEST_SCREEN_KEYCHAIN=off keeps secrets in the key-value store (machines without a
+    // keychain service answer that by themselves, after a short probe).
+    return qEnvironmentVariable("GUEST_SCREEN_KEYCHAIN") != QLatin1String("off");
+}
+
+} // namespace
+
+namespace support_di {
+
+QCoro::Task<> setupSupportDI(LogOutputs additional)
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ToolsDelay>([] { return std::make_shared<ToolsDelay>(); });
+    registry.registerLazySingleton<ToolsStorage>([] {
+        std::shared_ptr<SecretStore> secrets;
+        if (keychainWanted()) {
+            secrets = std::make_shared<KeychainSecretStore>();
+        }
+        return std::make_shared<ToolsStorage>(QString(), secrets);
+    });
+    // The message bar, navigator and progress indicator are registered by the views' layer
+    // (App::registerViewTools), which owns their QML side.
+    registry.registerLazySingleton<ToolsDate>([] { return std::make_shared<ToolsDate>(); });
+    registry.registerLazySingleton<ToolsDevice>([] { return std::make_shared<ToolsDevice>(); });
+    registry.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
+    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    registry.registerLazySingleton<ToolsVersionChecker>([] { return std::make_shared<ToolsVersionChecker>(); });
+    registry.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
+    registry.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
+    registry.registerFactoryParam<UtilsTimer, Clock::Duration, UtilsTimer::Callback>(
+        [](Clock::Duration period, UtilsTimer::Callback callback) {
+            auto timer = std::make_shared<UtilsTimer>(period, std::move(callback));
+            timer->start();
+            return timer;
+        });
+    co_await registerLogger(false, {}, std::move(additional));
+}
+
+QCoro::Task<> registerLogger(bool writeToFile, FileOutputLimits limits, LogOutputs additionalListLogOutput)
+{
+    auto &registry = ServiceRegistry::instance();
+    if (registry.isRegistered<Logger>()) {
+        registry.unregister<Logger>();
+    }
+    registry.registerLazySingleton<LimitedConsoleOutput>([] { return std::make_shared<LimitedConsoleOutput>(); });
+    LogOutputs outputs{registry.get<LimitedConsoleOutput>()};
+    if (writeToFile) {
+        registry.registerLazySingleton<LimitedFileOutput>([limits] {
+            return std::make_shared<LimitedFileOutput>(AppPaths::documentsDir(), limits.maxLineLength, limits.maxRows,
+                                                       limits.trimFraction);
+        });
+        outputs.push_back(registry.get<LimitedFileOutput>());
+    }
+    keptAdditionalOutputs() = additionalListLogOutput;
+    outputs.insert(outputs.end(), additionalListLogOutput.begin(), additionalListLogOutput.end());
+    registry.registerLazySingleton<Logger>([outputs] {
+        return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, outputs);
+    });
+    co_return;
+}
+
+QCoro::Task<> updateLogger(bool writeToFile)
+{
+    auto &registry = ServiceRegistry::instance();
+    if (registry.isRegistered<LimitedFileOutput>() == writeToFile) {
+        co_return;
+    }
+    QStringList cached;
+    if (registry.isRegistered<LimitedConsoleOutput>()) {
+        for (const auto &event : registry.get<LimitedConsoleOutput>()->getCash()) {
+            cached.append(event.joined());
+        }
+    }
+    if (registry.isRegistered<LimitedFileOutput>()) {
+        registry.unregister<LimitedFileOutput>();
+    }
+    registry.unregister<LimitedConsoleOutput>();
+    // The additional outputs (remote log shipping) stay attached to the rebuilt logger.
+    co_await registerLogger(writeToFile, {}, keptAdditionalOutputs());
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        if (i > 0) {
+            co_await delay(std::chrono::milliseconds(10));
+        }
+        registry.get<Logger>()->log(LogLevel::Info, cached[i]);
+    }
+}
+
+LogOutputs additionalOutputs()
+{
+    return keptAdditionalOutputs();
+}
+
+} // namespace support_di

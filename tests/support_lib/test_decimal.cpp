@@ -1,0 +1,107 @@
+#include "support/decimal/decimal.h"
+
+#include <QtTest>
+
+class TestDecimal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plainText_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trailing zeros go") << "12.50" << "12.5";
+        QTest::newRow("integral with zeros") << "10.00" << "10";
+        QTest::newRow("zero") << "0.000" << "0";
+        QTest::newRow("negative zero") << "-0.0" << "0";
+        QTest::newRow("negative fraction") << "-0.000001" << "-0.000001";
+        QTest::newRow("exponent expands") << "1e3" << "1000";
+        QTest::newRow("negative exponent") << "125E-2" << "1.25";
+        QTest::newRow("thirty digits") << "123456789012345678901234567890.5" << "123456789012345678901234567890.5";
+        QTest::newRow("leading plus") << "+7" << "7";
+        QTest::newRow("leading point") << ".5" << "0.5";
+    }
+
+    void plainText()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, text);
+        QCOMPARE(Decimal::parse(input).toString(), text);
+    }
+
+    void rejectsWhatIsNotADecimal_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("blank inside") << "1 000";
+        QTest::newRow("comma") << "1,5";
+        QTest::newRow("bare exponent") << "e5";
+        QTest::newRow("huge exponent") << "1e99999999";
+        QTest::newRow("infinity") << "Infinity";
+        QTest::newRow("hex") << "0x10";
+    }
+
+    void rejectsWhatIsNotADecimal()
+    {
+        QFETCH(QString, input);
+        QCOMPARE(Decimal::tryParse(input).has_value(), false);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal::parse(input));
+    }
+
+    void arithmeticIsExact()
+    {
+        const Decimal tenth = Decimal::parse(u"0.1");
+        QCOMPARE((tenth + tenth + tenth).toString(), QStringLiteral("0.3"));
+        QCOMPARE((tenth + tenth + tenth), Decimal::parse(u"0.3"));
+        QCOMPARE((Decimal::parse(u"19.99") * Decimal(3)).toString(), QStringLiteral("59.97"));
+        QCOMPARE((Decimal(100) - Decimal::parse(u"0.01")).toString(), QStringLiteral("99.99"));
+        QCOMPARE((Decimal(1) / Decimal(0)).toString(), QStringLiteral("0"));
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("rounded");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<QString>("ceil");
+        QTest::addColumn<QString>("truncated");
+        QTest::newRow("half away from zero") << "2.5" << 0 << "3" << "2" << "3" << "2";
+        QTest::newRow("negative half") << "-2.5" << 0 << "-3" << "-3" << "-2" << "-2";
+        QTest::newRow("two places") << "10.005" << 2 << "10.01" << "10" << "11" << "10";
+        QTest::newRow("already whole") << "7" << 1 << "7" << "7" << "7" << "7";
+    }
+
+    void rounding()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, digits);
+        const Decimal d = Decimal::parse(value);
+        QTEST(d.round(digits).toString(), "rounded");
+        QTEST(d.floor().toString(), "floor");
+        QTEST(d.ceil().toString(), "ceil");
+        QTEST(d.truncate().toString(), "truncated");
+    }
+
+    void fromDoubleUsesTheShortestText()
+    {
+        QCOMPARE(Decimal::fromDouble(0.1).toString(), QStringLiteral("0.1"));
+        QCOMPARE(Decimal::fromDouble(12.5).toString(), QStringLiteral("12.5"));
+        QCOMPARE(Decimal::fromDouble(-3.0).toString(), QStringLiteral("-3"));
+    }
+
+    void comparisonAndSign()
+    {
+        QVERIFY(Decimal::parse(u"10.0") == Decimal(10));
+        QVERIFY(Decimal::parse(u"-1") < Decimal());
+        QVERIFY(Decimal::parse(u"-1").isNegative());
+        QVERIFY(Decimal::parse(u"2.0").isInteger());
+        QVERIFY(!Decimal::parse(u"2.01").isInteger());
+        QCOMPARE(Decimal::parse(u"-7.9").toLongLong(), -7LL);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecimal)
+#include "test_decimal.moc"

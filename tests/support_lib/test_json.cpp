@@ -1,0 +1,251 @@
+#include "support/json/decimal_converter.h"
+#include "support/json/json.h"
+#include "support/json/json_serializable_model.h"
+#include "support/time/iso_timestamp.h"
+#include "support/tools/tools_mapper.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Named : JsonSerializableModel {
+    explicit Named(Json json) : json(std::move(json)) {}
+    Json json;
+    Json toJson() const override { return json; }
+    QString className() const override { return QStringLiteral("Named"); }
+};
+
+struct Other : Named {
+    using Named::Named;
+    QString className() const override { return QStringLiteral("Other"); }
+};
+
+} // namespace
+
+class TestJson : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decimalConverterReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("integer") << QByteArray("10") << "10";
+        QTest::newRow("string with zeros") << QByteArray("\"10.00\"") << "10";
+        QTest::newRow("fraction number") << QByteArray("12.5") << "12.5";
+        QTest::newRow("tenth stays a tenth") << QByteArray("0.1") << "0.1";
+        QTest::newRow("null is zero") << QByteArray("null") << "0";
+        QTest::newRow("big unsigned integer") << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("negative integer") << QByteArray("-42") << "-42";
+    }
+
+    void decimalConverterReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, decimal);
+        QCOMPARE(DecimalConverter::fromJson(JsonText::parse(json)).toString(), decimal);
+    }
+
+    void decimalConverterRejects_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("text") << QByteArray("\"ten\"");
+        QTest::newRow("Boolean") << QByteArray("true");
+        QTest::newRow("object") << QByteArray("{}");
+    }
+
+    void decimalConverterRejects()
+    {
+        QFETCH(QByteArray, json);
+        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, DecimalConverter::fromJson(JsonText::parse(json)));
+    }
+
+    void decimalConverterWritesAString()
+    {
+        QCOMPARE(JsonText::dump(DecimalConverter::toJson(Decimal::parse(u"12.50"))), QStringLiteral("\"12.5\""));
+    }
+
+    void strictReadersNameThePath()
+    {
+        const Json doc = JsonText::parse(QByteArray(R"({"a":{"list":[{"x":1},{"x":"bad"}]}})"));
+        try {
+            JsonRead::requiredModel(doc, "a", [](const Json &a) {
+                return JsonRead::modelList(a, "list", [](const Json &item) { return JsonRead::intOr(item, "x"); });
+            });
+            QFAIL("no error");
+        } catch (const JsonDecodeError &error) {
+            QCOMPARE(QString::fromStdString(error.path()), QStringLiteral("a.list[1].x"));
+        }
+    }
+
+    void readers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("missing required string") << QByteArray("{}") << "requiredString" << true;
+        QTest::newRow("null required string") << QByteArray(R"({"k":null})") << "requiredString" << true;
+        QTest::newRow("number for a string") << QByteArray(R"({"k":1})") << "stringOr" << true;
+        QTest::newRow("null string takes the default") << QByteArray(R"({"k":null})") << "stringOr" << false;
+        QTest::newRow("string for a Boolean") << QByteArray(R"({"k":"true"})") << "boolOr" << true;
+        QTest::newRow("string for an integer") << QByteArray(R"({"k":"1"})") << "intOr" << true;
+        QTest::newRow("element not a string") << QByteArray(R"({"k":["a",1]})") << "stringList" << true;
+        QTest::newRow("object for a list") << QByteArray(R"({"k":{}})") << "stringList" << true;
+    }
+
+    void readers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reader);
+        QFETCH(bool, fails);
+        const Json doc = JsonText::parse(json);
+        bool failed = false;
+        try {
+            if (reader == "requiredString") {
+                JsonRead::requiredString(doc, "k");
+            } else if (reader == "stringOr") {
+                QCOMPARE(JsonRead::stringOr(doc, "k", "dflt"), QStringLiteral("dflt"));
+            } else if (reader == "boolOr") {
+                JsonRead::boolOr(doc, "k");
+            } else if (reader == "intOr") {
+                JsonRead::intOr(doc, "k");
+            } else if (reader == "stringList") {
+                JsonRead::stringList(doc, "k");
+            }
+        } catch (const JsonDecodeError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+    }
+
+    void integersTruncateTowardsZero_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("positive fraction") << QByteArray(R"({"k":2.9})") << qint64(2);
+        QTest::newRow("negative fraction") << QByteArray(R"({"k":-2.9})") << qint64(-2);
+        QTest::newRow("one point zero") << QByteArray(R"({"k":1.0})") << qint64(1);
+    }
+
+    void integersTruncateTowardsZero()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, value);
+        QCOMPARE(JsonRead::requiredInt(JsonText::parse(json), "k"), value);
+    }
+
+    void notJsonIsADecodeError()
+    {
+        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, JsonText::parse(QByteArray("{not json")));
+    }
+
+    void modelsCompareByJsonTextAcrossClasses()
+    {
+        const Named a(Json{{"x", 1}});
+        const Other b(Json{{"x", 1}});
+        const Named c(Json{{"x", 2}});
+        QVERIFY(a == b);
+        QVERIFY(!(a == c));
+        QCOMPARE(qHash(a), qHash(b));
+        QCOMPARE(a.toString(), QStringLiteral("Named: {\"x\":1}"));
+    }
+
+    void secretsAreMaskedAtAnyDepth()
+    {
+        const Json record = JsonText::parse(QByteArray(
+            R"({"id":"1","rabbit_mq_config":{"user":"u","password":"p4ss"},"config":{"data":{"settings_pin":"1234"}},)"
+            R"("list":[{"access_token":"a","refresh_token":"r"}],"password":null})"));
+        const QString masked = JsonMask::maskedText(record);
+        QCOMPARE(masked, QStringLiteral(R"({"id":"1","rabbit_mq_config":{"user":"u","password":"***"},)"
+                                        R"("config":{"data":{"settings_pin":"***"}},"list":[{"access_token":"***","refresh_token":"***"}],"password":null})"));
+        const Named model(record);
+        QVERIFY(!model.toString().contains("p4ss"));
+        QVERIFY(model.toJsonString().contains("p4ss"));
+    }
+
+    void nonAsciiIsKeptAsText()
+    {
+        const Json value = Json{{"name", "Борщ"}};
+        QCOMPARE(JsonText::dump(value), QStringLiteral("{\"name\":\"Борщ\"}"));
+    }
+
+    void asDoubleNullable_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integer") << QByteArray("3") << true << 3.0;
+        QTest::newRow("real") << QByteArray("2.25") << true << 2.25;
+        QTest::newRow("null") << QByteArray("null") << false << 0.0;
+        QTest::newRow("text with a blank") << QByteArray("\"1 234.5\"") << true << 1234.5;
+        QTest::newRow("text without digits") << QByteArray("\"abc\"") << false << 0.0;
+        QTest::newRow("Boolean") << QByteArray("true") << false << 0.0;
+    }
+
+    void asDoubleNullable()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, present);
+        QFETCH(double, value);
+        const auto result = ToolsMapper::asDoubleNullable(JsonText::parse(json));
+        QCOMPARE(result.has_value(), present);
+        if (present) {
+            QCOMPARE(*result, value);
+        }
+    }
+
+    void asColor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("six digits with hash") << "#FF0000" << QColor(255, 0, 0, 255);
+        QTest::newRow("six digits") << "00ff00" << QColor(0, 255, 0, 255);
+        QTest::newRow("eight digits keep alpha") << "80FF0000" << QColor(255, 0, 0, 128);
+        QTest::newRow("eight digits with hash") << "#400000FF" << QColor(0, 0, 255, 64);
+    }
+
+    void asColor()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QCOMPARE(ToolsMapper::asColor(text).rgba(), colour.rgba());
+    }
+
+    void asColorRejectsNonHex()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ToolsMapper::asColor(QStringLiteral("#GG0000")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ToolsMapper::asColor(QStringLiteral("")));
+    }
+
+    void timestamps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("UTC with microseconds") << "2025-03-14T09:26:53.589793Z" << true << "2025-03-14T09:26:53.589793Z";
+        QTest::newRow("UTC milliseconds") << "2025-03-14T09:26:53.589Z" << true << "2025-03-14T09:26:53.589Z";
+        QTest::newRow("offset becomes UTC") << "2025-03-14T12:26:53+03:00" << true << "2025-03-14T09:26:53.000Z";
+        QTest::newRow("offset without colon") << "2025-03-14T12:26:53.5+0300" << true << "2025-03-14T09:26:53.500Z";
+        QTest::newRow("nanoseconds cut to micro") << "2025-03-14T09:26:53.123456789Z" << true << "2025-03-14T09:26:53.123456Z";
+        QTest::newRow("no zone is local") << "2025-03-14T09:26:53" << true << "2025-03-14T09:26:53.000";
+        QTest::newRow("not a date") << "yesterday" << false << "";
+        QTest::newRow("month 13") << "2025-13-01T00:00:00Z" << false << "";
+        QTest::newRow("date only") << "2025-03-14" << false << "";
+    }
+
+    void timestamps()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QString, written);
+        const auto stamp = IsoTimestamp::parse(text);
+        QCOMPARE(stamp.has_value(), valid);
+        if (valid) {
+            QCOMPARE(stamp->toString(), written);
+            QCOMPARE(IsoTimestamp::parse(stamp->toString()), stamp);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "test_json.moc"

@@ -1,0 +1,100 @@
+#include "support/di/service_registry.h"
+
+#include <QtTest>
+
+namespace {
+struct Counter {
+    static inline int created = 0;
+    int id = ++created;
+};
+struct Other {};
+} // namespace
+
+class TestServiceRegistry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ServiceRegistry::instance().reset();
+        Counter::created = 0;
+    }
+
+    void singletonIsTheInstanceHandedOver()
+    {
+        auto instance = std::make_shared<Counter>();
+        ServiceRegistry::instance().registerSingleton<Counter>(instance);
+        QCOMPARE(di::get<Counter>().get(), instance.get());
+        QCOMPARE(di::get<Counter>().get(), instance.get());
+    }
+
+    void lazySingletonIsCreatedOnFirstLookupOnly()
+    {
+        ServiceRegistry::instance().registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });
+        QCOMPARE(Counter::created, 0);
+        auto first = di::get<Counter>();
+        auto second = di::get<Counter>();
+        QCOMPARE(Counter::created, 1);
+        QCOMPARE(first.get(), second.get());
+    }
+
+    void factoryMakesANewInstanceEachLookup()
+    {
+        ServiceRegistry::instance().registerFactory<Counter>([] { return std::make_shared<Counter>(); });
+        QVERIFY(di::get<Counter>().get() != di::get<Counter>().get());
+        QCOMPARE(Counter::created, 2);
+    }
+
+    void factoryWithParametersPassesBothArguments()
+    {
+        ServiceRegistry::instance().registerFactoryParam<QString, int, QString>(
+            [](int n, QString text) { return std::make_shared<QString>(text.repeated(n)); });
+        const auto made = di::get<QString, int, QString>(3, QStringLiteral("ab"));
+        QCOMPARE(*made, QStringLiteral("ababab"));
+    }
+
+    void unregisterThenRegisterUnderAnotherKind()
+    {
+        auto &registry = ServiceRegistry::instance();
+        registry.registerFactory<Counter>([] { return std::make_shared<Counter>(); });
+        registry.unregister<Counter>();
+        QVERIFY(!registry.isRegistered<Counter>());
+        registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });
+        QCOMPARE(di::get<Counter>().get(), di::get<Counter>().get());
+    }
+
+    void lookupOfAnUnregisteredTypeIsAProgrammingError()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, di::get<Other>());
+    }
+
+    void lazyFactoryMayRegisterOtherTypes()
+    {
+        auto &registry = ServiceRegistry::instance();
+        registry.registerLazySingleton<Counter>([&registry] {
+            registry.registerSingleton<Other>(std::make_shared<Other>());
+            return std::make_shared<Counter>();
+        });
+        auto first = di::get<Counter>();
+        QVERIFY(registry.isRegistered<Other>());
+        QCOMPARE(di::get<Counter>().get(), first.get());
+    }
+
+    void cycleIsReportedNotRecursedForever()
+    {
+        ServiceRegistry::instance().registerLazySingleton<Counter>([] {
+            di::get<Counter>();
+            return std::make_shared<Counter>();
+        });
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, di::get<Counter>());
+    }
+
+    void supportNameReachesTheSameRegistry()
+    {
+        ServiceRegistry::instance().registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });
+        QCOMPARE(support_di::get<Counter>().get(), di::get<Counter>().get());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceRegistry)
+#include "test_service_registry.moc"
