@@ -1,0 +1,104 @@
+#include "app/app.h"
+#include "app/app_view.h"
+#include "configs/config_product.h"
+#include "support/di/service_registry.h"
+#include "support/storage/tools_storage.h"
+#include "support/wrappers/wrapper_package_info.h"
+#include "test_support.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+namespace {
+const QString kPayload = QStringLiteral(
+    R"({"connection":{"terminal_id":"pos-1","component_name":"plugin"},"terminal_info":{"terminal":{"id":"t","name":"Касса 1"},)"
+    R"("terminal_group":{"id":"g","name":"Зал"},"restaurant":{"name":"Ресторан","company_name":"ООО","address":"ул. 1"}}})");
+}
+
+class TestAppStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+
+    void tryParsePayloadData_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no arguments") << QStringList{} << false << "Args is empty skip";
+        QTest::newRow("one argument") << QStringList{kPayload} << true << "step2 payload PayloadData: ";
+        QTest::newRow("split at blanks is joined") << kPayload.split(QLatin1Char(' ')) << true << "step1 json ";
+        QTest::newRow("an array is not a payload") << QStringList{"[1,2]"} << false << "Error parse args";
+        QTest::newRow("not JSON") << QStringList{"hello"} << false << "Error parse args";
+        QTest::newRow("missing terminal_info") << QStringList{R"({"connection":{"terminal_id":"a","component_name":"b"}})"}
+                                               << false << "Error parse args";
+    }
+
+    void tryParsePayloadData()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, parsed);
+        QFETCH(QString, logged);
+        TestEnvironment env;
+        const auto payload = App::tryParsePayloadData(args);
+        QCOMPARE(payload.has_value(), parsed);
+        QVERIFY2(env.log().contains(logged), qPrintable(env.log().all()));
+        QVERIFY(env.log().contains("[App.tryParsePayloadData] tryParsePayloadData in args "));
+        if (parsed) {
+            QCOMPARE(payload->connection.terminalId, QStringLiteral("pos-1"));
+            QCOMPARE(payload->terminalInfo.restaurant.name, QStringLiteral("Ресторан"));
+        }
+    }
+
+    void versionLabel_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("with build") << "1.2.3" << "45" << "1.2.3.45";
+        QTest::newRow("empty build") << "1.2.3" << "" << "1.2.3";
+        QTest::newRow("blank build") << "1.2.3" << "  " << "1.2.3";
+        QTest::newRow("build is trimmed") << "1.2.3" << " 7 " << "1.2.3.7";
+    }
+
+    void versionLabel()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QTEST(WrapperPackageInfo::versionLabel(version, build), "label");
+    }
+
+    void startRegistersServicesAndOpensTheWindow()
+    {
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>();
+        LaunchOptions options = LaunchOptions::parse({QStringLiteral("--windowed"), kPayload});
+        const bool shown = QCoro::waitFor(App::start(config, options));
+        QVERIFY(shown);
+
+        QCOMPARE(di::get<Config>().get(), static_cast<Config *>(config.get()));
+        QVERIFY(di::get<ToolsStorage>()->isInitialized());
+        QVERIFY(env.log().contains(QStringLiteral("Версия приложения: ") + QStringLiteral(GUEST_SCREEN_VERSION)));
+        QVERIFY(App::startPayloadData.has_value());
+        QCOMPARE(App::startPayloadData->connection.terminalId, QStringLiteral("pos-1"));
+
+        // Package information read once stays with its one instance.
+        auto first = di::get<WrapperPackageInfo>();
+        QCOMPARE(di::get<WrapperPackageInfo>().get(), first.get());
+        QVERIFY(first->isInitialized());
+
+        QQuickWindow *window = App::view()->window();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->visibility(), QWindow::Windowed);
+        QVERIFY(window->findChild<QObject *>(QStringLiteral("screenHome")));
+    }
+};
+
+QTEST_MAIN(TestAppStart)
+#include "test_app_start.moc"

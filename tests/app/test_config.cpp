@@ -1,0 +1,86 @@
+#include "app/launch_options.h"
+#include "configs/config_product.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void environmentWinsOverTheFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/guest-screen.conf";
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("auth_base_url=https://auth.example/\nloki_user=ops\nterminals_base_url=https://file.example/\n");
+        out.close();
+        QProcessEnvironment environment;
+        environment.insert("GUEST_SCREEN_TERMINALS_BASE_URL", "https://env.example/");
+        const ConfigProduct config = ConfigProduct::fromSources(file, environment);
+        QCOMPARE(config.authBaseUrl(), QStringLiteral("https://auth.example/"));
+        QCOMPARE(config.terminalsBaseUrl(), QStringLiteral("https://env.example/"));
+        QCOMPARE(config.lokiUser(), QStringLiteral("ops"));
+    }
+
+    void missingSettingsAreEmptyAndConstantsStay()
+    {
+        const ConfigProduct config = ConfigProduct::fromSources(QStringLiteral("/no/such/file.conf"), QProcessEnvironment());
+        QCOMPARE(config.servicePassword(), QString());
+        QCOMPARE(config.sentryDsn(), QString());
+        QCOMPARE(config.defaultSettingsPin(), QString());
+        QCOMPARE(config.componentKey(), QStringLiteral("guest-screen-app"));
+        QCOMPARE(config.authRealm(), QStringLiteral("master"));
+        QCOMPARE(config.authClientId(), QStringLiteral("services-cli"));
+        QCOMPARE(config.authUserName(), QStringLiteral("guest-screen-app"));
+        QCOMPARE(config.languageCode(), QStringLiteral("ru"));
+        QCOMPARE(config.currencySign(), QStringLiteral("₽"));
+        QCOMPARE(config.brandSlug(), QString());
+        QVERIFY(!config.cameraDetectionEnabled());
+        QVERIFY(config.remoteLogShippingEnabled());
+    }
+
+    void valueWithCommasKeepsItsText()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/c.conf";
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("sentry_dsn=https://key@sentry.example/1,2\n");
+        out.close();
+        const ConfigProduct config = ConfigProduct::fromSources(file, QProcessEnvironment());
+        QCOMPARE(config.sentryDsn(), QStringLiteral("https://key@sentry.example/1,2"));
+    }
+
+    void launchOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("windowed");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("configFile");
+        QTest::addColumn<QStringList>("payload");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::newRow("nothing") << QStringList{} << false << -1 << QString() << QStringList{} << QStringList{};
+        QTest::newRow("own options are taken out in any position")
+            << QStringList{"{\"a\":", "--windowed", "1}", "--screen=2", "--config=/etc/gs.conf"} << true << 2
+            << "/etc/gs.conf" << QStringList{"{\"a\":", "1}"} << QStringList{};
+        QTest::newRow("unknown and malformed options are set aside")
+            << QStringList{"--verbose", "--screen=x", "{}"} << false << -1 << QString() << QStringList{"{}"}
+            << QStringList{"--verbose", "--screen=x"};
+    }
+
+    void launchOptions()
+    {
+        QFETCH(QStringList, arguments);
+        const LaunchOptions options = LaunchOptions::parse(arguments);
+        QTEST(options.windowed, "windowed");
+        QTEST(options.screen.value_or(-1), "screen");
+        QTEST(options.configFile, "configFile");
+        QTEST(options.payloadArguments, "payload");
+        QTEST(options.unknownOptions, "unknown");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "test_config.moc"
