@@ -269,6 +269,7 @@ void TestRabbitMessage::rejectsBadCreatedAt_data()
     QTest::newRow("Russian date format") << QByteArray(R"("14.03.2025 09:26:53")");
     QTest::newRow("no such day") << QByteArray(R"("2025-02-30T10:00:00Z")");
     QTest::newRow("hour 25") << QByteArray(R"("2025-03-14T25:00:00Z")");
+    QTest::newRow("offset hours 24") << QByteArray(R"("2025-03-14T09:26:53+24:00")");
     QTest::newRow("offset minutes 75") << QByteArray(R"("2025-03-14T09:26:53+03:75")");
     QTest::newRow("words") << QByteArray(R"("вчера")");
     QTest::newRow("empty text") << QByteArray(R"("")");
