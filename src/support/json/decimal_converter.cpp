@@ -11,10 +11,14 @@ Decimal DecimalConverter::fromJson(const Json &value)
         return value.is_number_unsigned() ? Decimal::parse(QString::number(value.get<std::uint64_t>()))
                                           : Decimal(static_cast<long long>(value.get<std::int64_t>()));
     }
+    // Booleans, lists and objects have no decimal text: name their type instead.
+    if (!value.is_string() && !value.is_number()) {
+        throw JsonDecodeError({}, "expected decimal number or text, got " + JsonText::typeName(value));
+    }
     const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
     auto decimal = Decimal::tryParse(text);
     if (!decimal) {
-        throw JsonDecodeError({}, "not a decimal number: " + text);
+        throw JsonDecodeError({}, "not a decimal number: \"" + text + "\"");
     }
     return *decimal;
 }

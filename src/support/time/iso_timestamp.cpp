@@ -40,7 +40,7 @@ std::optional<IsoTimestamp> IsoTimestamp::parse(const QString &text)
             digits.remove(QLatin1Char(':'));
             const int hours = digits.left(2).toInt();
             const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
-            if (minutes > 59) {
+            if (hours > 23 || minutes > 59) {
                 return std::nullopt;
             }
             msecs -= sign * (hours * 3600LL + minutes * 60LL) * 1000LL;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/models/rabbit/create_task_data.h"
+#include "app/models/rabbit/update_config_data.h"
+
+#include <QString>
+
+#include <variant>
+
+// The body of every broker message: a method and its data, decoded by the method.
+// "update_config" carries UpdateConfigData, "create_task" CreateTaskData; the data of any
+// other method is kept as the raw object.
+class RabbitMessage {
+public:
+    using Data = std::variant<UpdateConfigData, CreateTaskData, Json>;
+
+    QString method;
+    Data data = Json::object();
+
+    static RabbitMessage fromJson(const Json &json);
+    Json toJson() const;
+
+    bool isConfigUpdate() const;
+    // The data is a task carrying a display context update.
+    bool isGsUpdateContext() const;
+
+    // The decoded data, or nullptr when the message carries another kind.
+    const UpdateConfigData *updateConfigData() const { return std::get_if<UpdateConfigData>(&data); }
+    const CreateTaskData *createTaskData() const { return std::get_if<CreateTaskData>(&data); }
+    const Json *rawData() const { return std::get_if<Json>(&data); }
+
+    bool operator==(const RabbitMessage &other) const = default;
+};
