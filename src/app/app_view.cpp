@@ -33,6 +33,8 @@ QScreen *AppView::customerScreen(std::optional<int> index)
 bool AppView::show()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The views are compiled in as the module "GuestScreen" under qrc:/GuestScreen.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings) {
             logE(QStringLiteral("Unhandled error: ") + warning.toString());

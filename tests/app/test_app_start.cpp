@@ -2,6 +2,7 @@
 #include "app/app_view.h"
 #include "configs/config_product.h"
 #include "support/di/service_registry.h"
+#include "support/logger/limited_console_output.h"
 #include "support/storage/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
@@ -83,7 +84,12 @@ private slots:
 
         QCOMPARE(di::get<Config>().get(), static_cast<Config *>(config.get()));
         QVERIFY(di::get<ToolsStorage>()->isInitialized());
-        QVERIFY(env.log().contains(QStringLiteral("Версия приложения: ") + QStringLiteral(GUEST_SCREEN_VERSION)));
+        // Start-up registers its own logger: read its in-memory ring.
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        QVERIFY(ring.join('\n').contains(QStringLiteral("[App.init] Версия приложения: ") + QStringLiteral(GUEST_SCREEN_VERSION)));
         QVERIFY(App::startPayloadData.has_value());
         QCOMPARE(App::startPayloadData->connection.terminalId, QStringLiteral("pos-1"));
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/json/json.h"
-#include "support/test_support.h"
+#include "test_support.h"
 
 #include <QString>
 #include <QtTest>
