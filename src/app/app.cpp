@@ -3,6 +3,7 @@
 #include "app/app_view.h"
 #include "app/di.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
@@ -47,7 +48,9 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
     di::get<ServiceAppContext>();
 
-    // Then: the connection health monitor, the debug switch and the image cache.
+    di::get<ServiceConnectionHealth>()->init();
+
+    // Then: the debug switch and the image cache.
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)

@@ -1,6 +1,7 @@
 #include "app/di.h"
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
 #include "app/services/service_display_scale.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
@@ -24,6 +25,7 @@ QCoro::Task<> setupDI()
     // (Translations, build and design configuration, assets, dish images, authentication,
     // payloads, terminals and the broker link register here as they are added.)
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
 }
 
