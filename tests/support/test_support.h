@@ -46,3 +46,75 @@ private:
 // Path of a fixture in tests/data.
 QString testDataPath(const QString &relative);
 QByteArray readTestData(const QString &relative);
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace test_detail {
+template <class T>
+QCoro::Task<> runToEnd(QCoro::Task<T> &task, std::optional<T> &result, std::exception_ptr &error, bool &done)
+{
+    try {
+        result.emplace(co_await task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline QCoro::Task<> runToEnd(QCoro::Task<> &task, std::exception_ptr &error, bool &done)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline void spinUntil(const bool &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    if (!done) {
+        throw std::runtime_error("the task did not finish in time");
+    }
+}
+} // namespace test_detail
+
+// Runs the event loop until `task` finishes and returns its result or rethrows its exception.
+// (QCoro::waitFor never returns when the task throws.)
+template <class T>
+T waitTask(QCoro::Task<T> &&task, int timeoutMs = 60000)
+{
+    std::exception_ptr error;
+    bool done = false;
+    if constexpr (std::is_void_v<T>) {
+        auto runner = test_detail::runToEnd(task, error, done);
+        test_detail::spinUntil(done, timeoutMs);
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } else {
+        std::optional<T> result;
+        auto runner = test_detail::runToEnd(task, result, error, done);
+        test_detail::spinUntil(done, timeoutMs);
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        return std::move(*result);
+    }
+}
+
+template <class T>
+T waitTask(QCoro::Task<T> &task, int timeoutMs = 60000)
+{
+    return waitTask(std::move(task), timeoutMs);
+}

@@ -4,12 +4,19 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    // The broker client's own lines go to the developer log (standard error) only.
+    if (context.category && qstrcmp(context.category, "AMQP") == 0) {
+        const QByteArray line = QByteArrayLiteral("[AMQP]") + message.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        return;
+    }
     QString text = message;
     if (context.file) {
         text += QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(context.file)).arg(context.line);

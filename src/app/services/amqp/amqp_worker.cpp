@@ -1,0 +1,353 @@
+#include "app/services/amqp/amqp_worker.h"
+
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
+
+#include <QTimer>
+
+#include <sys/time.h>
+
+namespace {
+
+constexpr int kPollMillis = 100;
+
+amqp_bytes_t bytesOf(const QByteArray &data)
+{
+    amqp_bytes_t bytes;
+    bytes.len = size_t(data.size());
+    bytes.bytes = const_cast<char *>(data.constData());
+    return bytes;
+}
+
+QString textOf(amqp_bytes_t bytes)
+{
+    return QString::fromUtf8(static_cast<const char *>(bytes.bytes), qsizetype(bytes.len));
+}
+
+timeval toTimeval(std::chrono::milliseconds duration)
+{
+    timeval tv;
+    tv.tv_sec = long(duration.count() / 1000);
+    tv.tv_usec = long((duration.count() % 1000) * 1000);
+    return tv;
+}
+
+QString libraryError(int status)
+{
+    return QString::fromUtf8(amqp_error_string2(status));
+}
+
+} // namespace
+
+AmqpWorker::AmqpWorker(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<AmqpError>();
+    qRegisterMetaType<std::optional<AmqpError>>();
+}
+
+AmqpWorker::~AmqpWorker()
+{
+    if (m_connection) {
+        amqp_destroy_connection(m_connection);
+        m_connection = nullptr;
+    }
+}
+
+void AmqpWorker::requireConnection(const char *operation) const
+{
+    if (!m_connection) {
+        throw AmqpError(AmqpError::Kind::State, QStringLiteral("%1: no open connection").arg(QLatin1String(operation)));
+    }
+}
+
+void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
+{
+    if (m_connection) {
+        return;
+    }
+    amqp_connection_state_t connection = amqp_new_connection();
+    amqp_socket_t *socket = amqp_tcp_socket_new(connection);
+    if (!socket) {
+        amqp_destroy_connection(connection);
+        throw AmqpError(AmqpError::Kind::ConnectionFailed, QStringLiteral("could not create a socket"));
+    }
+    timeval socketTimeout = toTimeval(settings.socketTimeout);
+    const QByteArray host = settings.host.toUtf8();
+    const int opened = amqp_socket_open_noblock(socket, host.constData(), settings.port, &socketTimeout);
+    if (opened != AMQP_STATUS_OK) {
+        amqp_destroy_connection(connection);
+        throw AmqpError(AmqpError::Kind::ConnectionFailed,
+                        QStringLiteral("%1:%2 %3").arg(settings.host).arg(settings.port).arg(libraryError(opened)));
+    }
+    timeval handshake = toTimeval(settings.socketTimeout);
+    amqp_set_handshake_timeout(connection, &handshake);
+    timeval rpc = toTimeval(settings.requestTimeout);
+    amqp_set_rpc_timeout(connection, &rpc);
+
+    const QByteArray name = settings.connectionName.toUtf8();
+    // consumer_cancel_notify: a deleted queue ends its consumer with basic.cancel instead of
+    // leaving it silently without messages.
+    amqp_table_entry_t capabilities[1];
+    capabilities[0].key = amqp_cstring_bytes("consumer_cancel_notify");
+    capabilities[0].value.kind = AMQP_FIELD_KIND_BOOLEAN;
+    capabilities[0].value.value.boolean = 1;
+    amqp_table_entry_t properties[2];
+    properties[0].key = amqp_cstring_bytes("connection_name");
+    properties[0].value.kind = AMQP_FIELD_KIND_UTF8;
+    properties[0].value.value.bytes = bytesOf(name);
+    properties[1].key = amqp_cstring_bytes("capabilities");
+    properties[1].value.kind = AMQP_FIELD_KIND_TABLE;
+    properties[1].value.value.table.num_entries = 1;
+    properties[1].value.value.table.entries = capabilities;
+    amqp_table_t table;
+    table.num_entries = 2;
+    table.entries = properties;
+
+    const QByteArray vhost = settings.virtualHost.toUtf8();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const amqp_rpc_reply_t reply =
+        amqp_login_with_properties(connection, vhost.constData(), settings.maxChannels, settings.maxFrameSize,
+                                   settings.heartbeatSeconds, &table, AMQP_SASL_METHOD_PLAIN, user.constData(),
+                                   password.constData());
+    if (reply.reply_type != AMQP_RESPONSE_NORMAL) {
+        QString reason;
+        if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+            reason = libraryError(reply.library_error);
+        } else if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+            const auto *close = static_cast<amqp_connection_close_t *>(reply.reply.decoded);
+            reason = QStringLiteral("%1 %2").arg(close->reply_code).arg(textOf(close->reply_text));
+        } else {
+            reason = QStringLiteral("login refused");
+        }
+        amqp_destroy_connection(connection);
+        throw AmqpError(AmqpError::Kind::ConnectionFailed, reason);
+    }
+    m_connection = connection;
+    m_nextChannel = 1;
+    schedulePoll();
+}
+
+void AmqpWorker::checkReply(const char *operation, int channel)
+{
+    const amqp_rpc_reply_t reply = amqp_get_rpc_reply(m_connection);
+    switch (reply.reply_type) {
+    case AMQP_RESPONSE_NORMAL:
+        return;
+    case AMQP_RESPONSE_NONE:
+        throw AmqpError(AmqpError::Kind::Protocol, QStringLiteral("%1: no reply").arg(QLatin1String(operation)));
+    case AMQP_RESPONSE_LIBRARY_EXCEPTION: {
+        if (reply.library_error == AMQP_STATUS_TIMEOUT) {
+            throw AmqpError(AmqpError::Kind::Timeout,
+                            QStringLiteral("%1: the broker did not answer").arg(QLatin1String(operation)));
+        }
+        const AmqpError error(AmqpError::Kind::ConnectionClosed,
+                              QStringLiteral("%1: %2").arg(QLatin1String(operation), libraryError(reply.library_error)));
+        failConnection(error);
+        throw error;
+    }
+    case AMQP_RESPONSE_SERVER_EXCEPTION:
+        break;
+    }
+    if (reply.reply.id == AMQP_CHANNEL_CLOSE_METHOD) {
+        const auto *close = static_cast<amqp_channel_close_t *>(reply.reply.decoded);
+        const AmqpError error(AmqpError::Kind::ChannelClosed,
+                              QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(close->reply_code).arg(textOf(close->reply_text)),
+                              close->reply_code);
+        amqp_channel_close_ok_t ok;
+        amqp_send_method(m_connection, amqp_channel_t(channel), AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+        endConsumers(channel, error);
+        emit asyncError(error);
+        throw error;
+    }
+    if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
+        const auto *close = static_cast<amqp_connection_close_t *>(reply.reply.decoded);
+        const AmqpError error(AmqpError::Kind::ConnectionClosed,
+                              QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(close->reply_code).arg(textOf(close->reply_text)),
+                              close->reply_code);
+        amqp_connection_close_ok_t ok;
+        amqp_send_method(m_connection, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+        failConnection(std::nullopt);
+        emit asyncError(error);
+        throw error;
+    }
+    throw AmqpError(AmqpError::Kind::Protocol, QStringLiteral("%1: unexpected reply").arg(QLatin1String(operation)));
+}
+
+int AmqpWorker::openChannel()
+{
+    requireConnection("channel.open");
+    const int channel = m_nextChannel++;
+    amqp_channel_open(m_connection, amqp_channel_t(channel));
+    checkReply("channel.open", channel);
+    return channel;
+}
+
+void AmqpWorker::declareQueuePassive(int channel, const QString &queue)
+{
+    requireConnection("queue.declare");
+    const QByteArray name = queue.toUtf8();
+    amqp_queue_declare(m_connection, amqp_channel_t(channel), bytesOf(name), /*passive*/ 1, /*durable*/ 1,
+                       /*exclusive*/ 0, /*auto_delete*/ 1, amqp_empty_table);
+    checkReply("queue.declare", channel);
+}
+
+void AmqpWorker::consume(int channel, const QString &queue, const QString &consumerTag)
+{
+    requireConnection("basic.consume");
+    const QByteArray name = queue.toUtf8();
+    const QByteArray tag = consumerTag.toUtf8();
+    amqp_basic_consume(m_connection, amqp_channel_t(channel), bytesOf(name), bytesOf(tag), /*no_local*/ 0,
+                       /*no_ack*/ 1, /*exclusive*/ 0, amqp_empty_table);
+    checkReply("basic.consume", channel);
+    m_consumers.insert(consumerTag, channel);
+}
+
+void AmqpWorker::closeChannel(int channel)
+{
+    if (!m_connection) {
+        return;
+    }
+    endConsumers(channel, std::nullopt);
+    const amqp_rpc_reply_t reply = amqp_channel_close(m_connection, amqp_channel_t(channel), AMQP_REPLY_SUCCESS);
+    if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION && reply.library_error != AMQP_STATUS_TIMEOUT) {
+        failConnection(std::nullopt);
+    }
+}
+
+void AmqpWorker::closeConnection()
+{
+    if (!m_connection) {
+        return;
+    }
+    endConsumers(std::nullopt, std::nullopt);
+    amqp_connection_close(m_connection, AMQP_REPLY_SUCCESS);
+    amqp_destroy_connection(m_connection);
+    m_connection = nullptr;
+}
+
+void AmqpWorker::endConsumers(std::optional<int> channel, const std::optional<AmqpError> &error)
+{
+    for (auto it = m_consumers.begin(); it != m_consumers.end();) {
+        if (!channel || it.value() == *channel) {
+            const QString tag = it.key();
+            it = m_consumers.erase(it);
+            emit consumerEnded(tag, error);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AmqpWorker::failConnection(const std::optional<AmqpError> &error)
+{
+    endConsumers(std::nullopt, error);
+    if (m_connection) {
+        amqp_destroy_connection(m_connection);
+        m_connection = nullptr;
+    }
+}
+
+void AmqpWorker::schedulePoll()
+{
+    if (m_pollScheduled) {
+        return;
+    }
+    m_pollScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pollScheduled = false;
+        poll();
+    });
+}
+
+void AmqpWorker::poll()
+{
+    if (!m_connection) {
+        return;
+    }
+    amqp_maybe_release_buffers(m_connection);
+    amqp_envelope_t envelope;
+    timeval timeout = toTimeval(std::chrono::milliseconds(kPollMillis));
+    const amqp_rpc_reply_t reply = amqp_consume_message(m_connection, &envelope, &timeout, 0);
+    if (reply.reply_type == AMQP_RESPONSE_NORMAL) {
+        const QString tag = textOf(envelope.consumer_tag);
+        const QByteArray body(static_cast<const char *>(envelope.message.body.bytes), qsizetype(envelope.message.body.len));
+        amqp_destroy_envelope(&envelope);
+        emit delivered(tag, body);
+    } else if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+        switch (reply.library_error) {
+        case AMQP_STATUS_TIMEOUT:
+            break;
+        case AMQP_STATUS_UNEXPECTED_STATE:
+            handleUnexpectedFrame();
+            break;
+        case AMQP_STATUS_HEARTBEAT_TIMEOUT: {
+            const AmqpError error(AmqpError::Kind::HeartbeatMissed, QStringLiteral("no heartbeat from the broker"));
+            emit asyncError(error);
+            failConnection(error);
+            break;
+        }
+        default: {
+            const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(reply.library_error));
+            emit asyncError(error);
+            failConnection(std::nullopt);
+            break;
+        }
+        }
+    }
+    if (m_connection) {
+        schedulePoll();
+    }
+}
+
+void AmqpWorker::handleUnexpectedFrame()
+{
+    amqp_frame_t frame;
+    timeval timeout = toTimeval(std::chrono::milliseconds(kPollMillis));
+    const int status = amqp_simple_wait_frame_noblock(m_connection, &frame, &timeout);
+    if (status == AMQP_STATUS_TIMEOUT) {
+        return;
+    }
+    if (status != AMQP_STATUS_OK) {
+        const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(status));
+        emit asyncError(error);
+        failConnection(std::nullopt);
+        return;
+    }
+    if (frame.frame_type != AMQP_FRAME_METHOD) {
+        return;
+    }
+    switch (frame.payload.method.id) {
+    case AMQP_CHANNEL_CLOSE_METHOD: {
+        const auto *close = static_cast<amqp_channel_close_t *>(frame.payload.method.decoded);
+        const AmqpError error(AmqpError::Kind::ChannelClosed,
+                              QStringLiteral("%1 %2").arg(close->reply_code).arg(textOf(close->reply_text)), close->reply_code);
+        amqp_channel_close_ok_t ok;
+        amqp_send_method(m_connection, frame.channel, AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
+        emit asyncError(error);
+        endConsumers(int(frame.channel), std::nullopt);
+        break;
+    }
+    case AMQP_CONNECTION_CLOSE_METHOD: {
+        const auto *close = static_cast<amqp_connection_close_t *>(frame.payload.method.decoded);
+        const AmqpError error(AmqpError::Kind::ConnectionClosed,
+                              QStringLiteral("%1 %2").arg(close->reply_code).arg(textOf(close->reply_text)), close->reply_code);
+        amqp_connection_close_ok_t ok;
+        amqp_send_method(m_connection, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
+        emit asyncError(error);
+        failConnection(std::nullopt);
+        break;
+    }
+    case AMQP_BASIC_CANCEL_METHOD: {
+        // The broker cancelled a consumer (its queue was deleted): that stream ends.
+        const auto *cancel = static_cast<amqp_basic_cancel_t *>(frame.payload.method.decoded);
+        const QString tag = textOf(cancel->consumer_tag);
+        if (m_consumers.remove(tag) > 0) {
+            emit consumerEnded(tag, std::nullopt);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/services/amqp/amqp_connection_settings.h"
+#include "app/services/amqp/amqp_error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+struct amqp_connection_state_t_;
+
+// The blocking side of one AMQP connection, living on its own thread. Every method runs on
+// that thread (AmqpClient hands them over); results and errors of the calls are returned or
+// thrown, and what the broker does by itself (deliveries, closing a channel or the connection,
+// a missed heartbeat) is reported through the signals.
+class AmqpWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AmqpWorker(QObject *parent = nullptr);
+    ~AmqpWorker() override;
+
+    // One connection attempt: TCP, handshake and login. Throws AmqpError.
+    void connectOnce(const AmqpConnectionSettings &settings);
+    bool isConnected() const { return m_connection != nullptr; }
+    // Opens a new channel and returns its number. Throws AmqpError.
+    int openChannel();
+    void declareQueuePassive(int channel, const QString &queue);
+    void consume(int channel, const QString &queue, const QString &consumerTag);
+    void closeChannel(int channel);
+    void closeConnection();
+
+signals:
+    void delivered(const QString &consumerTag, const QByteArray &body);
+    // A consumer stream ended: with an error when the link failed, without when it was closed.
+    void consumerEnded(const QString &consumerTag, const std::optional<AmqpError> &error);
+    // An error the broker or the link raised outside any call.
+    void asyncError(const AmqpError &error);
+
+private:
+    void schedulePoll();
+    void poll();
+    void handleUnexpectedFrame();
+    void checkReply(const char *operation, int channel);
+    void requireConnection(const char *operation) const;
+    // Drops the connection after it failed and ends every consumer stream.
+    void failConnection(const std::optional<AmqpError> &error);
+    void endConsumers(std::optional<int> channel, const std::optional<AmqpError> &error);
+
+    amqp_connection_state_t_ *m_connection = nullptr;
+    int m_nextChannel = 1;
+    QHash<QString, int> m_consumers; // consumer tag → channel
+    bool m_pollScheduled = false;
+};

@@ -1,0 +1,279 @@
+#include "app/services/amqp_service.h"
+#include "test_broker.h"
+#include "test_support.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+AmqpConnectionSettings brokerSettings(int port = TestBroker::port())
+{
+    AmqpConnectionSettings settings;
+    settings.host = TestBroker::host();
+    settings.port = port;
+    settings.virtualHost = TestBroker::vhost();
+    settings.user = TestBroker::user();
+    settings.password = TestBroker::password();
+    settings.connectionName = QStringLiteral("guest-screen-app");
+    return settings;
+}
+
+// A port on loopback where nothing listens.
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+struct Callbacks {
+    QStringList calls;
+    void install(AmqpService &service)
+    {
+        service.onConnected = [this] { calls << "connected"; };
+        service.onDisconnected = [this] { calls << "disconnected"; };
+        service.onError = [this](const std::exception &error) { calls << QStringLiteral("error:") + QString::fromUtf8(error.what()).section(':', 0, 0); };
+    }
+};
+
+// Runs a task to its end while the virtual clock moves on in steps.
+template <class T>
+void driveUntilDone(QCoro::Task<T> &task, VirtualClock &clock, std::chrono::milliseconds step = 500ms)
+{
+    for (int i = 0; i < 2000 && !task.isReady(); ++i) {
+        QTest::qWait(5);
+        clock.advance(step);
+    }
+}
+
+} // namespace
+
+class TestAmqpService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (TestBroker::port() == 0) {
+            QSKIP("no test broker");
+        }
+    }
+
+    void connectOpensAChannelAndCallsOnConnected()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings());
+        QCOMPARE(service.session(), 1);
+        waitTask(service.connect());
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+        QVERIFY(service.channel() != nullptr);
+        waitTask(service.close());
+        QCOMPARE(service.session(), 2);
+        QVERIFY(service.client() == nullptr);
+    }
+
+    void connectionNameCarriesARandomPrefix()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        service.createClient(brokerSettings());
+        const QString name = service.getClient().settings().connectionName;
+        QVERIFY2(QRegularExpression("^[A-Za-z0-9]{8}_guest-screen-app$").match(name).hasMatch(), qPrintable(name));
+        waitTask(service.connect());
+        // The broker lists a connection shortly after it opens.
+        QStringList names;
+        for (int i = 0; i < 10 && !names.contains(name); ++i) {
+            QTest::qWait(200);
+            names = TestBroker::connectionNames();
+        }
+        QVERIFY2(names.contains(name), qPrintable(TestBroker::ctl({"list_connections", "client_properties"})));
+        waitTask(service.close());
+    }
+
+    void twoClientsHaveDifferentNamesAndConsecutiveSessions()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        service.createClient(brokerSettings());
+        const QString first = service.getClient().settings().connectionName;
+        const int firstSession = service.session();
+        waitTask(service.close());
+        service.createClient(brokerSettings());
+        QVERIFY(service.getClient().settings().connectionName != first);
+        QCOMPARE(service.session(), firstSession + 2);
+        waitTask(service.close());
+    }
+
+    void closeWithNothingOpenAdvancesTheSession()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        waitTask(service.close());
+        QCOMPARE(service.session(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, service.getClient());
+    }
+
+    void failedConnectCallsOnErrorThenOnDisconnectedAndRethrows()
+    {
+        TestEnvironment env;
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings(closedPort()));
+        auto task = service.connect();
+        driveUntilDone(task, env.clock());
+        QVERIFY(task.isReady());
+        QVERIFY_THROWS_EXCEPTION(AmqpError, waitTask(task));
+        QCOMPARE(callbacks.calls, (QStringList{"error:ConnectionFailedException", "disconnected"}));
+    }
+
+    void overtakenConnectFailureIsStaleButStillRethrown()
+    {
+        TestEnvironment env;
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings(closedPort()));
+        auto task = service.connect();
+        waitTask(service.close());
+        driveUntilDone(task, env.clock());
+        QVERIFY_THROWS_EXCEPTION(std::exception, waitTask(task));
+        QVERIFY(callbacks.calls.isEmpty());
+    }
+
+    void lateChannelOfAReplacedClientIsClosedQuietly()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings());
+        auto first = service.connect();
+        // A new session starts before the first channel arrives.
+        service.createClient(brokerSettings());
+        waitTask(first);
+        QVERIFY(callbacks.calls.isEmpty());
+        QVERIFY(service.channel() == nullptr);
+        waitTask(service.connect());
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+        waitTask(service.close());
+    }
+
+    void errorKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("missed heartbeat: error only") << int(AmqpError::Kind::HeartbeatMissed) << QStringList{"error:HeartbeatFailedException"};
+        QTest::newRow("connection closed by the broker") << int(AmqpError::Kind::ConnectionClosed)
+                                                          << QStringList{"error:ConnectionException", "disconnected"};
+        QTest::newRow("channel closed by the broker") << int(AmqpError::Kind::ChannelClosed)
+                                                       << QStringList{"error:ChannelException", "disconnected"};
+        QTest::newRow("fatal protocol error") << int(AmqpError::Kind::Protocol) << QStringList{"error:FatalException", "disconnected"};
+    }
+
+    void errorKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, calls);
+        TestEnvironment env(false);
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings());
+        service.handleError(AmqpError(AmqpError::Kind(kind), QStringLiteral("x")), service.session());
+        QCOMPARE(callbacks.calls, calls);
+        callbacks.calls.clear();
+        service.handleError(AmqpError(AmqpError::Kind(kind), QStringLiteral("x")), service.session() - 1);
+        QVERIFY(callbacks.calls.isEmpty());
+    }
+
+    void consumerReceivesPublishedMessages()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-consume");
+        TestBroker::declareQueue(queue);
+        AmqpService service;
+        service.createClient(brokerSettings());
+        waitTask(service.connect());
+        waitTask(service.channel()->declareQueuePassive(queue));
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        QList<QByteArray> received;
+        QObject::connect(consumer.get(), &AmqpConsumer::message, [&](const QByteArray &body) { received.append(body); });
+        TestBroker::publish(queue, "{\"n\":1}");
+        TestBroker::publish(queue, "{\"n\":2}");
+        QTRY_COMPARE(received.size(), 2);
+        QCOMPARE(received, (QList<QByteArray>{"{\"n\":1}", "{\"n\":2}"}));
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    void passiveDeclareOfAMissingQueueFailsAsAChannelError()
+    {
+        TestEnvironment env(false);
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings());
+        waitTask(service.connect());
+        bool failed = false;
+        try {
+            waitTask(service.channel()->declareQueuePassive(QStringLiteral("no-such-queue")));
+        } catch (const AmqpError &error) {
+            failed = true;
+            QCOMPARE(error.kind(), AmqpError::Kind::ChannelClosed);
+            QCOMPARE(error.replyCode(), 404);
+        }
+        QVERIFY(failed);
+        QTRY_COMPARE(callbacks.calls, (QStringList{"connected", "error:ChannelException", "disconnected"}));
+        waitTask(service.close());
+    }
+
+    void brokerClosingTheConnectionEndsTheStreamAndReports()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-close");
+        TestBroker::declareQueue(queue);
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        service.createClient(brokerSettings());
+        waitTask(service.connect());
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        bool ended = false;
+        QObject::connect(consumer.get(), &AmqpConsumer::done, [&] { ended = true; });
+        QObject::connect(consumer.get(), &AmqpConsumer::failed, [&] { ended = true; });
+        TestBroker::closeAllConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QTRY_VERIFY(callbacks.calls.contains("error:ConnectionException"));
+        QVERIFY(callbacks.calls.contains("disconnected"));
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    void deletingTheQueueEndsTheConsumer()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-delete");
+        TestBroker::declareQueue(queue);
+        AmqpService service;
+        service.createClient(brokerSettings());
+        waitTask(service.connect());
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        bool done = false;
+        QObject::connect(consumer.get(), &AmqpConsumer::done, [&] { done = true; });
+        TestBroker::deleteQueue(queue);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        waitTask(service.close());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAmqpService)
+#include "test_amqp_service.moc"
