@@ -114,6 +114,16 @@ private slots:
         QTEST(Localization::fromJson(parse(json)).serverUrl, "serverUrl");
     }
 
+    void activeLocalizationIsEmpty()
+    {
+        const Localization localization = ServiceQuorelBaseUrl().getLocalization();
+        QCOMPARE(localization.name, QString());
+        QCOMPARE(localization.serverUrl, QString());
+        QCOMPARE(localization.designConfig.toJson(), Json::object());
+        QVERIFY(localization.brands.isEmpty());
+        QVERIFY(localization.associatedDomains.isEmpty());
+    }
+
     void getTranslate_data()
     {
         QTest::addColumn<QByteArray>("textsModel");
