@@ -2,6 +2,8 @@
 
 #include "app/app_view.h"
 #include "app/di.h"
+#include "app/libs/quorel_core/fonts/fonts_loader.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/services/service_app_context.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
@@ -24,6 +26,8 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
     registry.registerSingleton<Config>(config);
     co_await di::setupDI();
+    // The fonts the application ships are available before anything is drawn.
+    FontsLoader::loadShippedFonts();
 
     auto packageInfo = di::get<WrapperPackageInfo>();
     co_await packageInfo->init();
@@ -42,8 +46,12 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     // (App::instanceApp), unless the program runs windowed.
 
     // Later steps, in this order, as their services are added: the progress indicator's
-    // builder, translations, build configuration, assets, the design overlay's token, the
-    // stored token, the device name, the stored payload, the terminal id.
+    // builder, translations (before the build configuration).
+
+    co_await di::get<ServiceQuorelBuildConfig>()->init();
+
+    // Then, as their services are added: assets, the design overlay's token, the stored token,
+    // the device name, the stored payload, the terminal id.
 
     di::get<ServiceAppContext>();
 

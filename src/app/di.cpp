@@ -1,5 +1,8 @@
 #include "app/di.h"
 
+#include "app/libs/quorel_core/services/service_quorel_base_url.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
 #include "support/app/support_di.h"
@@ -21,8 +24,13 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    // (Translations, build and design configuration, assets, dish images, authentication,
-    // payloads, terminals and the broker link register here as they are added.)
+    // (Translations, the debug service, assets, dish images, authentication, payloads, terminals
+    // and the broker link register here as they are added.)
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] {
+        return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
+    });
+    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
 }

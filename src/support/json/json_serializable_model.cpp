@@ -12,7 +12,14 @@ QString JsonSerializableModel::toString() const
 
 bool JsonMask::isSecretKey(const std::string &key)
 {
-    return key == "password" || key == "settings_pin" || key == "access_token" || key == "refresh_token";
+    auto endsWith = [&key](const std::string &suffix) {
+        return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    // Link records, then the access keys and passwords that build configurations carry
+    // ("click_house_password", "api_key", "intercom_ios_api_key", "app_metrica_key").
+    return key == "password" || key == "settings_pin" || key == "access_token" || key == "refresh_token"
+        || endsWith("_password") || key == "api_key" || endsWith("_api_key") || key == "app_metrica_key"
+        || endsWith("_secret");
 }
 
 Json JsonMask::masked(const Json &value)

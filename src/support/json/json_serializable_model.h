@@ -31,7 +31,8 @@ inline size_t qHash(const JsonSerializableModel &model, size_t seed = 0)
 }
 
 // Secrets in records shown in log lines and the debug overlay: the values of "password",
-// "settings_pin", "access_token" and "refresh_token", at any depth, become "***".
+// "settings_pin", "access_token", "refresh_token", "api_key", "app_metrica_key" and of keys ending
+// in "_password", "_api_key" or "_secret", at any depth, become "***".
 namespace JsonMask {
 Json masked(const Json &value);
 QString maskedText(const Json &value);

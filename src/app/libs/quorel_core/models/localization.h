@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/libs/quorel_core/models/brand.h"
+#include "app/libs/quorel_core/models/design_config.h"
+#include "support/json/json_serializable_model.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One localization of the build configuration. After reading, a server URL that does not end
+// with "/" gets one (an empty one becomes "/").
+class Localization : public JsonSerializableModel {
+public:
+    QString name;
+    QString serverUrl = QStringLiteral("/");
+    DesignConfig designConfig;
+    QStringList associatedDomains;
+    QList<Brand> brands;
+
+    static Localization fromJson(const Json &json);
+    Json toJson() const override;
+    QString className() const override { return QStringLiteral("Localization"); }
+};

@@ -1,0 +1,100 @@
+#include "app/libs/quorel_core/models/text_style.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<double> TextStyle::variation(const QString &axis) const
+{
+    for (const FontVariation &entry : fontVariations) {
+        if (entry.axis == axis) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TextStyle::weight() const
+{
+    const auto value = variation(QStringLiteral("wght"));
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return std::clamp(int(std::lround(*value)), 1, 1000);
+}
+
+std::optional<int> TextStyle::stretch() const
+{
+    const auto value = variation(QStringLiteral("wdth"));
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return std::clamp(int(std::lround(*value)), 1, 4000);
+}
+
+QStringList TextStyle::families() const
+{
+    QStringList result;
+    if (!fontFamily.isEmpty()) {
+        result.append(fontFamily);
+    }
+    for (const QString &family : fontFamilyFallback) {
+        if (!result.contains(family)) {
+            result.append(family);
+        }
+    }
+    return result;
+}
+
+double TextStyle::lineHeightPixels() const
+{
+    if (!fontSize || !height) {
+        return 0;
+    }
+    return *fontSize * *height;
+}
+
+TextStyle TextStyle::withColor(const QColor &value) const
+{
+    TextStyle copy = *this;
+    copy.color = value;
+    return copy;
+}
+
+TextStyle TextStyle::withFontSize(double value) const
+{
+    TextStyle copy = *this;
+    copy.fontSize = value;
+    return copy;
+}
+
+TextStyle TextStyle::withDecoration(Decoration value) const
+{
+    TextStyle copy = *this;
+    copy.decoration = value;
+    return copy;
+}
+
+QFont TextStyle::toFont() const
+{
+    QFont font;
+    const QStringList names = families();
+    if (!names.isEmpty()) {
+        font.setFamilies(names);
+    }
+    if (fontSize && std::isfinite(*fontSize) && *fontSize > 0) {
+        font.setPixelSize(std::max(1, int(std::lround(*fontSize))));
+    }
+    if (const auto w = weight()) {
+        font.setWeight(QFont::Weight(*w));
+    }
+    if (const auto s = stretch()) {
+        font.setStretch(*s);
+    }
+    if (letterSpacing && std::isfinite(*letterSpacing)) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
+    }
+    font.setUnderline(decoration == Decoration::Underline);
+    font.setStrikeOut(decoration == Decoration::LineThrough);
+    font.setOverline(decoration == Decoration::Overline);
+    return font;
+}

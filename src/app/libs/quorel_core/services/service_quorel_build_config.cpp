@@ -1,0 +1,177 @@
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+
+#include "app/libs/quorel_core/models/build_config_fetch_error.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "configs/config.h"
+#include "support/app/app_assets.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/time/timer.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Time allowed for the whole configuration request.
+constexpr std::chrono::seconds kFetchTimeout{30};
+
+struct DebugSource {
+    std::optional<QString> url;
+    std::optional<QString> secret;
+    bool mode = false;
+};
+
+DebugSource &debugSource()
+{
+    static DebugSource source;
+    return source;
+}
+
+std::shared_ptr<Config> config()
+{
+    return di::isRegistered<Config>() ? di::get<Config>() : nullptr;
+}
+
+// A document for a log line: secrets masked; text that is not JSON only by its size.
+QString logText(const QByteArray &text)
+{
+    try {
+        return JsonMask::maskedText(JsonText::parse(text));
+    } catch (const JsonDecodeError &) {
+        return QStringLiteral("<не JSON, %1 байт>").arg(text.size());
+    }
+}
+
+} // namespace
+
+QCoro::Task<> ServiceQuorelBuildConfig::init()
+{
+    logI(QStringLiteral("вызван"));
+    logI(QStringLiteral("релизный режим"));
+    const bool loaded = co_await initFromFile();
+    if (!loaded && !m_buildConfig) {
+        // Texts and the debug screen read the configuration later: they find an empty one, and
+        // the design stays the built-in one.
+        m_buildConfig = BuildConfig();
+        logW(QStringLiteral("build configuration not loaded: an empty one is used"));
+    }
+}
+
+QCoro::Task<bool> ServiceQuorelBuildConfig::initFromFile()
+{
+    logI(QStringLiteral("вызван"));
+    try {
+        const auto bytes = AppAssets::read(assetPath());
+        if (!bytes) {
+            throw std::runtime_error("asset " + assetPath().toStdString() + " not found");
+        }
+        logI(QStringLiteral("текст файла[") + logText(*bytes) + QLatin1Char(']'));
+        const Json json = JsonRead::requireObject(JsonText::parse(*bytes));
+        setBuildConfig(BuildConfig::fromJson(json));
+        logI(QStringLiteral("завершен"));
+        co_return true;
+    } catch (const std::exception &error) {
+        writeLog(LogLevel::Info, QStringLiteral("[ServiceQuorelBuildConfig.initFromFile] Ошибка"),
+                 QString::fromStdString(error.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<BuildConfig> ServiceQuorelBuildConfig::fetchFromBackEnd(QString secret, QString url)
+{
+    logI(QStringLiteral("вызван"));
+    url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("Authorization", secret.toUtf8());
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    bool timedOut = false;
+    Timer timeout;
+    timeout.startOnce(kFetchTimeout, [&timedOut, raw = reply.get()] {
+        timedOut = true;
+        raw->abort();
+    });
+    co_await reply.get();
+    timeout.cancel();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (timedOut) {
+        throw BuildConfigFetchError(0, QStringLiteral("no answer within %1 s").arg(kFetchTimeout.count()));
+    }
+    if (status == 0) {
+        throw BuildConfigFetchError(0, reply->errorString());
+    }
+    if (status < 200 || status > 299) {
+        throw BuildConfigFetchError(status, QStringLiteral("HTTP status %1").arg(status));
+    }
+    const QByteArray body = reply->readAll();
+    logI(QStringLiteral("ответ[") + logText(body) + QLatin1Char(']'));
+    const Json json = JsonRead::requireObject(JsonText::parse(body));
+    co_return BuildConfig::fromJson(json);
+}
+
+void ServiceQuorelBuildConfig::setBuildConfig(BuildConfig config)
+{
+    m_buildConfig = std::move(config);
+    di::get<ServiceQuorelDesign>()->onBuildConfigUpdate();
+}
+
+const BuildConfig &ServiceQuorelBuildConfig::getBuildConfig() const
+{
+    if (!m_buildConfig) {
+        throw std::logic_error("ServiceQuorelBuildConfig: no build configuration loaded yet");
+    }
+    return *m_buildConfig;
+}
+
+QString ServiceQuorelBuildConfig::debugUrl()
+{
+    if (debugSource().url) {
+        return *debugSource().url;
+    }
+    const auto settings = config();
+    return settings ? settings->debugConfigUrl() : QString();
+}
+
+void ServiceQuorelBuildConfig::setDebugUrl(const QString &url)
+{
+    debugSource().url = url;
+}
+
+QString ServiceQuorelBuildConfig::debugSecret()
+{
+    if (debugSource().secret) {
+        return *debugSource().secret;
+    }
+    const auto settings = config();
+    return settings ? settings->debugConfigSecret() : QString();
+}
+
+void ServiceQuorelBuildConfig::setDebugSecret(const QString &secret)
+{
+    debugSource().secret = secret;
+}
+
+bool ServiceQuorelBuildConfig::debugMode()
+{
+    return debugSource().mode;
+}
+
+void ServiceQuorelBuildConfig::setDebugMode(bool on)
+{
+    debugSource().mode = on;
+}
+
+void ServiceQuorelBuildConfig::resetDebugSource()
+{
+    debugSource().url.reset();
+    debugSource().secret.reset();
+}
