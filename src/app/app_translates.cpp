@@ -1,5 +1,7 @@
 #include "app/app_translates.h"
 
+#include "app/libs/extensions/upper_case_extension.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "support/di/service_registry.h"
 
@@ -88,12 +90,28 @@ AppTranslates::Key AppTranslates::fromName(const QString &name)
 QString AppTranslates::toString(Key key)
 {
     const QString keyName = name(key);
-    if (ServiceRegistry::instance().isRegistered<Translate>()) {
+    // Without a build configuration (none loaded yet, or it could not be read) the other two
+    // layers still answer.
+    if (di::isRegistered<ServiceQuorelBuildConfig>()) {
+        const auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+        if (buildConfig->hasBuildConfig()) {
+            const auto text = buildConfig->getBuildConfig().getTranslate(keyName);
+            if (text && !text->isEmpty()) {
+                return *text;
+            }
+        }
+    }
+    if (di::isRegistered<Translate>()) {
         if (auto text = di::get<Translate>()->getTranslate(keyName)) {
             return *text;
         }
     }
     return defaultText(key);
+}
+
+QString AppTranslates::toUpperCaseIfDefault(Key key)
+{
+    return UpperCaseExtension::toUpperCaseIfDefault(toString(key));
 }
 
 QString AppTranslates::plural(double count, const QString &few, const QString &many, const QString &one,
