@@ -1,6 +1,7 @@
 #include "app/app_translates.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
+#include "design_fixture.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
 
@@ -78,6 +79,82 @@ private slots:
         TestEnvironment env;
         registerTranslations(testDataPath(u"texts/translate_crlf.txt"_qs));
         QTEST(AppTranslates::toString(key), "text");
+    }
+
+    void buildConfigurationLayer_data()
+    {
+        QTest::addColumn<QString>("textsModel");
+        QTest::addColumn<QString>("expected");
+        // The table of the test gives alertAccept "Ясно"; the default is "Понятно".
+        QTest::newRow("a string wins") << R"({"alertAccept":"Принято"})" << u"Принято"_qs;
+        QTest::newRow("an object's ru entry wins") << R"({"alertAccept":{"ru":"Ок","en":"OK"}})" << u"Ок"_qs;
+        QTest::newRow("an empty string falls through to the table") << R"({"alertAccept":""})" << u"Ясно"_qs;
+        QTest::newRow("an empty ru entry falls through") << R"({"alertAccept":{"ru":""}})" << u"Ясно"_qs;
+        QTest::newRow("an object without ru falls through") << R"({"alertAccept":{"en":"OK"}})" << u"Ясно"_qs;
+        QTest::newRow("another key changes nothing") << R"({"alertError":"Сбой"})" << u"Ясно"_qs;
+        QTest::newRow("no texts") << "{}" << u"Ясно"_qs;
+    }
+
+    void buildConfigurationLayer()
+    {
+        QFETCH(QString, textsModel);
+        TestEnvironment env;
+        registerTranslations(testDataPath(u"texts/translate_crlf.txt"_qs));
+        applyBuildConfig(Json::object(), JsonText::parse(textsModel));
+        QTEST(AppTranslates::toString(AppTranslates::alertAccept), "expected");
+    }
+
+    void buildConfigurationFallsThroughToTheDefault()
+    {
+        TestEnvironment env;
+        registerTranslations(testDataPath(u"texts/translate_crlf.txt"_qs));
+        applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"alertRepeat":""})")));
+        QCOMPARE(AppTranslates::toString(AppTranslates::alertRepeat), u"Повторить"_qs);
+    }
+
+    void textsFollowALaterBuildConfiguration()
+    {
+        TestEnvironment env;
+        registerTranslations();
+        // The service exists, but no configuration was loaded yet: the table answers.
+        ServiceRegistry::instance().registerLazySingleton<ServiceQuorelBuildConfig>(
+            [] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+        QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Заказ"_qs);
+        applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"orderTitle":"Ваш заказ"})")));
+        QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Ваш заказ"_qs);
+        applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"orderTitle":"Чек"})")));
+        QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Чек"_qs);
+    }
+
+    void upperCaseByTheDesign_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<AppTranslates::Key>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("caps by default, line separator kept") << "{}" << AppTranslates::dialogConnectTitle
+                                                              << u"ПОДКЛЮЧИТЬ\u2028ТЕРМИНАЛ"_qs;
+        QTest::newRow("caps by default, line break and no-break space kept")
+            << "{}" << AppTranslates::connectSuccessTitle << u"ВЫ ПОДКЛЮЧЕНЫ\nК\u00A0ТЕРМИНАЛУ"_qs;
+        QTest::newRow("caps off") << R"({"caps":"off"})" << AppTranslates::dialogConnectTitle
+                                  << u"Подключить\u2028терминал"_qs;
+    }
+
+    void upperCaseByTheDesign()
+    {
+        QFETCH(QString, design);
+        QFETCH(AppTranslates::Key, key);
+        TestEnvironment env;
+        registerTranslations();
+        applyBuildConfig(JsonText::parse(design));
+        QTEST(AppTranslates::toUpperCaseIfDefault(key), "expected");
+    }
+
+    void resolvedTextKeepsItsCase()
+    {
+        TestEnvironment env;
+        registerTranslations();
+        applyBuildConfig();
+        QCOMPARE(AppTranslates::toString(AppTranslates::orderModifiersTitle), u"Добавки"_qs);
     }
 
     void missingTableFailsInit()
