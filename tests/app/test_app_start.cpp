@@ -1,5 +1,7 @@
 #include "app/app.h"
 #include "app/app_view.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "configs/config_product.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
@@ -90,6 +92,10 @@ private slots:
             ring.append(event.joined());
         }
         QVERIFY(ring.join('\n').contains(QStringLiteral("[App.init] Версия приложения: ") + QStringLiteral(GUEST_SCREEN_VERSION)));
+        // The build configuration asset is loaded and the design follows it.
+        QVERIFY(ring.join('\n').contains(QStringLiteral("[ServiceQuorelBuildConfig.initFromFile] завершен")));
+        QVERIFY(di::get<ServiceQuorelBuildConfig>()->hasBuildConfig());
+        QCOMPARE(di::get<ServiceQuorelDesign>()->basicConfig().styleSmall12().fontFamily, QStringLiteral("Open Sans"));
         QVERIFY(App::startPayloadData.has_value());
         QCOMPARE(App::startPayloadData->connection.terminalId, QStringLiteral("pos-1"));
 

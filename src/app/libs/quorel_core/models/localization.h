@@ -9,11 +9,11 @@
 #include <QStringList>
 
 // One localization of the build configuration. After reading, a server URL that does not end
-// with "/" gets one (an empty one becomes "/").
+// with "/" gets one (an absent or empty one becomes "/"); a constructed one is empty.
 class Localization : public JsonSerializableModel {
 public:
     QString name;
-    QString serverUrl = QStringLiteral("/");
+    QString serverUrl;
     DesignConfig designConfig;
     QStringList associatedDomains;
     QList<Brand> brands;

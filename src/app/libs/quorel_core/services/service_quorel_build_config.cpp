@@ -68,9 +68,9 @@ QCoro::Task<bool> ServiceQuorelBuildConfig::initFromFile()
 {
     logI(QStringLiteral("вызван"));
     try {
-        const auto bytes = AppAssets::read(assetPath());
+        const auto bytes = AppAssets::read(m_assetPath);
         if (!bytes) {
-            throw std::runtime_error("asset " + assetPath().toStdString() + " not found");
+            throw std::runtime_error("asset " + m_assetPath.toStdString() + " not found");
         }
         logI(QStringLiteral("текст файла[") + logText(*bytes) + QLatin1Char(']'));
         const Json json = JsonRead::requireObject(JsonText::parse(*bytes));

@@ -12,12 +12,16 @@
 // the configuration server. A registry singleton.
 class ServiceQuorelBuildConfig {
 public:
+    // `assetPath`: the compiled-in document read at start-up.
+    explicit ServiceQuorelBuildConfig(QString assetPath = defaultAssetPath()) : m_assetPath(std::move(assetPath)) {}
+
     // Loads the configuration from the application asset. Never fails: when the asset cannot be
     // read and no configuration is held yet, an empty one is kept and the design stays the
     // built-in one.
     QCoro::Task<> init();
 
-    // Reads, parses and applies "assets/build_config.json"; false (logged) when that fails.
+    // Reads, parses and applies the asset; false (logged) when that fails. When only the design
+    // rebuild fails, the configuration stays stored.
     QCoro::Task<bool> initFromFile();
 
     // GET `url` ("http://" turned into "https://") with the header Authorization: `secret`, and
@@ -46,9 +50,10 @@ public:
     // URL and secret back to their settings.
     static void resetDebugSource();
 
-    // The asset read at start-up.
-    static QString assetPath() { return QStringLiteral("assets/build_config.json"); }
+    static QString defaultAssetPath() { return QStringLiteral("assets/build_config.json"); }
+    const QString &assetPath() const { return m_assetPath; }
 
 private:
+    QString m_assetPath;
     std::optional<BuildConfig> m_buildConfig;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/libs/quorel_core/services/service_quorel_base_url.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_display_scale.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+
+#include <memory>
+
+// The services of the design as start-up registers them, with `buildConfig` as the build
+// configuration service.
+inline void registerDesignServices(
+    std::shared_ptr<ServiceQuorelBuildConfig> buildConfig = std::make_shared<ServiceQuorelBuildConfig>())
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    registry.registerSingleton<ServiceQuorelBuildConfig>(buildConfig);
+    registry.registerLazySingleton<ServiceQuorelDesign>([] {
+        return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
+    });
+    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+}
+
+// The colour of the active design's preset as "#aarrggbb", "none" when it has no such key.
+inline QString activeColor(const QString &key)
+{
+    const auto color = di::get<ServiceQuorelDesign>()->findColor(key);
+    return color ? QStringLiteral("#%1").arg(color->rgba(), 8, 16, QLatin1Char('0')) : QStringLiteral("none");
+}
