@@ -4,6 +4,8 @@
 #include "app/di.h"
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/translate/translate.h"
+#include "app/services/service_assets.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "configs/config.h"
@@ -46,13 +48,15 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     // Full screen: the window goes full screen on the customer's screen when it is shown
     // (App::instanceApp), unless the program runs windowed.
 
-    // Later steps, in this order, as their services are added: the progress indicator's
-    // builder, translations (before the build configuration).
+    // The progress indicator's builder is set here once it exists.
 
+    // The translation table must be readable: without it start-up ends here.
+    co_await di::get<Translate>()->init();
     co_await di::get<ServiceQuorelBuildConfig>()->init();
+    co_await di::get<ServiceAssets>()->init();
 
-    // Then, as their services are added: assets, the design overlay's token, the stored token,
-    // the device name, the stored payload, the terminal id.
+    // Then, as their services are added: the design overlay's token, the stored token, the
+    // device name, the stored payload, the terminal id.
 
     di::get<ServiceAppContext>();
 
@@ -87,7 +91,14 @@ std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
 
 QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions options)
 {
-    co_await init(config);
+    // A step that fails (the translation table cannot be read) ends start-up: the program
+    // reports it and exits instead of waiting without a window.
+    try {
+        co_await init(config);
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("Start-up failed"), error);
+        co_return false;
+    }
 
     for (const QString &unknown : options.unknownOptions) {
         logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));

@@ -1,6 +1,12 @@
 #include "app/app_translates.h"
 
+#include "app/libs/extensions/upper_case_extension.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/translate/translate.h"
+#include "support/di/service_registry.h"
+
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +89,61 @@ AppTranslates::Key AppTranslates::fromName(const QString &name)
 
 QString AppTranslates::toString(Key key)
 {
-    // The build configuration and translation table layers join here as they are loaded.
+    const QString keyName = name(key);
+    // Without a build configuration (none loaded yet, or it could not be read) the other two
+    // layers still answer.
+    if (di::isRegistered<ServiceQuorelBuildConfig>()) {
+        const auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+        if (buildConfig->hasBuildConfig()) {
+            const auto text = buildConfig->getBuildConfig().getTranslate(keyName);
+            if (text && !text->isEmpty()) {
+                return *text;
+            }
+        }
+    }
+    if (di::isRegistered<Translate>()) {
+        if (auto text = di::get<Translate>()->getTranslate(keyName)) {
+            return *text;
+        }
+    }
     return defaultText(key);
+}
+
+QString AppTranslates::toUpperCaseIfDefault(Key key)
+{
+    return UpperCaseExtension::toUpperCaseIfDefault(toString(key));
+}
+
+QString AppTranslates::plural(double count, const QString &few, const QString &many, const QString &one,
+                              const QString &other, const QString &two, const QString &zero)
+{
+    if (count == 0) {
+        return zero;
+    }
+    if (count == 1) {
+        return one;
+    }
+    if (count == 2) {
+        return two;
+    }
+    // Russian cardinal rule of the CLDR plural data, on the absolute value.
+    const double magnitude = std::fabs(count);
+    if (!std::isfinite(magnitude) || magnitude != std::floor(magnitude)) {
+        return other;
+    }
+    const double lastTwo = std::fmod(magnitude, 100.0);
+    const double last = std::fmod(magnitude, 10.0);
+    if (last == 1 && lastTwo != 11) {
+        return one;
+    }
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
+        return few;
+    }
+    return many;
+}
+
+QString AppTranslates::pluralBonus(double count)
+{
+    return plural(count, toString(pluralBonusFew), toString(pluralBonusMany), toString(pluralBonusOne),
+                  toString(pluralBonusOther), toString(pluralBonusTwo), toString(pluralBonusZero));
 }

@@ -3,9 +3,13 @@
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/libs/quorel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_display_scale.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "configs/config.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -25,16 +29,22 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    // (Translations, the debug service, assets, dish images, authentication, payloads, terminals
-    // and the broker link register here as they are added.)
+    // (The debug service, dish images, authentication, payloads, terminals and the broker link
+    // register here as they are added.)
+    registry.registerLazySingleton<Translate>([] {
+        return std::make_shared<Translate>(di::isRegistered<Config>() ? di::get<Config>()->languageCode()
+                                                                      : QStringLiteral("ru"));
+    });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
         return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
     });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
+    registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });
 }
 
 } // namespace di

@@ -67,3 +67,66 @@ QColor ToolsMapper::asColor(const QString &text)
     }
     return QColor::fromRgba(argb);
 }
+
+QString ToolsMapper::padTwoAfterDot(const QString &plain)
+{
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return plain + QStringLiteral(".00");
+    }
+    if (plain.size() - dot - 1 == 1) {
+        return plain + QLatin1Char('0');
+    }
+    return plain;
+}
+
+QString ToolsMapper::groupThousands(const QString &plain)
+{
+    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+    const QString integer = dot < 0 ? plain : plain.left(dot);
+    const QString fraction = dot < 0 ? QString() : plain.mid(dot);
+    // The sign is not a digit: it stays in front and never gets a separator after it.
+    const qsizetype digitsStart = integer.startsWith(QLatin1Char('-')) ? 1 : 0;
+
+    QString grouped;
+    grouped.reserve(integer.size() + integer.size() / 3 + fraction.size());
+    int counted = 0;
+    for (qsizetype i = integer.size() - 1; i >= digitsStart; --i) {
+        if (counted > 0 && counted % 3 == 0) {
+            grouped.prepend(QChar(0x00A0));
+        }
+        grouped.prepend(integer.at(i));
+        ++counted;
+    }
+    return integer.left(digitsStart) + grouped + fraction;
+}
+
+QString ToolsMapper::dropZeroFraction(const QString &text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && QStringView(text).mid(dot + 1) == u"00") {
+        return text.left(dot);
+    }
+    return text;
+}
+
+QString ToolsMapper::twoAfterDot(double value)
+{
+    if (!std::isfinite(value)) {
+        return QString();
+    }
+    // Cut at the second decimal of the value's shortest decimal text, not of value × 100: in
+    // binary 0.29 × 100 is 28.999…, which would show 0.28 points.
+    return padTwoAfterDot(Decimal::fromDouble(value).truncate(2).toString());
+}
+
+QString ToolsMapper::roundPrice_twoAfterDot(double value)
+{
+    const QString plain = twoAfterDot(value);
+    return plain.isEmpty() ? plain : groupThousands(plain);
+}
+
+QString ToolsMapper::roundPrice_optionalDot(double value)
+{
+    return dropZeroFraction(roundPrice_twoAfterDot(value));
+}

@@ -1,5 +1,9 @@
 #include "app/models/app_context/promotion.h"
 
+#include "app/libs/quorel_core/tools/tools_rich_text.h"
+
+#include <QRegularExpression>
+
 Promotion Promotion::fromJson(const Json &json)
 {
     JsonRead::requireObject(json);
@@ -17,4 +21,31 @@ Json Promotion::toJson() const
     json["tags"] = JsonWrite::stringList(tags);
     json["imageUrl"] = JsonWrite::string(imageUrl);
     return json;
+}
+
+TextItems Promotion::getNameTextItems(int maxLines) const
+{
+    static const QRegularExpression emptyCode(QStringLiteral("!code!!code!"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leadingCode(QStringLiteral("^(!code!.*!code! )"),
+                                                QRegularExpression::CaseInsensitiveOption);
+
+    QString text = name;
+    text.remove(emptyCode);
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace()) {
+        ++start;
+    }
+    text.remove(0, start);
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("/n"), QStringLiteral("\n"));
+    text.replace(leadingCode, QStringLiteral("\\1\n"));
+    if (maxLines > 0) {
+        text = text.split(QLatin1Char('\n')).mid(0, maxLines).join(QLatin1Char('\n'));
+    }
+
+    TextItems items = ToolsRichText::prepareText(text);
+    ToolsRichText::splitByPromocode(items);
+    ToolsRichText::splitByColors(items);
+    return items;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/libs/quorel_core/tools/text_item.h"
 #include "support/json/json.h"
 
 #include <QString>
@@ -14,6 +15,12 @@ public:
 
     static Promotion fromJson(const Json &json);
     Json toJson() const;
+
+    // The name as marked-up pieces: an empty promo code removed, the start trimmed, backslash-n and
+    // "/n" turned into line breaks, a leading promo code put on a line of its own, only the
+    // first `maxLines` lines kept (all when `maxLines` is 0 or less), then hidden text removed
+    // and promo codes and colour tags split out.
+    TextItems getNameTextItems(int maxLines) const;
 
     bool operator==(const Promotion &other) const = default;
 };

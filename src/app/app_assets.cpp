@@ -1,0 +1,16 @@
+#include "app/app_assets.h"
+
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "support/di/service_registry.h"
+
+QString designedAsset()
+{
+    const QString basic = QStringLiteral("assets/basic/image_promo.png");
+    if (!di::isRegistered<ServiceQuorelDesign>()) {
+        return basic;
+    }
+    return di::get<ServiceQuorelDesign>()->configSwitch(
+        [&](const DesignConfigBasic &) { return basic; },
+        [](const DesignConfigClassic &) { return QStringLiteral("assets/classic/image_promo.png"); },
+        [](const DesignConfigModern &) { return QStringLiteral("assets/modern/image_promo.png"); });
+}

@@ -1,0 +1,31 @@
+#include "app/libs/quorel_core/translate/translate.h"
+
+#include "app/libs/quorel_core/translate/translator_service.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+
+Translate::Translate(QString language) : m_language(std::move(language)) {}
+
+QCoro::Task<> Translate::init()
+{
+    const ReadTranslateFileResult table = di::get<TranslatorService>()->readTranslate();
+    QHash<QString, QString> texts;
+    for (const TranslateRow &row : table.rows) {
+        const auto text = row.texts.constFind(m_language);
+        if (text != row.texts.constEnd()) {
+            texts.insert(row.key, *text);
+        }
+    }
+    m_texts = std::move(texts);
+    logI(QStringLiteral("language[%1] texts[%2]").arg(m_language).arg(m_texts.size()));
+    co_return;
+}
+
+std::optional<QString> Translate::getTranslate(const QString &key) const
+{
+    const auto text = m_texts.constFind(key);
+    if (text == m_texts.constEnd()) {
+        return std::nullopt;
+    }
+    return *text;
+}
