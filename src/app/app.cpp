@@ -3,6 +3,9 @@
 #include "app/app_view.h"
 #include "app/di.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
@@ -42,8 +45,15 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     // (App::instanceApp), unless the program runs windowed.
 
     // Later steps, in this order, as their services are added: the progress indicator's
-    // builder, translations, build configuration, assets, the design overlay's token, the
-    // stored token, the device name, the stored payload, the terminal id.
+    // builder, translations, build configuration, assets, the design overlay's token.
+
+    di::get<ServiceAuth>()->init();
+    auto serviceDevice = di::get<ServiceDevice>();
+    serviceDevice->init();
+    co_await serviceDevice->getDeviceName();
+    di::get<ServicePayloads>()->init();
+
+    // Then: the terminal id.
 
     di::get<ServiceAppContext>();
 
@@ -82,7 +92,13 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
         logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
     }
     startPayloadData = tryParsePayloadData(options.payloadArguments);
-    // A launch payload becomes the current connection payload once payloads are stored.
+    if (startPayloadData) {
+        // The launch payload replaces a payload stored by an earlier run.
+        RootPayload launchPayload;
+        launchPayload.secondsLeft = 1;
+        launchPayload.payload = *startPayloadData;
+        di::get<ServicePayloads>()->setData(launchPayload);
+    }
 
     // The error reporter starts here.
 
