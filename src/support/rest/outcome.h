@@ -10,6 +10,9 @@
 template <class T>
 class Outcome {
 public:
+    // A failure that names no cause (what an outcome is before it is set).
+    Outcome() = default;
+
     static Outcome success(T value)
     {
         Outcome outcome;
@@ -26,10 +29,13 @@ public:
     bool isSuccess() const { return m_value.has_value(); }
     const T &value() const { return *m_value; }
     T &value() { return *m_value; }
-    const AnyError &error() const { return *m_error; }
+    const AnyError &error() const
+    {
+        static const AnyError none = AnyError::fromText(QStringLiteral("no outcome"));
+        return m_error ? *m_error : none;
+    }
 
 private:
-    Outcome() = default;
     std::optional<T> m_value;
     std::optional<AnyError> m_error;
 };
