@@ -110,6 +110,9 @@ QCoro::Task<HttpResult> HttpClient::fetchResult(HttpRequestOptions options)
     if (options.baseUrl.isEmpty() && m_baseUrl) {
         options.baseUrl = m_baseUrl();
     }
+    if (options.body.kind() != HttpBody::Kind::None && !options.header("Content-Type")) {
+        options.setHeader("Content-Type", options.body.contentType());
+    }
     const auto interceptors = m_interceptors;
     std::optional<HttpError> failure;
     // (A handler may not await, so each stage notes its failure and the chain runs after it.)
@@ -192,9 +195,6 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
         request.setRawHeader(name, value);
     }
     const QByteArray body = options.body.encoded();
-    if (options.body.kind() != HttpBody::Kind::None && !options.header("Content-Type")) {
-        request.setRawHeader("Content-Type", options.body.contentType());
-    }
     // Time-outs are the watchdog's, on the program's clock.
     request.setTransferTimeout(0);
 
