@@ -70,6 +70,25 @@ HttpError unexpected(const HttpRequestOptions &options, const QString &where, co
 
 } // namespace
 
+QNetworkReply *HttpClient::send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body)
+{
+    // The standard verbs go through their own calls: only those report the request as sent,
+    // which the watchdog needs to tell waiting for the answer from connecting.
+    if (method == "GET" && body.isEmpty()) {
+        return m_network->get(request);
+    }
+    if (method == "POST") {
+        return m_network->post(request, body);
+    }
+    if (method == "PUT") {
+        return m_network->put(request, body);
+    }
+    if (method == "DELETE" && body.isEmpty()) {
+        return m_network->deleteResource(request);
+    }
+    return m_network->sendCustomRequest(request, method, body);
+}
+
 HttpClient::HttpClient(HttpTimeouts timeouts)
     : m_timeouts(timeouts), m_network(std::make_unique<QNetworkAccessManager>())
 {
@@ -198,7 +217,7 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
     // Time-outs are the watchdog's, on the program's clock.
     request.setTransferTimeout(0);
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network->sendCustomRequest(request, options.method, body));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(send(request, options.method, body));
     ReplyWatchdog watchdog(reply.get(), m_timeouts);
     co_await reply.get();
     watchdog.stop();

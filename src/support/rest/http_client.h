@@ -10,6 +10,8 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 // One REST client's HTTP connection: a QNetworkAccessManager, the time-outs of each request
 // phase, the base URL and the ordered interceptor chain.
@@ -38,6 +40,7 @@ public:
 
 private:
     QCoro::Task<HttpResponse> transmit(HttpRequestOptions options);
+    QNetworkReply *send(const QNetworkRequest &request, const QByteArray &method, const QByteArray &body);
     QCoro::Task<HttpResult> handleError(HttpError error);
 
     HttpTimeouts m_timeouts;
