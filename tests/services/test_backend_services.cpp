@@ -7,6 +7,7 @@
 #include "backend_world.h"
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
+#include "support/tools/tools_flushbar.h"
 #include "support/time/timer.h"
 #include "test_support.h"
 
@@ -295,6 +296,21 @@ private slots:
         // Known from now on.
         QCOMPARE(QCoro::waitFor(device.getDeviceName()), QStringLiteral("POS-7"));
         QCOMPARE(fetches, 1);
+    }
+
+    void messageBarColours()
+    {
+        TestEnvironment env;
+        BackendWorld world;
+        auto flushbar = di::get<ToolsFlushbar>();
+        flushbar->showError("Ошибка");
+        flushbar->showMessage("Конфиг обновлен");
+        QCOMPARE(world.flushbar->messages.size(), 2);
+        QCOMPARE(world.flushbar->messages[0].color, QColor(0xE7, 0x4C, 0x3C));
+        QCOMPARE(world.flushbar->messages[1].color, QColor(0x8F, 0xC0, 0x56));
+        QCOMPARE(world.flushbar->messages[1].text, QStringLiteral("Конфиг обновлен"));
+        QCOMPARE(world.flushbar->messages[1].textAlignment, Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(world.flushbar->messages[1].duration, std::chrono::milliseconds(7000));
     }
 
     // Every backend call of a working day, with every secret it carries: none reaches a log

@@ -7,6 +7,8 @@
 // The end of a request as a value: the response, or the error it failed with.
 class HttpResult {
 public:
+    // What a result is before it is set: an unknown error.
+    HttpResult() : m_value(HttpError(HttpError::Type::Unknown, {}, QStringLiteral("no result"))) {}
     HttpResult(HttpResponse response) : m_value(std::move(response)) {}
     HttpResult(HttpError error) : m_value(std::move(error)) {}
 
