@@ -5,7 +5,7 @@
 
 void BearerHeader::apply(HttpRequestOptions &options)
 {
-    if (options.extra.contains(kNotAuth)) {
+    if (options.extra.contains(kNotAuth) || !di::isRegistered<ServiceAuth>()) {
         return;
     }
     const auto token = di::get<ServiceAuth>()->accessToken();

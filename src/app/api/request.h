@@ -74,7 +74,8 @@ protected:
     void onApiError(const HttpError &error) override
     {
         m_failedRequestInterceptor.report(error);
-        if (!m_isAutoCatchTokenError || error.statusCode() != 401 || error.extra().value(kHttpErrorLoginKept).toBool()) {
+        if (!m_isAutoCatchTokenError || error.statusCode() != 401 || error.extra().value(kHttpErrorLoginKept).toBool()
+            || !di::isRegistered<ServiceAuth>()) {
             return;
         }
         auto auth = di::get<ServiceAuth>();
