@@ -121,6 +121,9 @@ void FakeHttpServer::send(QHttpServerResponder &responder, const FakeReply &repl
     if (!reply.body.isEmpty()) {
         responder.writeHeader("Content-Type", reply.contentType);
     }
+    for (const auto &[name, value] : reply.headers) {
+        responder.writeHeader(name, value);
+    }
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
     responder.writeBody(reply.body);
 }

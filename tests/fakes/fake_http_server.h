@@ -36,8 +36,14 @@ struct FakeReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
 
-    static FakeReply json(int status, const QByteArray &body) { return FakeReply{status, body, "application/json"}; }
+    static FakeReply json(int status, const QByteArray &body) { return FakeReply{status, body, "application/json", {}}; }
+    // 401 as an OAuth-protected resource answers it.
+    static FakeReply unauthorized(const QByteArray &body)
+    {
+        return FakeReply{401, body, "application/json", {{"WWW-Authenticate", "Bearer"}}};
+    }
 };
 
 // A backend fake on 127.0.0.1 at a port chosen at run time. Records every request and answers

@@ -17,7 +17,7 @@ FakeReply FakePayloadService::answer(const RecordedRequest &request)
     }
     const QString accepted = m_acceptedToken ? m_acceptedToken() : QString();
     if (accepted.isEmpty() || bearerTokenOf(request) != accepted) {
-        return FakeReply::json(401, R"({"detail":"Not authenticated"})");
+        return FakeReply::unauthorized(R"({"detail":"Not authenticated"})");
     }
     const QString code = QUrl::fromPercentEncoding(request.path.mid(prefix.size()).toUtf8());
     const auto it = m_payloads.constFind(code);

@@ -33,7 +33,7 @@ FakeReply FakeTerminalBackend::answer(const RecordedRequest &request)
     }
     const QString accepted = m_acceptedToken ? m_acceptedToken() : QString();
     if (accepted.isEmpty() || bearerTokenOf(request) != accepted) {
-        return FakeReply::json(401, R"({"detail":"Not authenticated"})");
+        return FakeReply::unauthorized(R"({"detail":"Not authenticated"})");
     }
     return FakeReply::json(200, isConnect ? connectBody() : taskBody(request));
 }
