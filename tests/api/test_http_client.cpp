@@ -214,8 +214,10 @@ private slots:
                  qPrintable(env.log().all()));
 
         // Line breaks of an error text become ", ".
-        client->insertInterceptor(0, std::make_shared<RecordingInterceptor>("x", new QStringList));
-        std::static_pointer_cast<RecordingInterceptor>(client->interceptors().front())->failRequests = true;
+        QStringList calls;
+        auto refusing = std::make_shared<RecordingInterceptor>("x", &calls);
+        refusing->failRequests = true;
+        client->insertInterceptor(0, refusing);
         QVERIFY(waitCaptured(client->fetch(get(server.baseUrl(), "/y"))).error);
         QVERIFY(env.log().contains("Exception [HttpError.unknown] [Request interceptor failed: refused, by interceptor]"));
     }
