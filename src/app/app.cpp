@@ -7,7 +7,10 @@
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
@@ -55,8 +58,15 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await di::get<ServiceQuorelBuildConfig>()->init();
     co_await di::get<ServiceAssets>()->init();
 
-    // Then, as their services are added: the design overlay's token, the stored token, the
-    // device name, the stored payload, the terminal id.
+    // The design overlay's token is installed here once the overlay exists.
+
+    di::get<ServiceAuth>()->init();
+    auto serviceDevice = di::get<ServiceDevice>();
+    serviceDevice->init();
+    co_await serviceDevice->getDeviceName();
+    di::get<ServicePayloads>()->init();
+
+    // Then: the terminal id.
 
     di::get<ServiceAppContext>();
 
@@ -104,7 +114,13 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
         logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
     }
     startPayloadData = tryParsePayloadData(options.payloadArguments);
-    // A launch payload becomes the current connection payload once payloads are stored.
+    if (startPayloadData) {
+        // The launch payload replaces a payload stored by an earlier run.
+        RootPayload launchPayload;
+        launchPayload.secondsLeft = 1;
+        launchPayload.payload = *startPayloadData;
+        di::get<ServicePayloads>()->setData(launchPayload);
+    }
 
     // The error reporter starts here.
 

@@ -1,12 +1,18 @@
 #include "app/di.h"
 
+#include "app/api/auth_rest_client.h"
+#include "app/api/payloads_rest_client.h"
+#include "app/api/terminals_rest_client.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -29,8 +35,8 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    // (The debug service, dish images, authentication, payloads, terminals and the broker link
-    // register here as they are added.)
+    // (The debug service, dish images, terminals and the broker link register at their places
+    // as they are added.)
     registry.registerLazySingleton<Translate>([] {
         return std::make_shared<Translate>(di::isRegistered<Config>() ? di::get<Config>()->languageCode()
                                                                       : QStringLiteral("ru"));
@@ -39,10 +45,21 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
         return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
     });
+    // ServiceQuorelDebug
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
+    // BaseCacheManager
     registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    // ServiceDishImages
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    // ServiceTerminals
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    // ServiceRabbit, ServiceReconnectManager
+    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
+    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
+    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
     registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });
 }

@@ -2,6 +2,9 @@
 #include "app/app_view.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
 #include "configs/config_product.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
@@ -98,6 +101,19 @@ private slots:
         QCOMPARE(di::get<ServiceQuorelDesign>()->basicConfig().styleSmall12().fontFamily, QStringLiteral("Open Sans"));
         QVERIFY(App::startPayloadData.has_value());
         QCOMPARE(App::startPayloadData->connection.terminalId, QStringLiteral("pos-1"));
+
+        // The launch payload is the current one, stored with one second left; the login data
+        // and the device name were read (none stored here).
+        const auto &payload = di::get<ServicePayloads>()->payload();
+        QVERIFY(payload.has_value());
+        QCOMPARE(payload->secondsLeft, 1);
+        QCOMPARE(payload->payload, *App::startPayloadData);
+        const auto stored = di::get<ToolsStorage>()->getStringNullable(ServicePayloads::keyPayload);
+        QVERIFY(stored.has_value());
+        QCOMPARE(RootPayload::fromJson(JsonText::parse(*stored)), *payload);
+        QVERIFY(!di::get<ServiceAuth>()->authData().has_value());
+        QCOMPARE(di::get<ServiceDevice>()->deviceName(), std::optional<QString>(QString()));
+        QVERIFY(ring.join('\n').contains(QStringLiteral("[ServiceDevice.init] Вызван null")));
 
         // Package information read once stays with its one instance.
         auto first = di::get<WrapperPackageInfo>();

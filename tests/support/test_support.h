@@ -3,10 +3,13 @@
 #include "support/logger/log_output.h"
 #include "support/time/virtual_clock.h"
 
+#include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 // Captures every printed log line.
 class LogRecorder : public LogOutput {
@@ -117,4 +120,46 @@ template <class T>
 T waitTask(QCoro::Task<T> &task, int timeoutMs = 60000)
 {
     return waitTask(std::move(task), timeoutMs);
+}
+
+// The end of a task that may throw: its value, or the exception it threw.
+template <class T>
+struct Captured {
+    std::optional<T> value;
+    std::exception_ptr error;
+
+    // The exception as E, rethrown and caught; nothing when it is none or another type.
+    template <class E>
+    std::optional<E> errorAs() const
+    {
+        if (!error) {
+            return std::nullopt;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const E &caught) {
+            return caught;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+};
+
+template <class T>
+QCoro::Task<Captured<T>> captureTask(QCoro::Task<T> task)
+{
+    Captured<T> captured;
+    try {
+        captured.value = co_await std::move(task);
+    } catch (...) {
+        captured.error = std::current_exception();
+    }
+    co_return captured;
+}
+
+// Runs the event loop until `task` ends. (QCoro::waitFor never returns when a task throws.)
+template <class T>
+Captured<T> waitCaptured(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(captureTask(std::move(task)));
 }

@@ -7,12 +7,18 @@
 #include "support/logger/limited_console_output.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger.h"
+#include "support/reporting/logging_error_reporter.h"
+#include "support/rest/slow_request_simulation.h"
 #include "support/storage/keychain_secret_store.h"
 #include "support/storage/tools_storage.h"
 #include "support/tools/platform_tools.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_mapper.h"
 #include "support/time/timer.h"
+#include "support/ui/logging_alert_presenter.h"
+#include "support/ui/logging_flushbar_presenter.h"
+#include "support/ui/logging_progress_presenter.h"
 #include "support/utils/utils_timer.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -50,8 +56,16 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
         }
         return std::make_shared<ToolsStorage>(QString(), secrets);
     });
-    // The message bar, navigator and progress indicator are registered by the views' layer
-    // (App::registerViewTools), which owns their QML side.
+    registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(Qt::AlignCenter, std::chrono::seconds(7)); });
+    // The navigator and progress indicator are registered by the views' layer, which owns their
+    // QML side. Until the views register their presenters of alerts, the message bar and the
+    // progress overlay, logging ones stand in; likewise for the error reporter.
+    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
+    registry.registerLazySingleton<FlushbarPresenter>([] { return std::make_shared<LoggingFlushbarPresenter>(); });
+    registry.registerLazySingleton<ProgressPresenter>([] { return std::make_shared<LoggingProgressPresenter>(); });
+    registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    // Off at start whatever the debug screen stored.
+    registry.registerLazySingleton<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
     registry.registerLazySingleton<ToolsDate>([] { return std::make_shared<ToolsDate>(); });
     registry.registerLazySingleton<ToolsDevice>([] { return std::make_shared<ToolsDevice>(); });
     registry.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });

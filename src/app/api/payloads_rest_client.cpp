@@ -1,0 +1,29 @@
+#include "app/api/payloads_rest_client.h"
+
+#include "app/api/bearer_header.h"
+#include "app/api/refresh_token_interceptor.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/reporting/error_reporting_interceptor.h"
+#include "support/rest/http_client_builder.h"
+
+PayloadsRestClient::PayloadsRestClient()
+{
+    // Token renewal, request configuration (bearer header), compact log, error reporting.
+    m_client = HttpClientBuilder::instanceClient(
+        [](HttpClient &client) {
+            client.setBaseUrl([] { return di::get<Config>()->payloadsBaseUrl(); }, QStringLiteral("payloads_base_url"));
+            client.insertInterceptor(0, std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+            client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
+        },
+        &BearerHeader::apply);
+}
+
+QCoro::Task<RootPayload> PayloadsRestClient::getPayload(QString code)
+{
+    HttpRequestOptions options;
+    options.method = "GET";
+    options.path = QStringLiteral("/api/v1/payload/") + HttpRequestOptions::encodeSegment(code);
+    const HttpResponse response = co_await m_client->fetch(std::move(options));
+    co_return RootPayload::fromJson(response.requireJsonBody());
+}

@@ -1,0 +1,54 @@
+#include "app/api/terminals_rest_client.h"
+
+#include "app/api/bearer_header.h"
+#include "app/api/refresh_token_interceptor.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/reporting/error_reporting_interceptor.h"
+#include "support/rest/http_client_builder.h"
+
+namespace {
+
+QString componentPath(const QString &terminalId, const QString &component)
+{
+    return QStringLiteral("/api/v1/terminals/") + HttpRequestOptions::encodeSegment(terminalId) + QStringLiteral("/components/")
+        + HttpRequestOptions::encodeSegment(component);
+}
+
+} // namespace
+
+TerminalsRestClient::TerminalsRestClient()
+{
+    // Request configuration (bearer header), compact log, token renewal, error reporting.
+    m_client = HttpClientBuilder::instanceClient(
+        [](HttpClient &client) {
+            client.setBaseUrl([] { return di::get<Config>()->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
+            client.addInterceptor(std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+            client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
+        },
+        &BearerHeader::apply);
+}
+
+QCoro::Task<ConnectResponse> TerminalsRestClient::sendConnect(QString componentKey, ConnectData data, QString terminalId)
+{
+    HttpRequestOptions options;
+    options.method = "PUT";
+    options.path = componentPath(terminalId, componentKey) + QStringLiteral("/connect");
+    options.body = HttpBody::json(data.toJson());
+    const HttpResponse response = co_await m_client->fetch(std::move(options));
+    co_return ConnectResponse::fromJson(response.requireJsonBody());
+}
+
+QCoro::Task<TaskResponse> TerminalsRestClient::sendTask(QString componentName, TaskData data, QString terminalId,
+                                                        std::optional<bool> wait)
+{
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.path = componentPath(terminalId, componentName) + QStringLiteral("/tasks");
+    if (wait) {
+        options.queryParameters.append({QStringLiteral("wait"), *wait ? QStringLiteral("true") : QStringLiteral("false")});
+    }
+    options.body = HttpBody::json(data.toJson());
+    const HttpResponse response = co_await m_client->fetch(std::move(options));
+    co_return TaskResponse::fromJson(response.requireJsonBody());
+}

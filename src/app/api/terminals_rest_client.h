@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/models/connect/connect_data.h"
+#include "app/models/connect/connect_response.h"
+#include "app/models/tasks/task_data.h"
+#include "app/models/tasks/task_response.h"
+#include "support/rest/http_client.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+// The terminal-plugin backend: connect this guest screen as a component of a terminal, and
+// post tasks to a terminal's component. Every request carries the bearer token; a 401 renews
+// the token and repeats the request.
+class TerminalsRestClient {
+public:
+    TerminalsRestClient();
+
+    // PUT /api/v1/terminals/<terminalId>/components/<componentKey>/connect with the ConnectData.
+    QCoro::Task<ConnectResponse> sendConnect(QString componentKey, ConnectData data, QString terminalId);
+    // POST /api/v1/terminals/<terminalId>/components/<componentName>/tasks[?wait=true|false]
+    // with the TaskData; the "wait" query is left out when `wait` is not given.
+    QCoro::Task<TaskResponse> sendTask(QString componentName, TaskData data, QString terminalId,
+                                       std::optional<bool> wait = std::nullopt);
+
+    const std::shared_ptr<HttpClient> &client() const { return m_client; }
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+};

@@ -1,0 +1,86 @@
+#include "app/services/service_auth.h"
+
+#include "app/api/auth_rest_client.h"
+#include "app/api/request.h"
+#include "app/models/log_text.h"
+#include "app/services/service_payloads.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/storage/tools_storage.h"
+
+void ServiceAuth::init()
+{
+    m_authData.reset();
+    try {
+        const auto stored = di::get<ToolsStorage>()->getStringNullable(keyStorageAuthData);
+        if (stored && !stored->isEmpty()) {
+            m_authData = AuthData::fromJson(JsonText::parse(*stored));
+        }
+    } catch (const std::exception &error) {
+        // Broken login data count as none: the next backend call obtains a new token.
+        logE(QStringLiteral("stored login data cannot be read"), error);
+        m_authData.reset();
+    }
+}
+
+void ServiceAuth::setAuthData(std::optional<AuthData> data)
+{
+    logI(QStringLiteral("Вызван ") + logText(data));
+    m_authData = std::move(data);
+    try {
+        auto storage = di::get<ToolsStorage>();
+        if (m_authData) {
+            storage->putString(keyStorageAuthData, JsonText::dump(m_authData->toJson()));
+        } else {
+            storage->remove(keyStorageAuthData);
+        }
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("login data not stored"), error);
+    }
+}
+
+void ServiceAuth::clear()
+{
+    setAuthData(std::nullopt);
+}
+
+void ServiceAuth::clearApp()
+{
+    clear();
+    di::get<ServicePayloads>()->clear();
+}
+
+bool ServiceAuth::isContainsToken() const
+{
+    if (!m_authData) {
+        return false;
+    }
+    return !m_authData->accessToken.isEmpty() || !m_authData->refreshToken.isEmpty();
+}
+
+std::optional<QString> ServiceAuth::accessToken() const
+{
+    if (!m_authData || m_authData->accessToken.isEmpty()) {
+        return std::nullopt;
+    }
+    return m_authData->accessToken;
+}
+
+QCoro::Task<Outcome<AuthData>> ServiceAuth::getNewToken(bool withProgressDialog)
+{
+    auto client = di::get<AuthRestClient>();
+    auto config = di::get<Config>();
+    const QString password = config->servicePassword();
+    const QString realm = config->authRealm();
+    const QString userName = config->authUserName();
+
+    Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); },
+                              /*isShowDefaultErrors*/ false, /*isAutoCatchTokenError*/ false);
+    request.onResponse([this](const AuthData &data) { setAuthData(data); });
+    if (withProgressDialog) {
+        request.withProgressDialog();
+    }
+    const ResponseDetails<AuthData> details = co_await request.send();
+    co_return Request<AuthData>::outcome(details, QStringLiteral("Failed auth.getToken"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/models/auth_data/auth_data.h"
+#include "support/rest/outcome.h"
+#include "support/utils/serial_queue.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+// The access token of the service account: obtained with the password grant, kept here and in
+// storage, attached to backend requests and renewed when the backend answers 401. A lazy
+// singleton of the registry.
+class ServiceAuth {
+public:
+    static inline const QString keyStorageAuthData = QStringLiteral("ServiceAuth.keyStorageAuthData");
+
+    // Reads the stored login data; a stored value that cannot be decoded reads as none.
+    void init();
+    // Keeps the data (or none) and stores it (or removes the stored key).
+    void setAuthData(std::optional<AuthData> data);
+    void clear();
+    // Forgets the login and the connection payload.
+    void clearApp();
+
+    // True when the access token, or else the refresh token, is not empty.
+    bool isContainsToken() const;
+    const std::optional<AuthData> &authData() const { return m_authData; }
+    // The current access token; nothing without data or when it is empty.
+    std::optional<QString> accessToken() const;
+
+    // Requests a new token; on success keeps and stores it. Shows no alert of its own; with
+    // `withProgressDialog` the cancelable progress overlay is shown while it runs.
+    QCoro::Task<Outcome<AuthData>> getNewToken(bool withProgressDialog = false);
+
+    // Requests that failed with 401 wait here for their turn, so that requests failing together
+    // renew the token once.
+    const std::shared_ptr<SerialQueue> &renewalQueue() const { return m_renewalQueue; }
+
+private:
+    std::optional<AuthData> m_authData;
+    std::shared_ptr<SerialQueue> m_renewalQueue = SerialQueue::create();
+};

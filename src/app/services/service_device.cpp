@@ -1,0 +1,62 @@
+#include "app/services/service_device.h"
+
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/storage/tools_storage.h"
+
+#include <QCoroFuture>
+
+namespace {
+
+// The desktop offers no device name of its own: the name is empty unless one is stored.
+QCoro::Task<std::optional<QString>> platformDeviceName()
+{
+    co_return QString();
+}
+
+} // namespace
+
+ServiceDevice::ServiceDevice(Fetch fetch) : m_fetch(fetch ? std::move(fetch) : Fetch(&platformDeviceName)) {}
+
+void ServiceDevice::init()
+{
+    try {
+        m_deviceName = di::get<ToolsStorage>()->getStringNullable(keyDeviceName);
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("stored device name cannot be read"), error);
+        m_deviceName.reset();
+    }
+    logI(QStringLiteral("Вызван ") + m_deviceName.value_or(QStringLiteral("null")));
+}
+
+QCoro::Task<QString> ServiceDevice::getDeviceName()
+{
+    if (m_deviceName) {
+        co_return *m_deviceName;
+    }
+    if (!m_pending) {
+        auto done = std::make_shared<QPromise<void>>();
+        done->start();
+        m_pending = done->future();
+        const QFuture<void> pending = *m_pending;
+        runFetch(done);
+        co_await pending;
+    } else {
+        const QFuture<void> pending = *m_pending;
+        co_await pending;
+    }
+    co_return m_deviceName.value_or(QString());
+}
+
+QCoro::Task<> ServiceDevice::runFetch(std::shared_ptr<QPromise<void>> done)
+{
+    std::optional<QString> name;
+    try {
+        name = co_await m_fetch();
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("device name not available"), error);
+    }
+    m_deviceName = name;
+    m_pending.reset();
+    done->finish();
+}

@@ -1,0 +1,42 @@
+#include "app/services/service_payloads.h"
+
+#include "app/models/log_text.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/storage/tools_storage.h"
+
+void ServicePayloads::init()
+{
+    m_payload.reset();
+    try {
+        const auto stored = di::get<ToolsStorage>()->getStringNullable(keyPayload);
+        if (stored && !stored->isEmpty()) {
+            m_payload = RootPayload::fromJson(JsonText::parse(*stored));
+        }
+    } catch (const std::exception &error) {
+        // A broken payload counts as none: staff connect the screen again by code.
+        logE(QStringLiteral("stored payload cannot be read"), error);
+        m_payload.reset();
+    }
+}
+
+void ServicePayloads::setData(std::optional<RootPayload> payload)
+{
+    logI(QStringLiteral("Вызван ") + logText(payload));
+    m_payload = std::move(payload);
+    try {
+        auto storage = di::get<ToolsStorage>();
+        if (m_payload) {
+            storage->putString(keyPayload, JsonText::dump(m_payload->toJson()));
+        } else {
+            storage->remove(keyPayload);
+        }
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("payload not stored"), error);
+    }
+}
+
+void ServicePayloads::clear()
+{
+    setData(std::nullopt);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/models/payload/root_payload.h"
+
+#include <optional>
+
+// The current connection payload: which POS terminal and plugin component the guest screen
+// talks to, and the names of terminal, group and restaurant. Kept in storage. A lazy singleton
+// of the registry.
+class ServicePayloads {
+public:
+    static inline const QString keyPayload = QStringLiteral("ServicePayloads.keyPayload");
+
+    // Reads the stored payload; a stored value that cannot be decoded reads as none.
+    void init();
+    // Keeps the payload (or none) and stores it (or removes the stored key).
+    void setData(std::optional<RootPayload> payload);
+    void clear();
+
+    const std::optional<RootPayload> &payload() const { return m_payload; }
+
+private:
+    std::optional<RootPayload> m_payload;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/rest/any_error.h"
+
+#include <optional>
+#include <utility>
+
+// What an asynchronous operation of a service completes with: its value, or the error it
+// failed with. Services return it instead of throwing.
+template <class T>
+class Outcome {
+public:
+    // A failure that names no cause (what an outcome is before it is set).
+    Outcome() = default;
+
+    static Outcome success(T value)
+    {
+        Outcome outcome;
+        outcome.m_value = std::move(value);
+        return outcome;
+    }
+    static Outcome failure(AnyError error)
+    {
+        Outcome outcome;
+        outcome.m_error = std::move(error);
+        return outcome;
+    }
+
+    bool isSuccess() const { return m_value.has_value(); }
+    const T &value() const { return *m_value; }
+    T &value() { return *m_value; }
+    const AnyError &error() const
+    {
+        static const AnyError none = AnyError::fromText(QStringLiteral("no outcome"));
+        return m_error ? *m_error : none;
+    }
+
+private:
+    std::optional<T> m_value;
+    std::optional<AnyError> m_error;
+};

@@ -1,0 +1,57 @@
+#include "support/rest/request_base.h"
+
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/reporting/error_reporter.h"
+#include "support/tools/tools_flushbar.h"
+#include "support/ui/progress_presenter.h"
+
+namespace {
+
+void report(const AnyError &error)
+{
+    if (!di::isRegistered<ErrorReporter>()) {
+        return;
+    }
+    // C++ exceptions carry no stack trace: the report has none.
+    di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
+}
+
+} // namespace
+
+void RequestSupport::reportNetworkError(const AnyError &error)
+{
+    report(error);
+}
+
+void RequestSupport::catchInternalError(const AnyError &error)
+{
+    report(error);
+    const QString text = error.isProgrammingError()
+        ? QStringLiteral("\n\nException[\n") + error.toString() + QStringLiteral("\n]\n") + QStringLiteral("\n\n")
+        : QStringLiteral("\n\nException[") + error.typeName() + QStringLiteral("][\n") + error.toString() + QStringLiteral("\n]");
+    TaggedLogger::error(QStringLiteral("RequestBase catchInternalError"), text);
+}
+
+void RequestSupport::showInMessageBar(const std::optional<QString> &text)
+{
+    if (!text || !di::isRegistered<ToolsFlushbar>()) {
+        return;
+    }
+    di::get<ToolsFlushbar>()->showError(*text);
+}
+
+std::optional<QString> RequestSupport::showProgress(bool isCancelable, std::function<void()> onCancel)
+{
+    if (!di::isRegistered<ProgressPresenter>()) {
+        return std::nullopt;
+    }
+    return di::get<ProgressPresenter>()->show(isCancelable, std::move(onCancel));
+}
+
+void RequestSupport::hideProgress(const QString &key)
+{
+    if (di::isRegistered<ProgressPresenter>()) {
+        di::get<ProgressPresenter>()->hide(key);
+    }
+}

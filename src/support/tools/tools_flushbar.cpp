@@ -1,0 +1,30 @@
+#include "support/tools/tools_flushbar.h"
+
+#include "support/app/app_support.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/ui/flushbar_presenter.h"
+
+ToolsFlushbar::ToolsFlushbar(Qt::Alignment textAlignment, std::chrono::milliseconds duration)
+    : m_textAlignment(textAlignment), m_duration(duration)
+{
+}
+
+void ToolsFlushbar::showError(const QString &text)
+{
+    show(text, AppSupport::color_flushbar_error);
+}
+
+void ToolsFlushbar::showMessage(const QString &text)
+{
+    show(text, AppSupport::color_flushbar_message);
+}
+
+void ToolsFlushbar::show(const QString &text, const QColor &color)
+{
+    if (!di::isRegistered<FlushbarPresenter>()) {
+        logW(QStringLiteral("no message bar: [") + text + QLatin1Char(']'));
+        return;
+    }
+    di::get<FlushbarPresenter>()->present(FlushbarMessage{text, color, m_textAlignment, m_duration});
+}
