@@ -98,6 +98,16 @@ private slots:
         QCOMPARE(order, (QStringList{"design-start", "context", "design-end"}));
     }
 
+    void subscriptionThatOutlivesItsBusEndsQuietly()
+    {
+        EventSubscription subscription;
+        {
+            auto bus = std::make_shared<ToolsEventBus>();
+            subscription = EventSubscription(bus->subscribe<EventDesignUpdate>([](const EventDesignUpdate &) {}));
+        }
+        subscription.reset();
+    }
+
     void subscriptionHandleUnsubscribesWhenItsOwnerGoes()
     {
         ToolsEventBus bus;

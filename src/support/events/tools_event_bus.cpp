@@ -1,7 +1,19 @@
 #include "support/events/tools_event_bus.h"
 
+EventBusSubscriberBase::EventBusSubscriberBase(std::type_index type, ToolsEventBus *bus)
+    : m_type(type), m_bus(bus), m_weakBus(bus ? bus->weak_from_this() : std::weak_ptr<ToolsEventBus>()),
+      m_busShared(!m_weakBus.expired())
+{
+}
+
 void EventBusSubscriberBase::unsubscribe()
 {
+    if (m_busShared) {
+        if (auto bus = m_weakBus.lock()) {
+            bus->unsubscribe(this);
+        }
+        return;
+    }
     if (m_bus) {
         m_bus->unsubscribe(this);
     }

@@ -18,7 +18,7 @@ class ToolsEventBus;
 // One subscription: the event type it accepts, the bus it belongs to, and the callback.
 class EventBusSubscriberBase : public std::enable_shared_from_this<EventBusSubscriberBase> {
 public:
-    EventBusSubscriberBase(std::type_index type, ToolsEventBus *bus) : m_type(type), m_bus(bus) {}
+    EventBusSubscriberBase(std::type_index type, ToolsEventBus *bus);
     virtual ~EventBusSubscriberBase() = default;
 
     std::type_index eventType() const { return m_type; }
@@ -29,7 +29,11 @@ public:
 
 private:
     std::type_index m_type;
+    // A bus owned by a shared pointer (the registry's) is reached through the weak pointer, so
+    // a subscription that outlives its bus does nothing when it ends.
     ToolsEventBus *m_bus;
+    std::weak_ptr<ToolsEventBus> m_weakBus;
+    bool m_busShared = false;
 };
 
 template <class T>
@@ -47,7 +51,7 @@ private:
 };
 
 // Synchronous in-process publish/subscribe keyed by the exact run-time type of the event.
-class ToolsEventBus {
+class ToolsEventBus : public std::enable_shared_from_this<ToolsEventBus> {
 public:
     template <class T>
     std::shared_ptr<EventBusSubscriber<T>> subscribe(std::function<void(const T &)> callback)
