@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     // Pictures are drawn in memory; the simulator never opens a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The log on standard error is the simulator's only output, whatever the screen's switch says.
+    qputenv("GUEST_SCREEN_LOG_STDERR", "1");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("pos-simulator"));
 
