@@ -2,6 +2,7 @@
 
 #include "support/logger/logger_extension.h"
 
+#include <algorithm>
 #include <cmath>
 
 ScenarioPlayer::ScenarioPlayer(QList<Scenario> scenarios, std::shared_ptr<FramePublisher> publisher, Options options)

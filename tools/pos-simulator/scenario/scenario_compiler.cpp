@@ -1,6 +1,7 @@
 #include "scenario/scenario_compiler.h"
 
 #include "scenario/scenario_error.h"
+#include "support/json/decimal_converter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,13 +39,10 @@ bool has(const Json &object, const char *key)
 // A decimal given as a JSON number or as text.
 Decimal readDecimal(const Json &value)
 {
-    Json holder = Json::object();
-    holder["value"] = value;
-    const Decimal result = JsonRead::decimalOr(holder, "value");
     if (value.is_null()) {
         throw JsonDecodeError({}, "expected a number, got null");
     }
-    return result;
+    return DecimalConverter::fromJson(value);
 }
 
 Decimal decimalMember(const Json &object, const char *key, const Decimal &fallback)

@@ -44,7 +44,7 @@ void PosSimulator::start(bool play)
     logI(QStringLiteral("Настройки: ") + m_settings.toLogText());
     if (!m_server.listenOnLoopback(m_settings.httpPort)) {
         throw SimulatorStartError(
-            QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(m_settings.httpPort).arg(m_server.errorString()).toStdString());
+            QStringLiteral("cannot listen on 127.0.0.1:%1 (in use, or not allowed)").arg(m_settings.httpPort).toStdString());
     }
     try {
         m_library.emplace(ScenarioLibrary::load(m_settings.scenarios, baseUrl() + QStringLiteral("/images")));
