@@ -424,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimulatorScenarios)
+QTEST_MAIN(TestSimulatorScenarios)
 #include "test_simulator_scenarios.moc"

@@ -7,6 +7,7 @@
 #include "backend/bearer_guard.h"
 #include "plugin/screen_queue.h"
 #include "support/logger/logger_extension.h"
+#include "support/time/iso_timestamp.h"
 
 #include <QRegularExpression>
 #include <QUuid>

@@ -15,13 +15,13 @@ SimulatorReply SimulatorReply::detail(int status, const QString &text)
 SimulatorReply SimulatorReply::unauthorized(const QString &text)
 {
     SimulatorReply reply = detail(401, text);
-    reply.headers.append({"WWW-Authenticate", "Bearer"});
+    reply.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Bearer")));
     return reply;
 }
 
 SimulatorReply SimulatorReply::png(const QByteArray &bytes)
 {
     SimulatorReply reply{200, "image/png", bytes, {}};
-    reply.headers.append({"Cache-Control", "max-age=3600"});
+    reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
     return reply;
 }

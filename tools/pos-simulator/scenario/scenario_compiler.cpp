@@ -355,7 +355,7 @@ ScenarioFrame ScenarioCompiler::compileStep(const Json &step, int index, const Q
     if (has(step, "second_half")) {
         JsonRead::member("second_half", [&] {
             const auto reference = on.dishReference(step["second_half"]);
-            on.line(reference.second).secondary = StepContext::product(*reference.first, decimalMember(object, "quantity", Decimal(1)));
+            on.line(reference.second).secondary = StepContext::product(*reference.first, decimalMember(reference.second, "quantity", Decimal(1)));
             return 0;
         });
     }
