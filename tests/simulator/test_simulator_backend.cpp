@@ -5,6 +5,7 @@
 #include "simulator_test_world.h"
 #include "support/di/service_registry.h"
 #include "support/rest/http_error.h"
+#include "support/time/iso_timestamp.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
