@@ -5,6 +5,7 @@
 #include "app/services/service_app_context.h"
 #include "configs/config_product.h"
 #include "support/di/service_registry.h"
+#include "support/logger/limited_console_output.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -145,7 +146,12 @@ private slots:
         QCOMPARE(written, QStringList{QStringLiteral("002-context.png")});
         QImage picture(dir.filePath(written.first()));
         QCOMPARE(picture.size(), App::view()->window()->size() * App::view()->window()->devicePixelRatio());
-        QVERIFY(env.log().contains(QStringLiteral("Screenshot [") + dir.filePath(written.first())));
+        // Start-up registers its own logger: read its in-memory ring.
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        QVERIFY(ring.join('\n').contains(QStringLiteral("Screenshot [") + dir.filePath(written.first())));
     }
 };
 
