@@ -185,6 +185,7 @@ private slots:
         QCOMPARE(response.tasks, Json::array());
         QCOMPARE(response.number, 1);
         QCOMPARE(world.simulator->control().status()["tokens_issued"].get<int>(), 1);
+        QCOMPARE(world.simulator->control().status()["connects"], (Json{{"screen-7", 1}}));
         QVERIFY(env.log().contains(
             QStringLiteral("Connect экрана terminalId[screen-7] №1: очередь[screen-7-guest-screen-app] объявлена, "
                            "атрибуты[Device.os=windows, Device.DeviceGuid=screen-7]")));

@@ -240,6 +240,9 @@ private slots:
         QTest::newRow("unknown promotion") << R"({"steps": [{"open_order": {}}, {"promotions": ["gift"]}]})"
                                            << "steps[1].promotions: unknown promotion [gift]";
         QTest::newRow("negative delay") << R"({"steps": [{"after": -1, "idle": true}]})" << "steps[0].after: expected seconds";
+        QTest::newRow("a delay of more than a day") << R"({"steps": [{"after": 90000, "idle": true}]})"
+                                                    << "steps[0].after: expected seconds";
+        QTest::newRow("a delay as text") << R"({"steps": [{"after": "5", "idle": true}]})" << "steps[0].after: expected seconds";
         QTest::newRow("loyalty of the wrong type")
             << R"({"steps": [{"open_order": {}}, {"loyalty": {"clientPointsTotal": "many"}}]})"
             << "steps[1].loyalty.clientPointsTotal";

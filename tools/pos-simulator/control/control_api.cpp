@@ -64,6 +64,11 @@ Json ControlApi::status() const
         screens.push_back(screen);
     }
     json["subscriptions"] = screens;
+    Json connects = Json::object();
+    for (auto it = m_backend->connects().constBegin(); it != m_backend->connects().constEnd(); ++it) {
+        connects[JsonText::fromQString(it.key())] = it.value();
+    }
+    json["connects"] = connects;
     json["tokens_issued"] = m_issuer->issuedCount();
     return json;
 }

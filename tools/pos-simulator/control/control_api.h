@@ -10,7 +10,7 @@
 
 // The simulator's own controls, for tests and demos (loopback only, like everything else):
 //
-//  GET  /simulator/status   player position, subscribed screens, tokens issued, connects
+//  GET  /simulator/status   player position, subscribed screens, connects per screen, tokens issued
 //  POST /simulator/next     play the next step at once
 //  POST /simulator/pause    stop the clock of the scenario (steps by /next still play)
 //  POST /simulator/resume

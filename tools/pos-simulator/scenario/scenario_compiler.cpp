@@ -16,6 +16,8 @@ const QString kIdleScreen = QStringLiteral("MainScreen");
 const QString kOrderScreen = QStringLiteral("OrderEditScreen");
 const QString kOrderNew = QStringLiteral("New");
 const QString kOrderClosed = QStringLiteral("Closed");
+// A day: longer waits are typing mistakes.
+constexpr double kLongestWait = 86400;
 const QUuid kOrderIdNamespace(QStringLiteral("{9b0e6f0c-1f3a-4c55-8d2e-4f3b7a6c5d10}"));
 
 const QStringList &stepKeys()
@@ -267,8 +269,8 @@ ScenarioFrame ScenarioCompiler::compileStep(const Json &step, int index, const Q
         if (it == step.end() || it->is_null()) {
             return 0.0;
         }
-        if (!it->is_number() || it->get<double>() < 0 || !std::isfinite(it->get<double>())) {
-            throw JsonDecodeError({}, "expected seconds (a number of 0 or more)");
+        if (!it->is_number() || !(it->get<double>() >= 0) || it->get<double>() > kLongestWait) {
+            throw JsonDecodeError({}, "expected seconds (a number from 0 to 86400)");
         }
         return it->get<double>();
     });
