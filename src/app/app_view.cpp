@@ -1,5 +1,6 @@
 #include "app/app_view.h"
 
+#include "app/context_screenshots.h"
 #include "app/services/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -71,6 +72,8 @@ bool AppView::show()
             disconnect(*connection);
             QMetaObject::invokeMethod(this, [this] { writeScreenshot(QStringLiteral("start")); }, Qt::QueuedConnection);
         });
+        // And one after each new display context, once it is drawn.
+        new ContextScreenshots(m_window, [this] { writeScreenshot(QStringLiteral("context")); }, this);
     }
     return true;
 }

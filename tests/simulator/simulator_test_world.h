@@ -1,0 +1,49 @@
+#pragma once
+
+#include "recording_broker_channel.h"
+#include "simulator/pos_simulator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+#include <memory>
+
+// One HTTP exchange with the simulator, made the plain way (for what the guest screen's own
+// clients cannot send: wrong methods, missing tokens, broken bodies).
+struct HttpAnswer {
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    QByteArray header(const QByteArray &name) const;
+    Json json() const { return JsonText::parse(body); }
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+HttpAnswer httpRequest(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
+                       const HttpHeaders &headers = {});
+
+// A started simulator for one test: the shipped scenarios (not playing until told), a test
+// password and PIN, and a recording broker channel unless a test gives another one. Build it
+// after the TestEnvironment.
+class SimulatorTestWorld {
+public:
+    static inline const QString kPassword = QStringLiteral("Test only: pass/+#42");
+    static inline const QString kPin = QStringLiteral("4711");
+
+    static SimulatorSettings defaultSettings();
+
+    explicit SimulatorTestWorld(SimulatorSettings settings = defaultSettings(),
+                                std::shared_ptr<BrokerChannel> broker = nullptr);
+
+    QUrl url(const QString &pathAndQuery) const;
+    // A token from the token endpoint (fails the test when there is none).
+    QString token();
+    HttpHeaders bearer(const QString &token) const { return {{"Authorization", "Bearer " + token.toUtf8()}}; }
+
+    // The recording channel, when the world made one.
+    std::shared_ptr<RecordingBrokerChannel> broker;
+    std::unique_ptr<PosSimulator> simulator;
+};

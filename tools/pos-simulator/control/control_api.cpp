@@ -1,0 +1,74 @@
+#include "control/control_api.h"
+
+#include "support/time/iso_timestamp.h"
+
+namespace {
+
+QString utcText(Clock::TimePoint point)
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(point.time_since_epoch());
+    return IsoTimestamp(micros.count(), true).toString();
+}
+
+} // namespace
+
+ControlApi::ControlApi(std::shared_ptr<ScenarioPlayer> player, std::shared_ptr<PluginState> plugin,
+                       std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend)
+    : m_player(std::move(player)), m_plugin(std::move(plugin)), m_issuer(std::move(issuer)), m_backend(std::move(backend))
+{
+}
+
+std::optional<SimulatorReply> ControlApi::handle(const SimulatorRequest &request)
+{
+    if (!request.path.startsWith(QLatin1String("/simulator/"))) {
+        return std::nullopt;
+    }
+    const QString action = request.path.mid(int(qstrlen("/simulator/")));
+    if (action == QLatin1String("status")) {
+        if (request.method != "GET") {
+            return SimulatorReply::detail(405, QStringLiteral("Method Not Allowed"));
+        }
+        return SimulatorReply::json(200, status());
+    }
+    if (action != QLatin1String("next") && action != QLatin1String("pause") && action != QLatin1String("resume")) {
+        return SimulatorReply::detail(404, QStringLiteral("Not Found"));
+    }
+    if (request.method != "POST") {
+        return SimulatorReply::detail(405, QStringLiteral("Method Not Allowed"));
+    }
+    if (action == QLatin1String("next")) {
+        if (!m_player->playNext()) {
+            return SimulatorReply::detail(409, QStringLiteral("All scenarios were played"));
+        }
+    } else if (action == QLatin1String("pause")) {
+        m_player->pause();
+    } else {
+        m_player->resume();
+    }
+    return SimulatorReply::json(200, status());
+}
+
+Json ControlApi::status() const
+{
+    Json json = Json::object();
+    json["player"] = m_player->status();
+    Json screens = Json::array();
+    const auto now = Clock::current().nowPoint();
+    for (const ScreenSubscription &subscription : m_plugin->subscriptions().all()) {
+        Json screen = Json::object();
+        screen["terminal_id"] = JsonWrite::string(subscription.terminalId);
+        screen["device_name"] = JsonWrite::string(subscription.deviceName);
+        screen["subscribed_at"] = JsonWrite::string(utcText(subscription.subscribedAt));
+        screen["active"] = subscription.expiresAt > now;
+        screen["connects"] = m_backend->connects().value(subscription.terminalId);
+        screens.push_back(screen);
+    }
+    json["subscriptions"] = screens;
+    Json connects = Json::object();
+    for (auto it = m_backend->connects().constBegin(); it != m_backend->connects().constEnd(); ++it) {
+        connects[JsonText::fromQString(it.key())] = it.value();
+    }
+    json["connects"] = connects;
+    json["tokens_issued"] = m_issuer->issuedCount();
+    return json;
+}

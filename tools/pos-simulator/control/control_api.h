@@ -1,0 +1,31 @@
+#pragma once
+
+#include "backend/terminal_backend.h"
+#include "backend/token_issuer.h"
+#include "http/http_route.h"
+#include "plugin/plugin_state.h"
+#include "plugin/scenario_player.h"
+
+#include <memory>
+
+// The simulator's own controls, for tests and demos (loopback only, like everything else):
+//
+//  GET  /simulator/status   player position, subscribed screens, connects per screen, tokens issued
+//  POST /simulator/next     play the next step at once
+//  POST /simulator/pause    stop the clock of the scenario (steps by /next still play)
+//  POST /simulator/resume
+class ControlApi : public HttpRoute {
+public:
+    ControlApi(std::shared_ptr<ScenarioPlayer> player, std::shared_ptr<PluginState> plugin,
+               std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend);
+
+    std::optional<SimulatorReply> handle(const SimulatorRequest &request) override;
+
+    Json status() const;
+
+private:
+    std::shared_ptr<ScenarioPlayer> m_player;
+    std::shared_ptr<PluginState> m_plugin;
+    std::shared_ptr<TokenIssuer> m_issuer;
+    std::shared_ptr<TerminalBackend> m_backend;
+};
