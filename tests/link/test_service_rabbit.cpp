@@ -213,8 +213,8 @@ private slots:
         QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
         const auto reference = world.rabbit()->prevCreatedAt();
         QVERIFY(publishAll(world, {updateConfigMessage(world.terminalId(), QStringLiteral("guest-screen-app"),
-                                                       R"({"session_timeout_minutes":30,"settings_pin":"2468"})"),
-                                   updateConfigMessage(world.terminalId(), QStringLiteral("other-app"), R"({"settings_pin":"1357"})")}));
+                                                       "{\"session_timeout_minutes\":30,\"settings_pin\":\"2468\"}"),
+                                   updateConfigMessage(world.terminalId(), QStringLiteral("other-app"), "{\"settings_pin\":\"1357\"}")}));
         QCOMPARE(world.serviceTerminals()->getSettingsPin(), QStringLiteral("2468"));
         QCOMPARE(world.serviceTerminals()->connectData()->config.data->sessionTimeoutMinutes, std::optional<qint64>(30));
         QCOMPARE(world.rabbit()->prevCreatedAt(), reference);

@@ -151,11 +151,11 @@ private slots:
         QTest::newRow("0: in progress, not renewed") << 0 << QByteArray("null") << true << false << QString();
         QTest::newRow("1: subscribed") << 1 << QByteArray("null") << true << true << QString();
         QTest::newRow("3: subscribed") << 3 << QByteArray("null") << true << true << QString();
-        QTest::newRow("2: message of the result") << 2 << QByteArray(R"({"message":"плагин занят"})") << false << false
+        QTest::newRow("2: message of the result") << 2 << QByteArray("{\"message\":\"плагин занят\"}") << false << false
                                                   << QStringLiteral("FailedSubscribeError: \"плагин занят\"");
-        QTest::newRow("2: null message") << 2 << QByteArray(R"({"message":null})") << false << false
+        QTest::newRow("2: null message") << 2 << QByteArray("{\"message\":null}") << false << false
                                          << QStringLiteral("FailedSubscribeError");
-        QTest::newRow("5: result without a message") << 5 << QByteArray(R"({"code":7})") << false << false
+        QTest::newRow("5: result without a message") << 5 << QByteArray("{\"code\":7}") << false << false
                                                      << QStringLiteral("FailedSubscribeError: \"{\"code\":7}\"");
     }
 
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(requests[0].path, QStringLiteral("/api/v1/terminals/pos-1/components/iiko-front-plugin/tasks"));
         QCOMPARE(requests[0].query, QStringLiteral("wait=true"));
         const Json body = JsonText::parse(requests[0].body);
-        QCOMPARE(JsonText::dump(body), QStringLiteral(R"({"method":"guest_screen_subscribe","relative_expiration":60,"payload":{"terminal_id":"%1","device_name":"","component_key":"guest-screen-app"}})")
+        QCOMPARE(JsonText::dump(body), QStringLiteral("{\"method\":\"guest_screen_subscribe\",\"relative_expiration\":60,\"payload\":{\"terminal_id\":\"%1\",\"device_name\":\"\",\"component_key\":\"guest-screen-app\"}}")
                                           .arg(world.terminalId()));
     }
 
@@ -202,7 +202,7 @@ private slots:
     {
         TestEnvironment env;
         LinkWorld world(false);
-        world.terminals.setTaskResult(R"({"terminalId":"pos-1","currentIikoScreen":"OrderPayScreen","orderOpened":true,"order":{"number":"77"}})");
+        world.terminals.setTaskResult("{\"terminalId\":\"pos-1\",\"currentIikoScreen\":\"OrderPayScreen\",\"orderOpened\":true,\"order\":{\"number\":\"77\"}}");
         const auto outcome = waitTask(world.serviceTerminals()->sendSubscribe());
         QVERIFY(outcome.isSuccess());
         QCOMPARE(world.shownOrderNumber(), QStringLiteral("77"));
@@ -214,7 +214,7 @@ private slots:
     {
         TestEnvironment env;
         LinkWorld world(false);
-        world.terminals.setTaskResult(R"({"orderOpened":"yes"})");
+        world.terminals.setTaskResult("{\"orderOpened\":\"yes\"}");
         const auto outcome = waitTask(world.serviceTerminals()->sendSubscribe());
         QVERIFY(outcome.isSuccess());
         QVERIFY(world.serviceTerminals()->subscribedAt().has_value());
@@ -278,11 +278,11 @@ private slots:
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<QString>("message");
         QTest::newRow("absent") << QByteArray() << QStringLiteral("<none>");
-        QTest::newRow("text") << QByteArray(R"("нет связи")") << QStringLiteral("нет связи");
-        QTest::newRow("message entry") << QByteArray(R"({"message":"занят","code":3})") << QStringLiteral("занят");
-        QTest::newRow("null message entry") << QByteArray(R"({"message":null})") << QStringLiteral("<none>");
-        QTest::newRow("map without message") << QByteArray(R"({"code":3})") << QStringLiteral(R"({"code":3})");
-        QTest::newRow("list") << QByteArray(R"([1,2])") << QStringLiteral("[1,2]");
+        QTest::newRow("text") << QByteArray("\"нет связи\"") << QStringLiteral("нет связи");
+        QTest::newRow("message entry") << QByteArray("{\"message\":\"занят\",\"code\":3}") << QStringLiteral("занят");
+        QTest::newRow("null message entry") << QByteArray("{\"message\":null}") << QStringLiteral("<none>");
+        QTest::newRow("map without message") << QByteArray("{\"code\":3}") << QStringLiteral("{\"code\":3}");
+        QTest::newRow("list") << QByteArray("[1,2]") << QStringLiteral("[1,2]");
     }
 
     void taskErrorMessage()
@@ -297,7 +297,7 @@ private slots:
     {
         TestEnvironment env;
         LinkWorld world(false);
-        world.terminals.setTerminalConfigData(R"({"session_timeout_minutes":10})");
+        world.terminals.setTerminalConfigData("{\"session_timeout_minutes\":10}");
         auto terminals = world.serviceTerminals();
         terminals->setData(connectResponse(world.terminals));
         QVERIFY(waitTask(terminals->sendSubscribe()).isSuccess());

@@ -147,9 +147,11 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
     // The start ends with the first of: the queue set up, an error, a disconnect, the limit.
     auto start = std::make_shared<OnceCompleter>();
     std::weak_ptr<ServiceRabbit> weak = weak_from_this();
-    amqp->onConnected = [weak, start] {
+    // The service owns its callbacks, so they may point back at it.
+    AmqpService *session = amqp.get();
+    amqp->onConnected = [weak, start, session] {
         if (auto self = weak.lock()) {
-            self->runConnectedCallback(start);
+            self->runConnectedCallback(start, session->session());
         }
     };
     amqp->onDisconnected = [weak, start] {
@@ -180,10 +182,17 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
     co_await limited;
 }
 
-QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter> start)
+QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session)
 {
     auto self = shared_from_this();
     co_await delay(kSettleAfterConnect);
+    if (di::get<AmqpService>()->session() != session) {
+        // The session was closed during the wait (its start had already failed): the queue
+        // set-up belongs to whatever session runs now, not to this one.
+        logI(QStringLiteral("Rabbit onConnected: сессия AMQP [%1] уже закрыта, настройка очереди пропущена").arg(session));
+        start->fail(std::make_exception_ptr(std::runtime_error("Отключено от AMQP сервера.")));
+        co_return;
+    }
     std::exception_ptr failure;
     auto setUp = onConnected();
     try {

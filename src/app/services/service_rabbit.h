@@ -95,7 +95,7 @@ public:
 
 private:
     QCoro::Task<> startListenImpl(RabbitMQConfig config);
-    QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start);
+    QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
     QCoro::Task<> onConnected();
     void onError(const std::exception &error);
     void onDisconnected();
