@@ -226,7 +226,14 @@ int main(int argc, char *argv[])
     }
 
     const Contexts contexts(di::get<ServiceTerminals>()->terminalId());
-    const int total = burst + 5300;
+    const QList<Run> runs{{QStringLiteral("burst"), burst, 0},    {QStringLiteral("100/s"), 300, 100},
+                          {QStringLiteral("250/s"), 500, 250},    {QStringLiteral("500/s"), 1000, 500},
+                          {QStringLiteral("1000/s"), 1500, 1000}, {QStringLiteral("2000/s"), 2000, 2000},
+                          {QStringLiteral("4000/s"), 4000, 4000}, {QStringLiteral("8000/s"), 8000, 8000}};
+    int total = 0;
+    for (const Run &run : runs) {
+        total += run.count;
+    }
     std::vector<std::atomic<qint64>> publishedAt(size_t(total) + 1);
     std::vector<qint64> storedAt(size_t(total) + 1, 0);
     std::atomic<int> stored{0};
@@ -245,9 +252,6 @@ int main(int argc, char *argv[])
     });
     EventSubscription keep(subscriber);
 
-    const QList<Run> runs{{QStringLiteral("burst"), burst, 0},   {QStringLiteral("100/s"), 300, 100},
-                          {QStringLiteral("250/s"), 500, 250},   {QStringLiteral("500/s"), 1000, 500},
-                          {QStringLiteral("1000/s"), 1500, 1000}, {QStringLiteral("2000/s"), 2000, 2000}};
 
     std::printf("terminal link latency, publish -> ServiceAppContext.setContext (context of %lld bytes)\n",
                 static_cast<long long>(contexts.message(1).size()));
