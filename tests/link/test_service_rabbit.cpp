@@ -79,6 +79,32 @@ private slots:
         QVERIFY(env.log().contains(QStringLiteral("currentIikoScreen[OrderEditScreen] orderOpened[true] orderId[order-101] orderNumber[101]")));
     }
 
+    void theConnectionIsNamedAndKeptAliveByHeartbeats()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        const QString name = di::get<AmqpService>()->getClient().settings().connectionName;
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{8}_guest-screen-app$")).match(name).hasMatch(), qPrintable(name));
+        // The broker lists the connection with its name and the heartbeat agreed on: 5 seconds
+        // (the broker itself proposes 60).
+        QString line;
+        for (int i = 0; i < 20 && line.isEmpty(); ++i) {
+            const QStringList lines = TestBroker::ctl({QStringLiteral("list_connections"), QStringLiteral("timeout"),
+                                                       QStringLiteral("client_properties"), QStringLiteral("--no-table-headers")})
+                                          .split(QLatin1Char('\n'));
+            for (const QString &candidate : lines) {
+                if (candidate.contains(name)) {
+                    line = candidate;
+                }
+            }
+            if (line.isEmpty()) {
+                QTest::qWait(200);
+            }
+        }
+        QVERIFY2(line.startsWith(QStringLiteral("5\t")), qPrintable(line));
+    }
+
     void ignoredMessages_data()
     {
         QTest::addColumn<QString>("mutation");

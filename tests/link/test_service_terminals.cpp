@@ -8,6 +8,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "clock_driver.h"
@@ -139,6 +140,41 @@ private slots:
         if (!deviceName.isEmpty()) {
             QCOMPARE(attributeValue(data, "Device.name"), deviceName);
         }
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<bool>("isShowDefaultErrors");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("the request framework shows its alert") << true << 1;
+        QTest::newRow("the caller alone reports") << false << 0;
+    }
+
+    void connectFailures()
+    {
+        QFETCH(bool, isShowDefaultErrors);
+        QFETCH(int, alerts);
+        TestEnvironment env;
+        LinkWorld world(false);
+        world.terminals.setOutage(500);
+        auto terminals = world.serviceTerminals();
+        const auto outcome = waitTask(terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = isShowDefaultErrors, .withProgressDialog = true}));
+        QVERIFY(!outcome.isSuccess());
+        QVERIFY(outcome.error().as<RequestException>() != nullptr);
+        QVERIFY(!terminals->connectData().has_value());
+        QCOMPARE(world.alerts->alerts.size(), alerts);
+        // The progress overlay was shown while the request ran, and hidden.
+        QCOMPARE(world.progress->entries.size(), 1);
+        QCOMPARE(world.progress->openCount(), 0);
+        QVERIFY(!world.rabbit()->isClientCreated());
+
+        // The connect is addressed to the screen's own terminal id, with its attributes.
+        const auto requests = world.terminals.requestsTo(QStringLiteral("/connect"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].method, QByteArray("PUT"));
+        QCOMPARE(requests[0].path, QStringLiteral("/api/v1/terminals/%1/components/guest-screen-app/connect").arg(world.terminalId()));
+        const ConnectData sent = ConnectData::fromJson(JsonText::parse(requests[0].body));
+        QCOMPARE(sent, waitTask(terminals->buildConnectData()));
     }
 
     void subscribeByStatus_data()
