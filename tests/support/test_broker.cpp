@@ -19,14 +19,19 @@ public:
         m_connection = amqp_new_connection();
         amqp_socket_t *socket = amqp_tcp_socket_new(m_connection);
         if (amqp_socket_open(socket, "127.0.0.1", TestBroker::port()) != AMQP_STATUS_OK) {
+            amqp_destroy_connection(m_connection);
             throw std::runtime_error("test broker: cannot connect");
         }
         const auto login = amqp_login(m_connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest");
         if (login.reply_type != AMQP_RESPONSE_NORMAL) {
+            amqp_destroy_connection(m_connection);
             throw std::runtime_error("test broker: login failed");
         }
         amqp_channel_open(m_connection, 1);
-        check("channel.open");
+        if (amqp_get_rpc_reply(m_connection).reply_type != AMQP_RESPONSE_NORMAL) {
+            amqp_destroy_connection(m_connection);
+            throw std::runtime_error("test broker: channel.open failed");
+        }
     }
 
     ~Session()

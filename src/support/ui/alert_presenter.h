@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // What a modal alert shows.
@@ -13,6 +15,24 @@ struct AlertRequest {
     QString debugMessage;
     // Shows the error label above the title.
     bool isError = false;
+    // Label of the primary button; the alert's own default label when empty.
+    QString buttonText;
+    // When present, the primary button presses itself after this time (a countdown is shown),
+    // and the alert also closes by itself, without pressing, as soon as a display context is
+    // stored.
+    std::optional<std::chrono::milliseconds> autoTapButtonAfter;
+    // A tap beside the alert closes it.
+    bool isCancelable = true;
+};
+
+// How an alert shown with `showAlertAndWait` ended.
+enum class AlertClosing {
+    // There was no page to show it on.
+    NotShown,
+    // Its primary button was pressed, by hand or by itself.
+    ButtonPressed,
+    // It closed without its button: a display context arrived, or a tap beside it.
+    Dismissed,
 };
 
 // Shows alerts on the application navigator's current page; shows nothing when there is no
@@ -21,4 +41,9 @@ class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
     virtual void showAlert(const AlertRequest &alert) = 0;
+
+    // Shows the alert and completes when it closes, telling how. The caller runs what the
+    // button stands for when it gets ButtonPressed. A presenter that cannot follow an alert to
+    // its end shows nothing and completes with NotShown (this default).
+    virtual QCoro::Task<AlertClosing> showAlertAndWait(AlertRequest alert);
 };
