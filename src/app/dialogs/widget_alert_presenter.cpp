@@ -1,0 +1,24 @@
+#include "app/dialogs/widget_alert_presenter.h"
+
+#include "app/dialogs/widget_alert.h"
+
+namespace {
+
+// Runs the alert to its end without anyone waiting for it.
+QCoro::Task<> showDetached(AlertRequest alert)
+{
+    auto shown = WidgetAlert::show(std::move(alert));
+    co_await shown;
+}
+
+} // namespace
+
+void WidgetAlertPresenter::showAlert(const AlertRequest &alert)
+{
+    showDetached(alert);
+}
+
+QCoro::Task<std::optional<QString>> WidgetAlertPresenter::show(AlertRequest alert, bool isCancelable)
+{
+    return WidgetAlert::show(std::move(alert), isCancelable);
+}
