@@ -14,11 +14,16 @@ Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 void SteppedAnimationDriver::step(int ms)
 {
-    const qint64 end = m_elapsed + ms;
-    while (m_elapsed < end) {
-        m_elapsed = std::min(end, m_elapsed + 16);
+    for (int done = 0; done < ms && isRunning(); done += 16) {
+        m_elapsed += std::min(16, ms - done);
         advance();
     }
+}
+
+void SteppedAnimationDriver::start()
+{
+    m_elapsed = 0;
+    QAnimationDriver::start();
 }
 
 void QmlScene::prepareEnvironment()
@@ -87,6 +92,8 @@ void QmlScene::settle()
 
 void QmlScene::animate(int ms)
 {
+    // Animations that just started join the clock from the event loop.
+    settle();
     m_driver->step(ms);
     settle();
 }
@@ -97,12 +104,25 @@ QQuickItem *QmlScene::find(const QString &objectName) const
     return all.isEmpty() ? nullptr : all.first();
 }
 
+namespace {
+
+// The items of the visual tree under `item` named `objectName`, in tree order.
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == objectName) {
+            found.append(child);
+        }
+        collect(child, objectName, found);
+    }
+}
+
+} // namespace
+
 QList<QQuickItem *> QmlScene::findAll(const QString &objectName) const
 {
     QList<QQuickItem *> items;
-    for (QQuickItem *item : m_window->contentItem()->findChildren<QQuickItem *>(objectName)) {
-        items.append(item);
-    }
+    collect(m_window->contentItem(), objectName, items);
     return items;
 }
 

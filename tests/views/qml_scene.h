@@ -14,11 +14,15 @@ class QQuickWindow;
 
 // The clock of QML animations in the tests: animations move only when the test steps it, so a
 // counter's roll or a dialog's fade-in is checked at chosen moments and finished at will.
+// Like the standard driver, its time counts from when animations start running.
 class SteppedAnimationDriver : public QAnimationDriver {
 public:
     qint64 elapsed() const override { return m_elapsed; }
     // Moves every running animation forward by `ms`, in frames of 16 ms.
     void step(int ms);
+
+protected:
+    void start() override;
 
 private:
     qint64 m_elapsed = 0;

@@ -1,4 +1,5 @@
 #include "app/viewmodels/order_lines_model.h"
+#include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/widget_order_item_price_width_controller.h"
 #include "app/viewmodels/widget_order_model.h"
@@ -266,18 +267,18 @@ private slots:
         QCOMPARE(order.lines()->rowCount(), 5);
         const auto &lines = order.lines()->lines();
         QCOMPARE(rowAt(lines[0].rows, 0)["name"].toString(), QStringLiteral("ПЛОВ ЧАЙХАНСКИЙ"));
-        QCOMPARE(rowAt(lines[3].rows, 0)["price"].toString(), QStringLiteral("12") + kNbsp + QStringLiteral("450"));
+        QCOMPARE(rowAt(lines[3].rows, 0)["price"].toString(), QStringLiteral("124") + kNbsp + QStringLiteral("500"));
         QVERIFY(lines[0].divider);
         QVERIFY(!lines[4].divider);
         QCOMPARE(lines[4].spaceBelow, 0.0);
 
         WidgetOrderSummaryModel *summary = order.summary();
-        QCOMPARE(summary->costText(), QStringLiteral("15") + kNbsp + QStringLiteral("045.50"));
+        QCOMPARE(summary->costText(), QStringLiteral("127") + kNbsp + QStringLiteral("095.50"));
         QCOMPARE(summary->discountValue(), 150.0);
         QCOMPARE(summary->discountPrefix(), QStringLiteral("\u2014"));
         QCOMPARE(summary->pointsText(), QStringLiteral("120.50"));
-        // 15045.50 - 150 - 120.50, rounded down.
-        QCOMPARE(summary->totalValue(), 14775.0);
+        // 127095.50 - 150 - 120.50, rounded down.
+        QCOMPARE(summary->totalValue(), 126825.0);
         QCOMPARE(summary->totalPrecision(), 0);
     }
 

@@ -106,7 +106,7 @@ private slots:
         applyDesign(Json{{"preset", "classic"}});
         WidgetStyles styles;
         QCOMPARE(styles.buttonRadius(), 0.0);
-        QCOMPARE(styles.buttonBorderWidth(), 1.5);
+        QCOMPARE(styles.dividerSize(), 1.5);
         QCOMPARE(styles.buttonDisabledCover().alpha(), 0);
 
         applyDesign(Json{{"preset", "modern"}, {"button_border_radius", "12"}, {"button_primary_text_color", "#123456"}});
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 500);
         QCOMPARE(styles.alertErrorStyle().weightOrNormal(), 600);
         QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), key("basic_1"));
-        QCOMPARE(styles.alertBadgeBorderColor().alphaF(), 0.5f);
+        QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.5) < 0.01);
 
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 800);

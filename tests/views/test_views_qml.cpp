@@ -82,15 +82,15 @@ private slots:
         QCOMPARE(texts(scene.findVisible(QStringLiteral("modifiersTitle"))).size(), 4);
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("loyaltyTiles"))));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("bonusTile"))));
-        QCOMPARE(text(scene.find(QStringLiteral("costAmount"))), QStringLiteral("15\u00A0045.50"));
+        QCOMPARE(text(scene.find(QStringLiteral("costAmount"))), QStringLiteral("127\u00A0095.50"));
         QCOMPARE(text(scene.find(QStringLiteral("pointsAmount"))), QStringLiteral("120.50"));
 
         // The counters roll from 0 over 2 seconds.
         scene.animate(1000);
         const QString midway = text(scene.find(QStringLiteral("totalAmount")));
-        QVERIFY2(midway != QStringLiteral("0 \u20BD") && midway != QStringLiteral("14.775 \u20BD"), qPrintable(midway));
+        QVERIFY2(midway != QStringLiteral("0 \u20BD") && midway != QStringLiteral("126.825 \u20BD"), qPrintable(midway));
         scene.animate(1100);
-        QCOMPARE(text(scene.find(QStringLiteral("totalAmount"))), QStringLiteral("14.775 \u20BD"));
+        QCOMPARE(text(scene.find(QStringLiteral("totalAmount"))), QStringLiteral("126.825 \u20BD"));
         QCOMPARE(text(scene.find(QStringLiteral("discountAmount"))), QStringLiteral("\u2014150"));
         QCOMPARE(text(scene.find(QStringLiteral("bonusTile"))->findChild<QQuickItem *>(QStringLiteral("tileNumber"))),
                  QStringLiteral("+ 98"));
@@ -100,7 +100,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        applyShippedDesign(QStringLiteral("classic"));
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
         setContext(contextFixture(QStringLiteral("order_open.json")));
         scene.settle();
@@ -126,7 +126,7 @@ private slots:
             const QQuickItem *content = box->childItems().first();
             QCOMPARE(content->x() + content->width(), box->width());
         }
-        // The widest is the set at 12 450, wider than the 70 minimum.
+        // The widest is the set at 124 500, wider than the 70 minimum.
         QVERIFY(widest > 70);
 
         // An update with narrower prices narrows the column.
@@ -261,8 +261,8 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
-        AlertRequest request{QStringLiteral("Отвязать терминал?"), QStringLiteral("Экран перестанет показывать заказы"),
-                             QString(), false};
+        AlertRequest request{.title = QStringLiteral("Отвязать терминал?"),
+                             .message = QStringLiteral("Экран перестанет показывать заказы")};
         request.onButtonTapResult = QStringLiteral("true");
         request.secondaryButtonText = QStringLiteral("Отмена");
         auto shown = di::get<AlertPresenter>()->show(request);
@@ -283,7 +283,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
-        auto shown = di::get<AlertPresenter>()->show(AlertRequest{QStringLiteral("Готово"), std::nullopt, QString(), false});
+        auto shown = di::get<AlertPresenter>()->show(AlertRequest{.title = QStringLiteral("Готово")});
         scene.animate(300);
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogClose"))));
         // A tap on the box keeps it.

@@ -46,10 +46,10 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        WidgetAlert untitled(AlertRequest{QString(), std::nullopt, QStringLiteral("detail"), true});
+        WidgetAlert untitled(AlertRequest{.debugMessage = QStringLiteral("detail"), .isError = true});
         QVERIFY(env.log().contains(
             QStringLiteral("WidgetAlert: Создано окно ошибки. title[null] message[null] debugMessage[detail]")));
-        WidgetAlert titled(AlertRequest{QStringLiteral("Ошибка"), QStringLiteral("Текст"), QString(), false});
+        WidgetAlert titled(AlertRequest{.title = QStringLiteral("Ошибка"), .message = QStringLiteral("Текст")});
         QVERIFY(env.log().contains(QStringLiteral("title[Ошибка] message[Текст] debugMessage[]")));
         QCOMPARE(titled.buttonText(), QStringLiteral("Понятно"));
         QCOMPARE(titled.titleText(), QStringLiteral("ОШИБКА"));
@@ -91,7 +91,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        AlertRequest request{QStringLiteral("Ждем"), std::nullopt, QString(), false};
+        AlertRequest request{.title = QStringLiteral("Ждем")};
         request.autoTapButtonAfter = std::chrono::milliseconds(90500);
         auto shown = WidgetAlert::show(request);
         QCOMPARE(shownAlert()->countdownText(), QStringLiteral("1:30"));
@@ -108,7 +108,7 @@ private slots:
         attachNavigator();
         int retries = 0;
         auto counting = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }), false);
-        auto plain = WidgetAlert::show(AlertRequest{QStringLiteral("Просто"), std::nullopt, QString(), false});
+        auto plain = WidgetAlert::show(AlertRequest{.title = QStringLiteral("Просто")});
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 2);
 
         di::get<ServiceAppContext>()->setContext(AppContext());
@@ -142,7 +142,7 @@ private slots:
         registerViewServices();
         attachNavigator();
         int taps = 0;
-        AlertRequest request{QStringLiteral("Подтвердите"), QStringLiteral("Точно?"), QString(), false};
+        AlertRequest request{.title = QStringLiteral("Подтвердите"), .message = QStringLiteral("Точно?")};
         request.onButtonTapResult = QStringLiteral("yes");
         request.onButtonTap = [&taps] { ++taps; };
         request.secondaryButtonText = QStringLiteral("Нет");
@@ -163,7 +163,7 @@ private slots:
         registerViewServices();
         attachNavigator();
         int taps = 0;
-        AlertRequest request{QStringLiteral("Подтвердите"), std::nullopt, QString(), false};
+        AlertRequest request{.title = QStringLiteral("Подтвердите")};
         request.onButtonTapResult = QStringLiteral("yes");
         request.onButtonTap = [&taps] { ++taps; };
         request.secondaryButtonText = QStringLiteral("Нет");
@@ -207,8 +207,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        di::get<AlertPresenter>()->showAlert(AlertRequest{QStringLiteral("Не удалось войти в аккаунт"), std::nullopt,
-                                                          QStringLiteral("HttpError 401"), true});
+        di::get<AlertPresenter>()->showAlert(AlertRequest{.title = QStringLiteral("Не удалось войти в аккаунт"), .debugMessage = QStringLiteral("HttpError 401"), .isError = true});
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         QVERIFY(di::get<ToolsNavigator>()->top()->isCancelable());
         QCOMPARE(di::get<ToolsNavigator>()->top()->source(), WidgetGeneralDialog::frameSource());

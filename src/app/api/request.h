@@ -48,7 +48,7 @@ public:
             if (!text || text->isEmpty() || !di::isRegistered<AlertPresenter>()) {
                 return;
             }
-            di::get<AlertPresenter>()->showAlert(AlertRequest{*text, std::nullopt, m_debugMessage, true});
+            di::get<AlertPresenter>()->showAlert(AlertRequest{.title = *text, .debugMessage = m_debugMessage, .isError = true});
         });
     }
 

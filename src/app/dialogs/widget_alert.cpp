@@ -108,6 +108,13 @@ void WidgetAlert::pressSecondary()
 
 void WidgetAlert::onShown()
 {
+    // Closed from outside (a tap beside it, the navigator cleared): the alert is done.
+    connect(route(), &NavigatorRoute::removed, this, [this] {
+        m_closed = true;
+        m_countdown.cancel();
+        m_designUpdate.reset();
+        m_contextChanged.reset();
+    });
     if (di::isRegistered<ToolsEventBus>()) {
         m_eventBus = di::get<ToolsEventBus>();
         m_designUpdate = EventSubscription(

@@ -21,7 +21,7 @@ QCoro::Task<QVariant> WidgetGeneralDialog::show(const QUrl &contentSource, QObje
     NavigatorRoute::Settings settings;
     settings.name = routeName;
     settings.kind = NavigatorRoute::Kind::Dialog;
-    settings.transition = NavigatorRoute::Transition::Dialog;
+    settings.transition = NavigatorRoute::Transition::DialogFade;
     settings.source = frameSource();
     settings.contentSource = contentSource;
     settings.isCancelable = isCancelable;

@@ -29,7 +29,7 @@ public:
     Q_ENUM(Kind)
     // How the route's view comes in: fading in, sliding in from the side, or as a dialog (the
     // barrier and frame fade in over 200 ms).
-    enum class Transition { Fade, Slide, Dialog };
+    enum class Transition { Fade, Slide, DialogFade };
     Q_ENUM(Transition)
 
     struct Settings {

@@ -8,15 +8,15 @@ Rectangle {
 
     objectName: "flushbar"
     visible: Flushbar.shown
-    height: message.implicitHeight + 2 * Scale.h(16)
+    height: message.implicitHeight + 2 * Units.h(16)
     color: Flushbar.color
 
     DesignText {
         id: message
         objectName: "flushbarText"
         anchors.verticalCenter: parent.verticalCenter
-        x: Scale.w(16)
-        width: parent.width - 2 * Scale.w(16)
+        x: Units.w(16)
+        width: parent.width - 2 * Units.w(16)
         text: Flushbar.text
         designStyle: Design.textStyles.medium
         color: "white"

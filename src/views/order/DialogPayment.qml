@@ -29,17 +29,17 @@ Item {
         anchors.centerIn: parent
         // At least 350 design units, else as wide as its content, within the screen.
         readonly property real naturalWidth: Math.max(title.implicitWidth, message.implicitWidth, bonus.implicitWidth)
-        width: Math.min(Math.max(Scale.f(350), naturalWidth + 2 * Scale.f(30)), root.width)
-        height: content.implicitHeight + 2 * Scale.f(30)
+        width: Math.min(Math.max(Units.f(350), naturalWidth + 2 * Units.f(30)), root.width)
+        height: content.implicitHeight + 2 * Units.f(30)
         radius: 20
         clip: true
         color: payment.boxColor
 
         Column {
             id: content
-            x: Scale.f(30)
-            y: Scale.f(30)
-            width: box.width - 2 * Scale.f(30)
+            x: Units.f(30)
+            y: Units.f(30)
+            width: box.width - 2 * Units.f(30)
 
             DesignText {
                 id: title
@@ -53,12 +53,12 @@ Item {
                 elide: Text.ElideRight
             }
 
-            Item { width: 1; height: Scale.h(payment.titleSpace) }
+            Item { width: 1; height: Units.h(payment.titleSpace) }
 
             Item {
                 objectName: "paymentMessageBlock"
                 width: parent.width
-                height: Math.max(Scale.h(70), messageColumn.implicitHeight)
+                height: Math.max(Units.h(70), messageColumn.implicitHeight)
 
                 Column {
                     id: messageColumn
@@ -96,12 +96,12 @@ Item {
                 }
             }
 
-            Item { width: 1; height: Scale.h(payment.messageSpace) }
+            Item { width: 1; height: Units.h(payment.messageSpace) }
 
             Item {
                 objectName: "paymentMark"
                 width: parent.width
-                height: payment.paid ? done.height : Scale.f(50)
+                height: payment.paid ? done.height : Units.f(50)
 
                 WidgetAppIcon {
                     id: done
@@ -109,7 +109,7 @@ Item {
                     visible: payment.paid
                     anchors.horizontalCenter: parent.horizontalCenter
                     source: "assets/icons/promo_done.svg"
-                    iconWidth: Scale.f(50)
+                    iconWidth: Units.f(50)
                     color: payment.doneColor
                 }
 
@@ -120,7 +120,7 @@ Item {
                 }
             }
 
-            Item { width: 1; height: Scale.h(40) }
+            Item { width: 1; height: Units.h(40) }
         }
     }
 }

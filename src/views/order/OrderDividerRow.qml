@@ -6,15 +6,15 @@ Item {
     id: divider
 
     required property var row
-    readonly property real top: Scale.h(row.spaceAbove)
+    readonly property real topSpace: Units.h(row.spaceAbove)
 
     objectName: "dividerRow"
-    height: top + line.implicitHeight
+    height: topSpace + line.implicitHeight
 
     WidgetAppDivider {
         id: line
-        x: Scale.w(divider.row.indent)
-        y: divider.top
+        x: Units.w(divider.row.indent)
+        y: divider.topSpace
         width: divider.width - x
     }
 }

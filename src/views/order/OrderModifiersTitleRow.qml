@@ -6,23 +6,23 @@ Item {
     id: header
 
     required property var row
-    readonly property real top: Scale.h(row.spaceAbove)
+    readonly property real topSpace: Units.h(row.spaceAbove)
 
     objectName: "modifiersTitleRow"
-    height: top + title.implicitHeight
+    height: topSpace + title.implicitHeight
 
     DesignText {
         id: title
         objectName: "modifiersTitle"
-        x: Scale.w(header.row.indent)
-        y: header.top
+        x: Units.w(header.row.indent)
+        y: header.topSpace
         text: header.row.title
         designStyle: header.row.titleStyle
     }
 
     Rectangle {
-        x: title.x + title.implicitWidth + Scale.h(header.row.gap)
-        y: header.top + (title.implicitHeight - height) / 2
+        x: title.x + title.implicitWidth + Units.h(header.row.gap)
+        y: header.topSpace + (title.implicitHeight - height) / 2
         width: Math.max(0, header.width - x)
         height: header.row.lineThickness
         color: header.row.lineColor

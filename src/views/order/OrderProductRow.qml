@@ -9,17 +9,17 @@ Item {
 
     required property var row
     property WidgetOrderItemPriceWidthController priceWidth
-    readonly property real top: Scale.h(row.spaceAbove)
+    readonly property real topSpace: Units.h(row.spaceAbove)
 
     objectName: row.kind === "modifier" ? "modifierRow" : "productRow"
-    height: top + Math.max(name.implicitHeight, priceBox.visible ? priceBox.height : 0)
+    height: topSpace + Math.max(name.implicitHeight, priceBox.visible ? priceBox.height : 0)
 
     DesignText {
         id: name
         objectName: "name"
-        x: Scale.w(line.row.indent)
-        y: line.top + (line.height - line.top - height) / 2
-        width: (priceBox.visible ? quantity.x - Scale.w(10) : line.width) - x
+        x: Units.w(line.row.indent)
+        y: line.topSpace + (line.height - line.topSpace - height) / 2
+        width: (priceBox.visible ? quantity.x - Units.w(10) : line.width) - x
         text: line.row.name
         designStyle: line.row.nameStyle
         wrapMode: Text.WordWrap
@@ -29,8 +29,8 @@ Item {
         id: quantity
         objectName: "quantity"
         visible: priceBox.visible
-        x: priceBox.x - Scale.w(10) - width
-        y: line.top + (line.height - line.top - height) / 2
+        x: priceBox.x - Units.w(10) - width
+        y: line.topSpace + (line.height - line.topSpace - height) / 2
         text: line.row.quantity
         designStyle: line.row.quantityStyle
     }
@@ -40,8 +40,8 @@ Item {
         objectName: "priceBox"
         visible: line.row.showPrice
         x: line.width - width
-        y: line.top + (line.height - line.top - height) / 2
-        width: Math.max(Scale.w(70), line.priceWidth ? line.priceWidth.maxWidth : 0)
+        y: line.topSpace + (line.height - line.topSpace - height) / 2
+        width: Math.max(Units.w(70), line.priceWidth ? line.priceWidth.maxWidth : 0)
         height: prices.implicitHeight
 
         Row {

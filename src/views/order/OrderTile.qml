@@ -16,9 +16,9 @@ Rectangle {
 
     DesignText {
         objectName: "tileTitle"
-        x: Scale.w(15)
-        y: Scale.h(10)
-        width: tile.width - 2 * Scale.w(15)
+        x: Units.w(15)
+        y: Units.h(10)
+        width: tile.width - 2 * Units.w(15)
         text: tile.titleText
         designStyle: tile.titleStyle
         color: tile.textColor
@@ -28,7 +28,7 @@ Rectangle {
     Item {
         id: numberHolder
         anchors.right: parent.right
-        anchors.rightMargin: Scale.w(15)
+        anchors.rightMargin: Units.w(15)
         anchors.bottom: parent.bottom
         width: childrenRect.width
         height: childrenRect.height

@@ -8,12 +8,12 @@ Item {
     property real space: 18
     property color color
 
-    width: parent ? parent.width - Scale.w(5) : 0
-    height: 2 * Scale.h(space) + line.implicitHeight
+    width: parent ? parent.width - Units.w(5) : 0
+    height: 2 * Units.h(space) + line.implicitHeight
 
     WidgetAppDivider {
         id: line
-        y: Scale.h(root.space)
+        y: Units.h(root.space)
         width: root.width
         color: root.color
     }

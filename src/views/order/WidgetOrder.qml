@@ -47,15 +47,15 @@ Item {
         id: titleBar
         objectName: "orderTitleBar"
         width: parent.width
-        height: Scale.h(80)
+        height: Units.h(80)
         color: order.titleBarColor
         Behavior on color { ColorAnimation { duration: Motion.theme } }
 
         DesignText {
             objectName: "orderTitle"
-            x: Scale.w(20)
+            x: Units.w(20)
             anchors.verticalCenter: parent.verticalCenter
-            width: (buttons.visible ? buttons.x : parent.width - Scale.w(20)) - x
+            width: (buttons.visible ? buttons.x : parent.width - Units.w(20)) - x
             text: order.titleText
             designStyle: order.titleStyle
             elide: Text.ElideRight
@@ -67,14 +67,14 @@ Item {
             objectName: "serviceButtons"
             visible: order.serviceButtons
             anchors.right: parent.right
-            anchors.rightMargin: Scale.w(20)
+            anchors.rightMargin: Units.w(20)
             anchors.verticalCenter: parent.verticalCenter
-            spacing: Scale.w(16)
+            spacing: Units.w(16)
 
             WidgetAppIcon {
                 objectName: "debugButton"
                 source: "assets/icons/bug.32.svg"
-                iconWidth: Scale.w(32)
+                iconWidth: Units.w(32)
                 color: order.serviceIconColor
                 interactive: true
                 onTapped: order.onTapDebug()
@@ -82,7 +82,7 @@ Item {
             WidgetAppIcon {
                 objectName: "settingsButton"
                 source: "assets/icons/settings.32.svg"
-                iconWidth: Scale.w(32)
+                iconWidth: Units.w(32)
                 color: order.serviceIconColor
                 interactive: true
                 onTapped: order.onTapSettings()
@@ -92,10 +92,10 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: titleBar.height + Scale.h(20)
-        anchors.leftMargin: Scale.w(20)
-        anchors.rightMargin: Scale.w(15)
-        anchors.bottomMargin: Scale.h(20)
+        anchors.topMargin: titleBar.height + Units.h(20)
+        anchors.leftMargin: Units.w(20)
+        anchors.rightMargin: Units.w(15)
+        anchors.bottomMargin: Units.h(20)
         spacing: 0
 
         Flickable {
@@ -110,7 +110,7 @@ Item {
 
             Column {
                 id: lines
-                width: list.width - Scale.w(5)
+                width: list.width - Units.w(5)
 
                 Repeater {
                     model: order.lines
@@ -131,7 +131,7 @@ Item {
         }
 
         Item {
-            Layout.preferredHeight: Scale.h(20)
+            Layout.preferredHeight: Units.h(20)
         }
 
         Row {
@@ -139,9 +139,9 @@ Item {
             objectName: "loyaltyTiles"
             visible: order.showTiles
             Layout.fillWidth: true
-            Layout.rightMargin: Scale.w(5)
-            Layout.preferredHeight: Scale.h(90)
-            spacing: Scale.w(10)
+            Layout.rightMargin: Units.w(5)
+            Layout.preferredHeight: Units.h(90)
+            spacing: Units.w(10)
 
             readonly property real tileWidth: order.showBonusTile ? (width - spacing) / 2 : width
 
@@ -188,7 +188,7 @@ Item {
 
         Item {
             visible: tiles.visible
-            Layout.preferredHeight: Scale.h(20)
+            Layout.preferredHeight: Units.h(20)
         }
 
         WidgetOrderSummary {

@@ -38,7 +38,7 @@ Column {
 
     Item {
         width: 1
-        height: Scale.h(root.spaceBelow)
+        height: Units.h(root.spaceBelow)
     }
 
     WidgetAppDivider {

@@ -7,7 +7,7 @@ Column {
     id: root
 
     property WidgetOrderSummaryModel summary
-    readonly property real amountsRight: width - Scale.w(5)
+    readonly property real amountsRight: width - Units.w(5)
 
     objectName: "widgetOrderSummary"
     spacing: 0
@@ -15,7 +15,7 @@ Column {
     // Cost.
     Item {
         width: root.width
-        height: Scale.h(20)
+        height: Units.h(20)
         DesignText {
             objectName: "costLabel"
             anchors.verticalCenter: parent.verticalCenter
@@ -42,7 +42,7 @@ Column {
     // Discount.
     Item {
         width: root.width
-        height: Scale.h(20)
+        height: Units.h(20)
         DesignText {
             objectName: "discountLabel"
             anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +72,7 @@ Column {
     SummaryDivider { space: 10; color: root.summary.dividerColor }
     Item {
         width: root.width
-        height: Scale.h(20)
+        height: Units.h(20)
         DesignText {
             objectName: "pointsLabel"
             anchors.verticalCenter: parent.verticalCenter

@@ -12,7 +12,7 @@ Item {
     readonly property real contentWidth: Math.min(
         Math.max(title.implicitWidth,
                  viewModel && viewModel.hasMessage ? message.width : 0,
-                 primary.implicitWidth + (badge.visible ? 2 * (badge.width + Scale.w(12)) : 0),
+                 primary.implicitWidth + (badge.visible ? 2 * (badge.width + Units.w(12)) : 0),
                  secondaryLoader.item ? secondaryLoader.item.implicitWidth : 0),
         Math.max(0, (Window.width > 0 ? Window.width * 0.8 : 800) - 60))
 
@@ -36,7 +36,7 @@ Item {
             horizontalAlignment: DialogStyles.alertErrorAlignment
             wrapMode: Text.WordWrap
         }
-        Item { width: 1; height: Scale.h(10); visible: errorBefore.visible }
+        Item { width: 1; height: Units.h(10); visible: errorBefore.visible }
 
         DesignText {
             id: title
@@ -52,7 +52,7 @@ Item {
             elide: Text.ElideRight
         }
 
-        Item { width: 1; height: Scale.h(10); visible: errorAfter.visible }
+        Item { width: 1; height: Units.h(10); visible: errorAfter.visible }
         DesignText {
             id: errorAfter
             objectName: "alertErrorLabelBelow"
@@ -69,7 +69,7 @@ Item {
             id: message
             objectName: "alertMessage"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Scale.f(300)
+            width: Units.f(300)
             visible: root.viewModel.hasMessage
             text: root.viewModel.messageText
             designStyle: DialogStyles.alertMessageStyle
@@ -83,7 +83,7 @@ Item {
             id: primary
             objectName: "alertPrimaryButton"
             width: parent.width
-            buttonHeight: Scale.h(50)
+            buttonHeight: Units.h(50)
             text: root.viewModel.buttonText
             onClicked: root.viewModel.pressPrimary()
 
@@ -91,10 +91,10 @@ Item {
                 id: badge
                 objectName: "alertCountdown"
                 visible: root.viewModel.countdownRunning
-                x: primary.width - width - Scale.w(12)
+                x: primary.width - width - Units.w(12)
                 y: (primary.height - height) / 2
-                width: countdown.implicitWidth + 2 * Scale.w(8)
-                height: countdown.implicitHeight + 2 * Scale.h(4)
+                width: countdown.implicitWidth + 2 * Units.w(8)
+                height: countdown.implicitHeight + 2 * Units.h(4)
                 radius: 20
                 color: "transparent"
                 border.width: 1
@@ -123,7 +123,7 @@ Item {
         id: outlined
         WidgetAppButtonSecondary {
             objectName: "alertSecondaryButton"
-            buttonHeight: Scale.h(50)
+            buttonHeight: Units.h(50)
             text: root.viewModel.secondaryButtonText
             onClicked: root.viewModel.pressSecondary()
         }
@@ -133,7 +133,7 @@ Item {
         id: filled
         WidgetAppButton {
             objectName: "alertSecondaryButton"
-            buttonHeight: Scale.h(50)
+            buttonHeight: Units.h(50)
             text: root.viewModel.secondaryButtonText
             onClicked: root.viewModel.pressSecondary()
         }

@@ -6,7 +6,7 @@ import GuestScreen
 Item {
     id: root
 
-    property real boxWidth: Scale.w(100)
+    property real boxWidth: Units.w(100)
 
     implicitWidth: boxWidth
     implicitHeight: WidgetStyles.dishPlaceholderFills ? boxWidth : stub.implicitHeight

@@ -53,7 +53,7 @@ FocusScope {
         anchors.centerIn: parent
         width: Math.min(content.implicitWidth, root.width)
         // Below the top gap of 84 design units.
-        height: Math.min(content.implicitHeight, root.height - Scale.h(84))
+        height: Math.min(content.implicitHeight, root.height - Units.h(84))
         radius: 20
         clip: true
         color: DialogStyles.dialogColor

@@ -9,7 +9,7 @@ HapticWidget {
 
     property string text
     property bool busy: false
-    property real buttonHeight: Scale.h(50)
+    property real buttonHeight: Units.h(50)
 
     signal clicked()
 

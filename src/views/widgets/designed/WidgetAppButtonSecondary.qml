@@ -10,7 +10,7 @@ HapticWidget {
     property color borderColor: DialogStyles.alertSecondaryColor
     property color textColor: DialogStyles.alertSecondaryColor
     property bool busy: false
-    property real buttonHeight: Scale.h(50)
+    property real buttonHeight: Units.h(50)
 
     signal clicked()
 

@@ -7,7 +7,7 @@ Item {
     id: root
 
     property string source
-    property real iconWidth: Scale.w(32)
+    property real iconWidth: Units.w(32)
     property color color: WidgetStyles.iconColor
     property bool interactive: false
 

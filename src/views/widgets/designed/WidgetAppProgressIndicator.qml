@@ -6,8 +6,8 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property real dotSize: Scale.f(12)
-    readonly property real dotGap: Scale.f(6)
+    readonly property real dotSize: Units.f(12)
+    readonly property real dotGap: Units.f(6)
 
     implicitWidth: content.item ? content.item.implicitWidth : 0
     implicitHeight: content.item ? content.item.implicitHeight : 0
@@ -50,7 +50,7 @@ Item {
         id: preloaderSvg
         SvgIcon {
             source: WidgetStyles.preloaderSource
-            implicitWidth: Scale.f(50)
+            implicitWidth: Units.f(50)
             implicitHeight: implicitWidth / aspectRatio
         }
     }

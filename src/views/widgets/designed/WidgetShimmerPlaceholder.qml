@@ -6,7 +6,7 @@ import GuestScreen
 Item {
     id: root
 
-    property real boxHeight: Scale.h(100)
+    property real boxHeight: Units.h(100)
 
     implicitHeight: boxHeight
     clip: true
