@@ -11,6 +11,7 @@
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
@@ -67,7 +68,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await serviceDevice->getDeviceName();
     di::get<ServicePayloads>()->init();
 
-    // Then: the terminal id.
+    di::get<ServiceTerminals>()->init();
 
     di::get<ServiceAppContext>();
 

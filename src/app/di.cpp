@@ -8,12 +8,16 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
+#include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
 #include "app/services/service_display_scale.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
@@ -40,8 +44,7 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    // (The debug service, dish images, terminals and the broker link register at their places
-    // as they are added.)
+    // (The debug service and dish images register at their places as they are added.)
     registry.registerLazySingleton<Translate>([] {
         return std::make_shared<Translate>(di::isRegistered<Config>() ? di::get<Config>()->languageCode()
                                                                       : QStringLiteral("ru"));
@@ -57,11 +60,14 @@ QCoro::Task<> setupDI()
     // ServiceDishImages
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    // ServiceTerminals
+    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
-    // ServiceRabbit, ServiceReconnectManager
+    registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    // The one broker session of the program.
+    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
     registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });

@@ -3,6 +3,8 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_terminals.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "configs/config_product.h"
@@ -15,6 +17,7 @@
 #include <QCoro/QCoroTask>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QUuid>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
@@ -114,6 +117,12 @@ private slots:
         QVERIFY(!di::get<ServiceAuth>()->authData().has_value());
         QCOMPARE(di::get<ServiceDevice>()->deviceName(), std::optional<QString>(QString()));
         QVERIFY(ring.join('\n').contains(QStringLiteral("[ServiceDevice.init] Вызван null")));
+
+        // The screen has its terminal id, kept in the store for the next start.
+        const QString terminalId = di::get<ServiceTerminals>()->terminalId();
+        QCOMPARE(QUuid::fromString(terminalId).version(), QUuid::Random);
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServiceTerminals::keyTerminalId), std::optional<QString>(terminalId));
+        QVERIFY(di::get<ServiceConnectionHealth>()->isTimerRunning());
 
         // Package information read once stays with its one instance.
         auto first = di::get<WrapperPackageInfo>();

@@ -7,7 +7,7 @@ FakeTokenEndpoint::FakeTokenEndpoint(QString acceptedPassword, QString realm)
 
 QString FakeTokenEndpoint::currentToken() const
 {
-    return m_issued == 0 ? QString() : QStringLiteral("access-%1").arg(m_issued);
+    return m_issued == m_expiredUpTo ? QString() : QStringLiteral("access-%1").arg(m_issued);
 }
 
 QString FakeTokenEndpoint::tokenPath() const

@@ -12,9 +12,12 @@ class FakeTokenEndpoint : public FakeHttpServer {
 public:
     explicit FakeTokenEndpoint(QString acceptedPassword, QString realm = QStringLiteral("master"));
 
-    // Number of tokens issued so far, and the last access token ("" before the first).
+    // Number of tokens issued so far, and the last access token ("" before the first and after
+    // `expireTokens` until the next one is issued).
     int issued() const { return m_issued; }
     QString currentToken() const;
+    // Every token issued so far stops being accepted, as when it expires.
+    void expireTokens() { m_expiredUpTo = m_issued; }
     QString tokenPath() const;
 
     // The token response body for number `n`.
@@ -27,4 +30,5 @@ private:
     QString m_acceptedPassword;
     QString m_realm;
     int m_issued = 0;
+    int m_expiredUpTo = 0;
 };

@@ -4,16 +4,43 @@
 #include "support/ui/flushbar_presenter.h"
 #include "support/ui/progress_presenter.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Alerts as the views would show them.
+//
+// Alerts followed to their close behave as the views' alert does: with `autoTapButtonAfter` the
+// button presses itself after that time on the program's clock, and such an alert closes
+// without pressing as soon as ServiceAppContext holds a context after EventAppContextChanged.
+// Without a page (`hasPage` false) nothing is shown.
 class RecordingAlertPresenter : public AlertPresenter {
 public:
+    RecordingAlertPresenter();
+    ~RecordingAlertPresenter() override;
+
     void showAlert(const AlertRequest &alert) override { alerts.append(alert); }
+    QCoro::Task<AlertClosing> showAlertAndWait(AlertRequest alert) override;
+
+    // Alerts shown and not closed yet.
+    int openCount() const;
+    // The user presses the button of every open alert.
+    void pressOpen();
+
     QList<AlertRequest> alerts;
+    // Every alert followed to its close, in the order asked (also those not shown).
+    QList<AlertRequest> waitedAlerts;
+    bool hasPage = true;
+
+private:
+    struct Open;
+    void close(const std::shared_ptr<Open> &open, AlertClosing closing);
+
+    std::vector<std::shared_ptr<Open>> m_open;
 };
 
 // Message-bar notifications as the views would show them.

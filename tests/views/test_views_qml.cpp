@@ -227,8 +227,9 @@ private slots:
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
         int retries = 0;
-        auto shown = di::get<AlertPresenter>()->show(
-            WidgetAlert::errorRetry(QStringLiteral("HttpError 502"), [&retries] { ++retries; }), false);
+        AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 502"), [&retries] { ++retries; });
+        retry.isCancelable = false;
+        auto shown = WidgetAlert::show(retry);
         scene.animate(300);
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetAlert"))));
         QCOMPARE(text(scene.find(QStringLiteral("alertTitle"))), QStringLiteral("ЧТО-ТО ПОШЛО НЕ ТАК"));
@@ -252,7 +253,7 @@ private slots:
         scene.settle();
         QCOMPARE(retries, 1);
         QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::ButtonPressed);
     }
 
     void alertButtonsByTap()
@@ -265,7 +266,7 @@ private slots:
                              .message = QStringLiteral("Экран перестанет показывать заказы")};
         request.onButtonTapResult = QStringLiteral("true");
         request.secondaryButtonText = QStringLiteral("Отмена");
-        auto shown = di::get<AlertPresenter>()->show(request);
+        auto shown = WidgetAlert::show(request);
         scene.animate(300);
         QCOMPARE(text(scene.find(QStringLiteral("alertMessage"))), QStringLiteral("Экран перестанет показывать заказы"));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertSecondaryButton"))));
@@ -274,7 +275,7 @@ private slots:
         QQuickItem *primary = scene.find(QStringLiteral("alertPrimaryButton"));
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, primary->mapToScene(QPointF(10, 10)).toPoint());
         scene.settle();
-        QCOMPARE(waitTask(std::move(shown)).value_or(QString()), QStringLiteral("true"));
+        QCOMPARE(waitTask(std::move(shown)).value.value_or(QString()), QStringLiteral("true"));
         QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
     }
 
@@ -283,7 +284,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
-        auto shown = di::get<AlertPresenter>()->show(AlertRequest{.title = QStringLiteral("Готово")});
+        auto shown = di::get<AlertPresenter>()->showAlertAndWait(AlertRequest{.title = QStringLiteral("Готово")});
         scene.animate(300);
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogClose"))));
         // A tap on the box keeps it.
@@ -294,8 +295,7 @@ private slots:
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QPoint(10, 10));
         scene.settle();
         QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
-        // Closed by the veil: "true", which is no alert result.
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        QCOMPARE(waitTask(std::move(shown)), AlertClosing::Dismissed);
     }
 
     void progressOverlay()

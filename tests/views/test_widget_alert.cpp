@@ -7,6 +7,14 @@
 
 namespace {
 
+// The retry alert of the link, which a tap beside it does not close.
+AlertRequest retryAlert(std::function<void()> retry)
+{
+    AlertRequest request = WidgetAlert::errorRetry(QStringLiteral("detail"), std::move(retry));
+    request.isCancelable = false;
+    return request;
+}
+
 // The alert on top of the navigator.
 WidgetAlert *shownAlert()
 {
@@ -34,7 +42,7 @@ private slots:
         int retries = 0;
         const AlertRequest request = WidgetAlert::errorRetry(QStringLiteral("HttpError 502"), [&retries] { ++retries; });
         QCOMPARE(request.title, QStringLiteral("Что-то пошло не так"));
-        QCOMPARE(request.buttonText.value_or(QString()), QStringLiteral("Повторить"));
+        QCOMPARE(request.buttonText, QStringLiteral("Повторить"));
         QVERIFY(request.isError);
         QCOMPARE(request.debugMessage, QStringLiteral("HttpError 502"));
         QVERIFY(request.autoTapButtonAfter == std::chrono::milliseconds(10000));
@@ -62,11 +70,12 @@ private slots:
         registerViewServices();
         attachNavigator();
         int retries = 0;
-        auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }), false);
+        auto shown = WidgetAlert::show(retryAlert([&retries] { ++retries; }));
         WidgetAlert *alert = shownAlert();
         QVERIFY(alert);
         QCOMPARE(di::get<ToolsNavigator>()->top()->name(), QStringLiteral("alert"));
         QVERIFY(!di::get<ToolsNavigator>()->top()->isCancelable());
+        QCOMPARE(alert->buttonText(), QStringLiteral("Повторить"));
         QVERIFY(alert->isCountdownRunning());
 
         QStringList seen{alert->countdownText()};
@@ -81,7 +90,7 @@ private slots:
         env.clock().advance(std::chrono::seconds(1));
         QCOMPARE(retries, 1);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::ButtonPressed);
         env.clock().advance(std::chrono::seconds(5));
         QCOMPARE(retries, 1);
     }
@@ -107,12 +116,14 @@ private slots:
         registerViewServices();
         attachNavigator();
         int retries = 0;
-        auto counting = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }), false);
+        auto counting = WidgetAlert::show(retryAlert([&retries] { ++retries; }));
         auto plain = WidgetAlert::show(AlertRequest{.title = QStringLiteral("Просто")});
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 2);
 
         di::get<ServiceAppContext>()->setContext(AppContext());
-        QVERIFY(!waitTask(std::move(counting)).has_value());
+        const AlertOutcome closed = waitTask(std::move(counting));
+        QCOMPARE(closed.closing, AlertClosing::Dismissed);
+        QVERIFY(!closed.value);
         // Only the alert with a countdown goes; its retry does not run, now or later.
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         QCOMPARE(shownAlert()->titleText(), QStringLiteral("ПРОСТО"));
@@ -127,13 +138,13 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [] {}), false);
+        auto shown = WidgetAlert::show(retryAlert([] {}));
         // A change that leaves no context held (the context was dropped) keeps the alert.
         di::get<ServiceAppContext>()->clear();
         ServiceRegistry::instance().get<ToolsEventBus>()->post(EventAppContextChanged());
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         env.clock().advance(std::chrono::seconds(10));
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::ButtonPressed);
     }
 
     void primaryButtonResultAndSecondPress()
@@ -154,7 +165,9 @@ private slots:
         alert->pressPrimary();
         alert->pressPrimary();
         QCOMPARE(taps, 1);
-        QCOMPARE(waitTask(std::move(shown)).value_or(QString()), QStringLiteral("yes"));
+        const AlertOutcome pressed = waitTask(std::move(shown));
+        QCOMPARE(pressed.closing, AlertClosing::ButtonPressed);
+        QCOMPARE(pressed.value.value_or(QString()), QStringLiteral("yes"));
     }
 
     void secondaryButtonClosesWithoutValue()
@@ -170,7 +183,9 @@ private slots:
         request.autoTapButtonAfter = std::chrono::seconds(3);
         auto shown = WidgetAlert::show(request);
         shownAlert()->pressSecondary();
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        const AlertOutcome closed = waitTask(std::move(shown));
+        QCOMPARE(closed.closing, AlertClosing::Dismissed);
+        QVERIFY(!closed.value);
         env.clock().advance(std::chrono::seconds(5));
         QCOMPARE(taps, 0);
     }
@@ -184,7 +199,10 @@ private slots:
         auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }));
         // A tap beside a cancelable alert closes it with true.
         di::get<ToolsNavigator>()->close(di::get<ToolsNavigator>()->top(), true);
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        const AlertOutcome closed = waitTask(std::move(shown));
+        QCOMPARE(closed.closing, AlertClosing::Dismissed);
+        // True is no result of the alert's button.
+        QVERIFY(!closed.value);
         env.clock().advance(std::chrono::seconds(20));
         QCOMPARE(retries, 0);
     }
@@ -195,11 +213,27 @@ private slots:
         registerViewServices();
         int retries = 0;
         auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }));
-        QVERIFY(!waitTask(std::move(shown)).has_value());
+        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::NotShown);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
         env.clock().advance(std::chrono::seconds(20));
         QCOMPARE(retries, 0);
         QVERIFY(env.log().contains(QStringLiteral("диалог не показан route[alert]")));
+    }
+
+    void presenterFollowsTheAlertToItsClose()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        auto notShown = di::get<AlertPresenter>()->showAlertAndWait(AlertRequest{.title = QStringLiteral("Нет страницы")});
+        QCOMPARE(waitTask(std::move(notShown)), AlertClosing::NotShown);
+
+        attachNavigator();
+        auto pressed = di::get<AlertPresenter>()->showAlertAndWait(retryAlert({}));
+        env.clock().advance(std::chrono::seconds(10));
+        QCOMPARE(waitTask(std::move(pressed)), AlertClosing::ButtonPressed);
+        auto dismissed = di::get<AlertPresenter>()->showAlertAndWait(retryAlert({}));
+        di::get<ServiceAppContext>()->setContext(AppContext());
+        QCOMPARE(waitTask(std::move(dismissed)), AlertClosing::Dismissed);
     }
 
     void presenterShowsAlertDialogs()

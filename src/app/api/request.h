@@ -48,7 +48,11 @@ public:
             if (!text || text->isEmpty() || !di::isRegistered<AlertPresenter>()) {
                 return;
             }
-            di::get<AlertPresenter>()->showAlert(AlertRequest{.title = *text, .debugMessage = m_debugMessage, .isError = true});
+            AlertRequest alert;
+            alert.title = *text;
+            alert.debugMessage = m_debugMessage;
+            alert.isError = true;
+            di::get<AlertPresenter>()->showAlert(alert);
         });
     }
 

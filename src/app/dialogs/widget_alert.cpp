@@ -35,20 +35,25 @@ WidgetAlert::WidgetAlert(AlertRequest request, QObject *parent) : QObject(parent
 
 WidgetAlert::~WidgetAlert() = default;
 
-QCoro::Task<std::optional<QString>> WidgetAlert::show(AlertRequest request, bool isCancelable)
+QCoro::Task<AlertOutcome> WidgetAlert::show(AlertRequest request)
 {
+    const bool isCancelable = request.isCancelable;
     auto *alert = new WidgetAlert(std::move(request));
     QPointer<WidgetAlert> guard(alert);
+    const std::shared_ptr<AlertClosing> closing = alert->m_closing;
     // The dialog is pushed before show() first suspends: the alert's view is up right after.
     auto closed = WidgetGeneralDialog::show(viewSource(), alert, QString::fromLatin1(routeName), isCancelable);
-    if (guard && guard->route()) {
-        guard->onShown();
+    if (!guard || !guard->route()) {
+        co_return AlertOutcome{};
     }
+    guard->onShown();
     const QVariant result = co_await closed;
-    if (!result.isValid() || result.typeId() != QMetaType::QString) {
-        co_return std::nullopt;
+    AlertOutcome outcome{*closing, std::nullopt};
+    // A tap beside the alert closes it with true, which is no result of its button.
+    if (result.isValid() && result.typeId() == QMetaType::QString) {
+        outcome.value = result.toString();
     }
-    co_return result.toString();
+    co_return outcome;
 }
 
 AlertRequest WidgetAlert::errorRetry(const QString &detail, std::function<void()> retry)
@@ -75,7 +80,7 @@ QString WidgetAlert::errorText() const
 
 QString WidgetAlert::buttonText() const
 {
-    return m_request.buttonText.value_or(AppTranslates::toString(AppTranslates::alertAccept));
+    return m_request.buttonText.isEmpty() ? AppTranslates::toString(AppTranslates::alertAccept) : m_request.buttonText;
 }
 
 QString WidgetAlert::countdownText() const
@@ -90,6 +95,7 @@ void WidgetAlert::pressPrimary()
         return;
     }
     m_countdown.cancel();
+    *m_closing = AlertClosing::ButtonPressed;
     // The callback may outlive the alert: the view model goes with its route.
     auto onButtonTap = m_request.onButtonTap;
     close(m_request.onButtonTapResult);

@@ -15,6 +15,12 @@
 
 class NavigatorRoute;
 
+// How a shown alert ended, and the value it closed with (its primary button's result).
+struct AlertOutcome {
+    AlertClosing closing = AlertClosing::NotShown;
+    std::optional<QString> value;
+};
+
 // A modal alert: title, optional message, a primary button and optionally a secondary one, an
 // error label, and a countdown after which the primary button presses itself. The object is
 // the view model of the alert's view and lives as long as its dialog route.
@@ -43,10 +49,11 @@ public:
     explicit WidgetAlert(AlertRequest request, QObject *parent = nullptr);
     ~WidgetAlert() override;
 
-    // Opens the alert as the dialog route "alert" and completes with the value it closed with:
-    // the primary button's result, nothing when dismissed, closed by the secondary button, by
-    // an arriving context or never shown (no navigator view yet).
-    static QCoro::Task<std::optional<QString>> show(AlertRequest request, bool isCancelable = true);
+    // Opens the alert as the dialog route "alert" (a tap beside it closes it when the request is
+    // cancelable) and completes when it closes: ButtonPressed with the primary button's result,
+    // Dismissed with no value (a tap beside it, the secondary button, an arriving context), or
+    // NotShown when the navigator has no view yet.
+    static QCoro::Task<AlertOutcome> show(AlertRequest request);
 
     // An error alert whose button retries: title "something went wrong", button "repeat",
     // `detail` as its logged detail, and the button pressing itself after 10 seconds.
@@ -85,6 +92,8 @@ private:
     AlertRequest m_request;
     int m_remainingSeconds = 0;
     bool m_closed = false;
+    // Shared with show(), which reads it after the alert is gone.
+    std::shared_ptr<AlertClosing> m_closing = std::make_shared<AlertClosing>(AlertClosing::Dismissed);
     Timer m_countdown;
     std::shared_ptr<ToolsEventBus> m_eventBus;
     EventSubscription m_designUpdate;

@@ -18,7 +18,9 @@ void WidgetAlertPresenter::showAlert(const AlertRequest &alert)
     showDetached(alert);
 }
 
-QCoro::Task<std::optional<QString>> WidgetAlertPresenter::show(AlertRequest alert, bool isCancelable)
+QCoro::Task<AlertClosing> WidgetAlertPresenter::showAlertAndWait(AlertRequest alert)
 {
-    return WidgetAlert::show(std::move(alert), isCancelable);
+    auto shown = WidgetAlert::show(std::move(alert));
+    const AlertOutcome outcome = co_await shown;
+    co_return outcome.closing;
 }

@@ -6,5 +6,5 @@
 class WidgetAlertPresenter : public AlertPresenter {
 public:
     void showAlert(const AlertRequest &alert) override;
-    QCoro::Task<std::optional<QString>> show(AlertRequest alert, bool isCancelable = true) override;
+    QCoro::Task<AlertClosing> showAlertAndWait(AlertRequest alert) override;
 };

@@ -9,6 +9,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "app/viewmodels/widget_styles.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -124,8 +125,11 @@ void ScreenHomeModel::setServiceButtons(bool value)
 Json ScreenHomeModel::onDebugTap() const
 {
     Json payload = Json::object();
-    payload["terminalId"] = nullptr;
-    payload["config"] = nullptr;
+    auto terminals = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>() : nullptr;
+    payload["terminalId"] = terminals ? Json(terminals->terminalId().toStdString()) : Json(nullptr);
+    const bool hasConfig = terminals && terminals->connectData() && terminals->connectData()->config.data;
+    // The settings PIN is a secret: masked like every logged record.
+    payload["config"] = hasConfig ? JsonMask::masked(terminals->connectData()->config.data->toJson()) : Json(nullptr);
     const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
                                                                 : std::optional<AppContext>();
     payload["context"] = context ? context->toJson() : Json(nullptr);
@@ -150,25 +154,50 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
             co_return;
         }
         if (!token.isSuccess()) {
-            self->showCheckConfigError(QStringLiteral("Failed get new token"), token.error());
+            showCheckConfigError(self, QStringLiteral("Failed get new token"), token.error());
             co_return;
         }
     }
-    // The connection and the subscription follow here once the terminal service is in this build.
+
+    auto terminals = di::get<ServiceTerminals>();
+    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
+    const auto connected = co_await connecting;
+    if (!connected.isSuccess()) {
+        showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), connected.error());
+        co_return;
+    }
+
+    auto subscribing = terminals->sendSubscribe({.isShowDefaultErrors = false});
+    const auto subscribed = co_await subscribing;
+    if (!subscribed.isSuccess()) {
+        // The subscription check of the terminal service retries; nothing is shown.
+        const AnyError &error = subscribed.error();
+        logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), error.toString());
+        report(error);
+    }
 }
 
-void ScreenHomeModel::showCheckConfigError(const QString &logText, const AnyError &error)
+void ScreenHomeModel::report(const AnyError &error)
 {
-    logE(logText, error.toString());
     if (di::isRegistered<ErrorReporter>()) {
         di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
     }
-    QPointer<ScreenHomeModel> self(this);
-    AlertRequest alert = WidgetAlert::errorRetry(error.toString(), [self] {
-        if (self) {
-            self->checkConfig();
-        }
-    });
-    // Not dismissed by a tap beside it; it retries by itself after 10 seconds.
-    di::get<AlertPresenter>()->show(std::move(alert), /*isCancelable*/ false);
+}
+
+QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error)
+{
+    logE(logText, error.toString());
+    report(error);
+    if (!page) {
+        co_return;
+    }
+    // Not dismissed by a tap beside it; it presses its retry by itself after 10 seconds, and
+    // goes away without retrying when a display context arrives.
+    AlertRequest alert = WidgetAlert::errorRetry(error.toString(), {});
+    alert.isCancelable = false;
+    auto shown = di::get<AlertPresenter>()->showAlertAndWait(std::move(alert));
+    const AlertClosing closing = co_await shown;
+    if (closing == AlertClosing::ButtonPressed && page) {
+        page->checkConfig();
+    }
 }

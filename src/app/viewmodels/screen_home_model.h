@@ -2,6 +2,7 @@
 
 #include "support/events/tools_event_bus.h"
 #include "support/json/json.h"
+#include "support/rest/any_error.h"
 #include "support/time/timer.h"
 
 #include <QColor>
@@ -11,8 +12,6 @@
 #include <QQmlEngine>
 
 #include <memory>
-
-class AnyError;
 
 // The home screen, the application's only page. After its first frame it brings the terminal
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
@@ -80,8 +79,10 @@ signals:
 
 private:
     void setServiceButtons(bool value);
-    // Logs and reports a failure of the link check and offers to retry it.
-    void showCheckConfigError(const QString &logText, const AnyError &error);
+    // Logs and reports a failure of the link check and, while the page exists, offers to retry
+    // it; runs on after the call until the alert closes.
+    static QCoro::Task<> showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error);
+    static void report(const AnyError &error);
 
     Mode m_mode = Mode::Panels;
     bool m_showPayment = false;

@@ -16,16 +16,31 @@ struct AlertRequest {
     QString debugMessage;
     // Shows the error label above the title.
     bool isError = false;
-    // Label of the primary button; the standard accept text when absent.
-    std::optional<QString> buttonText;
+    // Label of the primary button; the alert's own default label when empty.
+    QString buttonText;
     // Called after the primary button closed the alert.
     std::function<void()> onButtonTap;
     // The value the alert closes with on the primary button.
     std::optional<QString> onButtonTapResult;
     // When present, a second button that closes the alert with no value.
     std::optional<QString> secondaryButtonText;
-    // When present, the primary button presses itself after this time (a countdown is shown).
+    // When present, the primary button presses itself after this time (a countdown is shown),
+    // and the alert also closes by itself, without pressing, as soon as a display context is
+    // stored.
     std::optional<std::chrono::milliseconds> autoTapButtonAfter;
+    // A tap beside the alert closes it.
+    bool isCancelable = true;
+};
+
+// How an alert shown with `showAlertAndWait` ended.
+enum class AlertClosing {
+    // There was no page to show it on.
+    NotShown,
+    // Its primary button was pressed, by hand or by itself.
+    ButtonPressed,
+    // It closed without its button: a display context arrived, a tap beside it, or its
+    // secondary button.
+    Dismissed,
 };
 
 // Shows alerts on the application navigator's current page; shows nothing when there is no
@@ -35,12 +50,10 @@ public:
     virtual ~AlertPresenter() = default;
     // Shows the alert and returns at once.
     virtual void showAlert(const AlertRequest &alert) = 0;
-    // Shows the alert and completes with the value it closed with: nothing when it was dismissed,
-    // closed by its secondary button or could not be shown. `isCancelable`: a tap beside it closes
-    // it. By default: showAlert, then nothing at once.
-    virtual QCoro::Task<std::optional<QString>> show(AlertRequest alert, bool isCancelable = true)
-    {
-        showAlert(alert);
-        co_return std::nullopt;
-    }
+
+    // Shows the alert and completes when it closes, telling how. The caller runs what the
+    // button stands for when it gets ButtonPressed (or gives the alert `onButtonTap`). A
+    // presenter that cannot follow an alert to its end shows nothing and completes with
+    // NotShown (this default).
+    virtual QCoro::Task<AlertClosing> showAlertAndWait(AlertRequest alert);
 };

@@ -1,0 +1,316 @@
+// Latency of the terminal link: from the moment the plugin publishes a display context to the
+// broker until ServiceAppContext has stored it (EventAppContextChanged), per message, through
+// the real consumer (rabbitmq-c worker thread, queued hand-over, decoding, filters, ordering,
+// health counting, logging).
+//
+// Runs a burst (every message published at once) and then paced runs at rising rates, and
+// prints for each the median and 99th percentile latency and the rate the screen drained. The
+// screen "keeps up" with a rate when the 99th percentile stays within one frame (16.7 ms).
+//
+// Needs a running RabbitMQ on loopback (guest/guest, vhost "/"): bench/run-link-latency starts
+// a private node, runs this program and stops the node again.
+// Usage: bench_link_latency PORT [burst-size]
+
+#include "app/models/events.h"
+#include "app/services/amqp_service.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "configs/config_product.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/json/json.h"
+#include "support/logger/logger.h"
+#include "support/reporting/logging_error_reporter.h"
+#include "support/storage/tools_storage.h"
+
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+const QString kPluginTerminal = QStringLiteral("pos-bench");
+
+// Formats each line as the program's outputs do, and keeps nothing.
+class DiscardOutput : public LogOutput {
+public:
+    void output(const OutputEvent &event) override { m_bytes += event.joined().size(); }
+
+private:
+    qint64 m_bytes = 0;
+};
+
+// One blocking publisher connection, used from its own thread.
+class Publisher {
+public:
+    explicit Publisher(int port)
+    {
+        m_connection = amqp_new_connection();
+        amqp_socket_t *socket = amqp_tcp_socket_new(m_connection);
+        if (amqp_socket_open(socket, "127.0.0.1", port) != AMQP_STATUS_OK) {
+            std::fprintf(stderr, "cannot reach the broker on port %d\n", port);
+            std::exit(2);
+        }
+        if (amqp_login(m_connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest").reply_type != AMQP_RESPONSE_NORMAL) {
+            std::fprintf(stderr, "broker login failed\n");
+            std::exit(2);
+        }
+        amqp_channel_open(m_connection, 1);
+        amqp_get_rpc_reply(m_connection);
+    }
+    ~Publisher()
+    {
+        amqp_channel_close(m_connection, 1, AMQP_REPLY_SUCCESS);
+        amqp_connection_close(m_connection, AMQP_REPLY_SUCCESS);
+        amqp_destroy_connection(m_connection);
+    }
+
+    void declare(const QByteArray &queue)
+    {
+        amqp_queue_declare(m_connection, 1, amqp_bytes_t{size_t(queue.size()), const_cast<char *>(queue.constData())}, 0, 1, 0, 1,
+                           amqp_empty_table);
+        amqp_get_rpc_reply(m_connection);
+    }
+
+    void publish(const QByteArray &queue, const QByteArray &body)
+    {
+        amqp_basic_publish(m_connection, 1, amqp_empty_bytes, amqp_bytes_t{size_t(queue.size()), const_cast<char *>(queue.constData())}, 0,
+                           0, nullptr, amqp_bytes_t{size_t(body.size()), const_cast<char *>(body.constData())});
+    }
+
+private:
+    amqp_connection_state_t m_connection;
+};
+
+// The display context of a realistic order (the shipped test fixture), numbered.
+class Contexts {
+public:
+    explicit Contexts(QString screenTerminalId) : m_screen(std::move(screenTerminalId))
+    {
+        QFile file(QStringLiteral(GUEST_SCREEN_SOURCE_DIR "/tests/data/models/app_context_full.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "missing tests/data/models/app_context_full.json\n");
+            std::exit(2);
+        }
+        m_context = JsonText::parse(file.readAll());
+        m_context["terminalId"] = JsonText::fromQString(kPluginTerminal);
+    }
+
+    QByteArray message(int number) const
+    {
+        Json context = m_context;
+        context["order"]["number"] = std::to_string(number);
+        Json data = Json::object();
+        data["id"] = "task-" + std::to_string(number);
+        data["terminal_id"] = JsonText::fromQString(m_screen);
+        data["component_key"] = "guest-screen-app";
+        data["relative_expiration"] = 60;
+        data["method"] = "gs_update_context";
+        data["payload"] = context;
+        data["created_at"] = JsonText::fromQString(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        return JsonText::dumpUtf8(Json{{"method", "create_task"}, {"data", data}});
+    }
+
+private:
+    QString m_screen;
+    Json m_context;
+};
+
+struct Run {
+    QString name;
+    int count = 0;
+    double rate = 0; // messages per second; 0: all at once
+};
+
+struct Result {
+    double medianMs = 0;
+    double p99Ms = 0;
+    double maxMs = 0;
+    double drainedPerSecond = 0;
+    int received = 0;
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+QCoro::Task<> startListening(int port)
+{
+    RabbitMQConfig config;
+    config.host = QStringLiteral("127.0.0.1");
+    config.port = QString::number(port);
+    config.user = QStringLiteral("guest");
+    config.password = QStringLiteral("guest");
+    config.vhost = QStringLiteral("/");
+    auto rabbit = di::get<ServiceRabbit>();
+    co_await rabbit->startListen(config);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("GUEST_SCREEN_LOG_STDERR", "0");
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_link_latency PORT [burst-size]\n");
+        return 2;
+    }
+    const int port = std::atoi(argv[1]);
+    const int burst = argc > 2 ? std::max(10, std::atoi(argv[2])) : 2000;
+    QTemporaryDir dataDir;
+    qputenv("GUEST_SCREEN_DATA_DIR", dataDir.path().toUtf8());
+    qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<Logger>([] {
+        return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{std::make_shared<DiscardOutput>()});
+    });
+    registry.registerSingleton<Config>(std::make_shared<ConfigProduct>());
+    auto storage = std::make_shared<ToolsStorage>();
+    QCoro::waitFor(storage->init());
+    registry.registerSingleton<ToolsStorage>(storage);
+    registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    auto bus = std::make_shared<ToolsEventBus>();
+    registry.registerSingleton<ToolsEventBus>(bus);
+    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+    registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
+    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
+
+    di::get<ServiceTerminals>()->init();
+    const QByteArray payload = QStringLiteral(R"({"seconds_left":1,"payload":{"connection":{"terminal_id":"%1","component_name":"plugin"},)"
+                                              R"("terminal_info":{"terminal":{"id":"%1","name":"t"},"terminal_group":{"id":"g","name":"g"},)"
+                                              R"("restaurant":{"name":"r","company_name":"c","address":"a"}}}})")
+                                   .arg(kPluginTerminal)
+                                   .toUtf8();
+    di::get<ServicePayloads>()->setData(RootPayload::fromJson(JsonText::parse(payload)));
+    const QByteArray queue = ServiceRabbit::queueName().toUtf8();
+
+    Publisher setup(port);
+    setup.declare(queue);
+    QCoro::waitFor(startListening(port));
+    if (!di::get<ServiceRabbit>()->isConnected()) {
+        std::fprintf(stderr, "the link did not start\n");
+        return 1;
+    }
+
+    const Contexts contexts(di::get<ServiceTerminals>()->terminalId());
+    const int total = burst + 5300;
+    std::vector<std::atomic<qint64>> publishedAt(size_t(total) + 1);
+    std::vector<qint64> storedAt(size_t(total) + 1, 0);
+    std::atomic<int> stored{0};
+    auto appContext = di::get<ServiceAppContext>();
+    auto subscriber = bus->subscribe<EventAppContextChanged>([&](const EventAppContextChanged &) {
+        const auto now = SteadyClock::now().time_since_epoch().count();
+        const auto &context = appContext->appContext();
+        if (!context || !context->order || !context->order->number) {
+            return;
+        }
+        const int number = context->order->number->toInt();
+        if (number > 0 && number <= total) {
+            storedAt[size_t(number)] = now;
+            ++stored;
+        }
+    });
+    EventSubscription keep(subscriber);
+
+    const QList<Run> runs{{QStringLiteral("burst"), burst, 0},   {QStringLiteral("100/s"), 300, 100},
+                          {QStringLiteral("250/s"), 500, 250},   {QStringLiteral("500/s"), 1000, 500},
+                          {QStringLiteral("1000/s"), 1500, 1000}, {QStringLiteral("2000/s"), 2000, 2000}};
+
+    std::printf("terminal link latency, publish -> ServiceAppContext.setContext (context of %lld bytes)\n",
+                static_cast<long long>(contexts.message(1).size()));
+    std::printf("%-8s %8s %10s %10s %10s %14s\n", "run", "messages", "median ms", "p99 ms", "max ms", "drained msg/s");
+    int next = 1;
+    double keptUpRate = 0;
+    for (const Run &run : runs) {
+        const int first = next;
+        const int last = std::min(total, first + run.count - 1);
+        next = last + 1;
+        const int storedBefore = stored.load();
+        // Bodies are made before timing starts: the plugin's own cost is not the screen's.
+        QList<QByteArray> bodies;
+        for (int number = first; number <= last; ++number) {
+            bodies.append(contexts.message(number));
+        }
+        QThread *thread = QThread::create([&, first, last, rate = run.rate] {
+            Publisher publisher(port);
+            const auto start = SteadyClock::now();
+            for (int number = first; number <= last; ++number) {
+                if (rate > 0) {
+                    const auto due = start + std::chrono::nanoseconds(qint64(double(number - first) * 1e9 / rate));
+                    std::this_thread::sleep_until(due);
+                }
+                publishedAt[size_t(number)] = SteadyClock::now().time_since_epoch().count();
+                publisher.publish(queue, bodies[number - first]);
+            }
+        });
+        thread->start();
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(120);
+        while ((stored.load() - storedBefore < last - first + 1 || !thread->isFinished()) && SteadyClock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        thread->wait();
+        delete thread;
+
+        std::vector<double> latencies;
+        qint64 firstPublished = std::numeric_limits<qint64>::max();
+        qint64 lastStored = 0;
+        for (int number = first; number <= last; ++number) {
+            if (storedAt[size_t(number)] == 0) {
+                continue;
+            }
+            latencies.push_back(double(storedAt[size_t(number)] - publishedAt[size_t(number)]) / 1e6);
+            firstPublished = std::min<qint64>(firstPublished, publishedAt[size_t(number)]);
+            lastStored = std::max(lastStored, storedAt[size_t(number)]);
+        }
+        Result result;
+        result.received = int(latencies.size());
+        result.medianMs = percentile(latencies, 0.5);
+        result.p99Ms = percentile(latencies, 0.99);
+        result.maxMs = percentile(latencies, 1.0);
+        result.drainedPerSecond = lastStored > firstPublished ? double(result.received) * 1e9 / double(lastStored - firstPublished) : 0;
+        std::printf("%-8s %4d/%-4d %10.2f %10.2f %10.2f %14.0f\n", qPrintable(run.name), result.received, last - first + 1, result.medianMs,
+                    result.p99Ms, result.maxMs, result.drainedPerSecond);
+        if (run.rate > 0 && result.received == last - first + 1 && result.p99Ms <= 16.7) {
+            keptUpRate = std::max(keptUpRate, run.rate);
+        }
+    }
+    std::printf("highest paced rate kept within one frame (p99 <= 16.7 ms): %.0f messages/s\n", keptUpRate);
+    std::printf("ignored %d, decode errors %d\n", int(di::get<ServiceConnectionHealth>()->ignoredByReason().size()),
+                di::get<ServiceConnectionHealth>()->rabbitDecodeErrors());
+
+    QCoro::waitFor(di::get<ServiceRabbit>()->onDispose());
+    return 0;
+}

@@ -1,0 +1,458 @@
+#include "app/services/service_rabbit.h"
+
+#include "app/models/log_text.h"
+#include "app/services/amqp_service.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "configs/config.h"
+#include "support/async/once_completer.h"
+#include "support/async/with_timeout.h"
+#include "support/di/service_registry.h"
+#include "support/json/raw_json_mask.h"
+#include "support/logger/logger_extension.h"
+#include "support/reporting/error_reporter.h"
+#include "support/rest/any_error.h"
+#include "support/time/timer.h"
+
+#include <QCoroFuture>
+#include <QObject>
+
+#include <stdexcept>
+
+namespace {
+
+QString componentKey()
+{
+    return di::get<Config>()->componentKey();
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString orNull(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+// A time in log lines: date, blank, time with milliseconds ("Z" for a time given in UTC).
+QString timeText(const std::optional<IsoTimestamp> &time)
+{
+    if (!time) {
+        return QStringLiteral("null");
+    }
+    return time->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (time->isUtc() ? QStringLiteral("Z") : QString());
+}
+
+QString identityOf(const AmqpClient *client)
+{
+    return client ? QString::number(client->identity()) : QStringLiteral("null");
+}
+
+QString identityOf(const AmqpChannel *channel)
+{
+    return channel ? QString::number(channel->identity()) : QStringLiteral("null");
+}
+
+// A copy of an error handed over by reference, to keep beyond the call.
+std::exception_ptr copyOf(const std::exception &error)
+{
+    if (const auto *amqp = dynamic_cast<const AmqpError *>(&error)) {
+        return std::make_exception_ptr(AmqpError(*amqp));
+    }
+    return std::make_exception_ptr(std::runtime_error(error.what()));
+}
+
+std::shared_ptr<ServiceConnectionHealth> health()
+{
+    return di::get<ServiceConnectionHealth>();
+}
+
+} // namespace
+
+ServiceRabbit::ServiceRabbit() = default;
+ServiceRabbit::~ServiceRabbit() = default;
+
+int ServiceRabbit::parsePort(const QString &text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok, 10);
+    return ok && port > 0 && port <= 65535 ? port : kDefaultPort;
+}
+
+QString ServiceRabbit::queueName()
+{
+    return di::get<ServiceTerminals>()->terminalId() + QLatin1Char('-') + componentKey();
+}
+
+AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &config)
+{
+    AmqpConnectionSettings settings;
+    settings.host = config.host;
+    settings.port = parsePort(config.port);
+    settings.virtualHost = config.vhost;
+    settings.user = config.user;
+    settings.password = config.password;
+    settings.connectionName = componentKey();
+    settings.connectionAttempts = 5;
+    settings.reconnectWait = std::chrono::milliseconds(1500);
+    settings.maxChannels = 0;
+    settings.heartbeatSeconds = 5;
+    return settings;
+}
+
+QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
+{
+    auto self = shared_from_this();
+    if (m_pendingStart) {
+        logI(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего"));
+        const QFuture<void> pending = *m_pendingStart;
+        co_await pending;
+        co_return;
+    }
+    OnceCompleter done;
+    m_pendingStart = done.future();
+    std::exception_ptr failure;
+    auto start = startListenImpl(std::move(config));
+    try {
+        co_await start;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_pendingStart.reset();
+    if (failure) {
+        done.fail(failure);
+        std::rethrow_exception(failure);
+    }
+    done.complete();
+}
+
+QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
+{
+    logI(QStringLiteral("Rabbit startListen запрошен host[%1] port[%2] vhost[%3] user[%4]")
+             .arg(config.host, config.port, config.vhost, config.user));
+    ++m_listenGeneration;
+    auto stopping = stopListen(true);
+    co_await stopping;
+    m_prevCreatedAt.reset();
+
+    auto amqp = di::get<AmqpService>();
+    amqp->createClient(connectionSettings(config));
+    m_isClientCreated = true;
+
+    // The start ends with the first of: the queue set up, an error, a disconnect, the limit.
+    auto start = std::make_shared<OnceCompleter>();
+    std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+    // The service owns its callbacks, so they may point back at it.
+    AmqpService *session = amqp.get();
+    amqp->onConnected = [weak, start, session] {
+        if (auto self = weak.lock()) {
+            self->runConnectedCallback(start, session->session());
+        }
+    };
+    amqp->onDisconnected = [weak, start] {
+        if (auto self = weak.lock()) {
+            self->onDisconnected();
+        }
+        start->fail(std::make_exception_ptr(std::runtime_error("Отключено от AMQP сервера.")));
+    };
+    amqp->onError = [weak, start](const std::exception &error) {
+        if (auto self = weak.lock()) {
+            self->onError(error);
+        }
+        start->fail(copyOf(error));
+    };
+
+    std::exception_ptr connectFailure;
+    auto connecting = amqp->connect();
+    try {
+        co_await connecting;
+    } catch (...) {
+        connectFailure = std::current_exception();
+    }
+    if (connectFailure) {
+        start->fail(connectFailure);
+    }
+    // The limit counts from here, after the connect call returned.
+    auto limited = withTimeout(start->future(), kStartTimeout, QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
+    co_await limited;
+}
+
+QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session)
+{
+    auto self = shared_from_this();
+    co_await delay(kSettleAfterConnect);
+    if (di::get<AmqpService>()->session() != session) {
+        // The session was closed during the wait (its start had already failed): the queue
+        // set-up belongs to whatever session runs now, not to this one.
+        logI(QStringLiteral("Rabbit onConnected: сессия AMQP [%1] уже закрыта, настройка очереди пропущена").arg(session));
+        start->fail(std::make_exception_ptr(std::runtime_error("Отключено от AMQP сервера.")));
+        co_return;
+    }
+    std::exception_ptr failure;
+    auto setUp = onConnected();
+    try {
+        co_await setUp;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logE(QStringLiteral("Rabbit onConnected callback: ошибка"), AnyError::fromException(failure).toString());
+        start->fail(failure);
+        co_return;
+    }
+    start->complete();
+}
+
+QCoro::Task<> ServiceRabbit::onConnected()
+{
+    auto self = shared_from_this();
+    auto amqp = di::get<AmqpService>();
+    logI(QStringLiteral("Подключено к AMQP серверу. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
+    health()->markRabbitConnected();
+    m_isConnected = true;
+
+    const QString queue = queueName();
+    std::shared_ptr<AmqpChannel> channel = amqp->channelPtr();
+    if (!channel) {
+        logI(QStringLiteral("Missing channel, создаём новый"));
+        auto opening = amqp->getClient().channel();
+        channel = co_await opening;
+        logI(QStringLiteral("onChannel ") + identityOf(channel.get()));
+    }
+
+    std::exception_ptr failure;
+    std::shared_ptr<AmqpConsumer> consumer;
+    auto declaring = channel->declareQueuePassive(queue);
+    try {
+        co_await declaring;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        logI(QStringLiteral("onQueue Channel %1 name %2").arg(identityOf(channel.get()), queue));
+        auto consuming = channel->consume(queue, queue);
+        try {
+            consumer = co_await consuming;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        logE(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(queue), AnyError::fromException(failure).toString());
+        m_isConnected = false;
+        requestFullReconnect(reasonQueueSetupError);
+        std::rethrow_exception(failure);
+    }
+    const int generation = ++m_listenGeneration;
+    logI(QStringLiteral("onConsumer Channel %1 queue %2").arg(identityOf(channel.get()), queue));
+    watchConsumer(consumer, generation, queue);
+}
+
+void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer, int generation, const QString &queue)
+{
+    m_consumer = consumer;
+    std::weak_ptr<ServiceRabbit> weak = weak_from_this();
+    QObject::connect(consumer.get(), &AmqpConsumer::message, consumer.get(), [weak](const QByteArray &body) {
+        if (auto self = weak.lock()) {
+            self->onMessage(body);
+        }
+    });
+    QObject::connect(consumer.get(), &AmqpConsumer::failed, consumer.get(), [weak, generation, queue](const AmqpError &error) {
+        auto self = weak.lock();
+        if (!self || generation != self->m_listenGeneration) {
+            return;
+        }
+        logE(QStringLiteral("Ошибка потока Rabbit consumer queue[%1]").arg(queue), error);
+        health()->markRabbitError(error.message());
+        self->m_isConnected = false;
+        self->requestFullReconnect(reasonConsumerError);
+    });
+    QObject::connect(consumer.get(), &AmqpConsumer::done, consumer.get(), [weak, generation, queue] {
+        auto self = weak.lock();
+        if (!self || generation != self->m_listenGeneration) {
+            return;
+        }
+        logI(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(queue));
+        health()->markRabbitDisconnected();
+        self->m_isConnected = false;
+        self->requestFullReconnect(reasonConsumerDone);
+    });
+}
+
+void ServiceRabbit::onError(const std::exception &error)
+{
+    auto amqp = di::get<AmqpService>();
+    logE(QStringLiteral("Потеря соединения Rabbit: %1 client: %2, channel: %3")
+             .arg(QString::fromUtf8(error.what()), identityOf(amqp->client()), identityOf(amqp->channel())));
+    health()->markRabbitError(QString::fromUtf8(error.what()));
+    m_isConnected = false;
+}
+
+void ServiceRabbit::onDisconnected()
+{
+    auto amqp = di::get<AmqpService>();
+    logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
+    health()->markRabbitDisconnected();
+    m_isConnected = false;
+}
+
+QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect)
+{
+    auto self = shared_from_this();
+    logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(flag(m_isConnected), flag(suppressReconnect)));
+    // The closing consumer's end is no longer this service's business.
+    ++m_listenGeneration;
+    m_consumer.reset();
+    if (m_isClientCreated) {
+        auto amqp = di::get<AmqpService>();
+        std::exception_ptr failure;
+        auto closing = amqp->close();
+        try {
+            co_await closing;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), AnyError::fromException(failure).toString());
+        }
+        m_isClientCreated = false;
+    }
+    m_isConnected = false;
+    if (!suppressReconnect) {
+        health()->markRabbitDisconnected();
+    }
+}
+
+QCoro::Task<> ServiceRabbit::onDispose()
+{
+    auto self = shared_from_this();
+    m_isDisposed = true;
+    auto stopping = stopListen(true);
+    co_await stopping;
+}
+
+void ServiceRabbit::requestFullReconnect(const QString &reason, bool suppressReconnect)
+{
+    if (m_isDisposed || suppressReconnect || m_isFullReconnectInProgress) {
+        return;
+    }
+    di::get<ServiceReconnectManager>()->requestFullReconnect(reason);
+}
+
+void ServiceRabbit::ignore(const QString &reason)
+{
+    health()->markRabbitIgnored(reason);
+}
+
+void ServiceRabbit::onMessage(const QByteArray &body)
+{
+    // Bodies are logged with their secrets (a settings PIN of update_config) masked.
+    const QString shown = RawJsonMask::masked(QString::fromUtf8(body));
+    logD(QStringLiteral("Received ") + shown);
+    health()->markRabbitMessageReceived();
+    try {
+        const Json json = JsonText::parse(body);
+        if (!json.is_object()) {
+            throw JsonDecodeError({}, "expected object, got " + JsonText::typeName(json));
+        }
+        handleMessage(RabbitMessage::fromJson(json));
+    } catch (const std::exception &error) {
+        // A bad message is dropped; the consumer goes on with the next one.
+        const AnyError failure = AnyError::fromException(std::current_exception());
+        logE(QStringLiteral("Failed decode payload [%1]").arg(shown), error);
+        health()->markRabbitDecodeError(failure.toString());
+        if (di::isRegistered<ErrorReporter>()) {
+            di::get<ErrorReporter>()->captureException(ReportedException{failure.typeName(), failure.toString(), {}});
+        }
+    }
+}
+
+void ServiceRabbit::handleMessage(const RabbitMessage &message)
+{
+    const QString expectedTerminalId = di::get<ServiceTerminals>()->terminalId();
+    const QString expectedComponentKey = componentKey();
+    QString messageTerminalId;
+    QString messageComponentKey;
+    if (const auto *task = message.createTaskData()) {
+        messageTerminalId = task->terminalId;
+        messageComponentKey = task->componentKey;
+    } else if (const auto *update = message.updateConfigData()) {
+        messageTerminalId = update->terminalId;
+        messageComponentKey = update->key;
+    }
+    if (messageTerminalId != expectedTerminalId || messageComponentKey != expectedComponentKey) {
+        logT(QStringLiteral("Игнор сообщения: не совпали terminalId или componentKey messageTerminalId[%1] expectedTerminalId[%2] "
+                            "messageComponentKey[%3] expectedComponentKey[%4]")
+                 .arg(messageTerminalId, expectedTerminalId, messageComponentKey, expectedComponentKey));
+        ignore(ignoredNotForThisScreen);
+        return;
+    }
+
+    if (const auto *update = message.updateConfigData()) {
+        di::get<ServiceTerminals>()->updateConfig(update->data);
+        return;
+    }
+
+    const CreateTaskData *task = message.createTaskData();
+    if (!task || !task->isGsUpdateContext()) {
+        logT(QStringLiteral("Игнор rabbit-сообщения с неподдерживаемым методом method[%1]").arg(message.method));
+        ignore(ignoredUnsupportedMethod);
+        return;
+    }
+
+    const AppContext &context = task->payload;
+    std::optional<QString> payloadTerminalId;
+    if (const auto &payload = di::get<ServicePayloads>()->payload()) {
+        payloadTerminalId = payload->payload.connection.terminalId;
+    }
+    if (!payloadTerminalId || payloadTerminalId != context.terminalId) {
+        logI(QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] contextTerminalId[%2] payloadTerminalId[%3]")
+                 .arg(task->terminalId, orNull(context.terminalId), orNull(payloadTerminalId)));
+        ignore(ignoredOtherPosTerminal);
+        return;
+    }
+
+    // Ordering by creation time, compared as instants.
+    const auto now = IsoTimestamp::fromDateTime(Clock::current().now().toLocalTime());
+    const qint64 futureLimit = now.microsSinceEpoch() + std::chrono::microseconds(kMaxFutureSkew).count();
+    const std::optional<IsoTimestamp> &createdAt = task->createdAt;
+    if (m_prevCreatedAt && m_prevCreatedAt->microsSinceEpoch() > futureLimit) {
+        logE(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[%1] now[%2]").arg(timeText(m_prevCreatedAt), timeText(now)));
+        m_prevCreatedAt.reset();
+    }
+    if (createdAt && createdAt->microsSinceEpoch() > futureLimit) {
+        logE(QStringLiteral("Игнор сообщения с подозрительным createdAt из будущего newCreatedAt[%1] now[%2]").arg(timeText(createdAt), timeText(now)));
+        ignore(ignoredFromTheFuture);
+        return;
+    }
+    if (createdAt && m_prevCreatedAt && createdAt->microsSinceEpoch() < m_prevCreatedAt->microsSinceEpoch()) {
+        const qint64 deltaMicros = m_prevCreatedAt->microsSinceEpoch() - createdAt->microsSinceEpoch();
+        const QString deltaMs = QString::number(deltaMicros / 1000);
+        if (deltaMicros > std::chrono::microseconds(kMaxReorder).count()) {
+            logI(QStringLiteral("Игнор старого сообщения. prevCreatedAt[%1] newCreatedAt[%2] deltaMs[%3]")
+                     .arg(timeText(m_prevCreatedAt), timeText(createdAt), deltaMs));
+            ignore(ignoredOutdated);
+            return;
+        }
+        logI(QStringLiteral("Принимаем слегка несортированное сообщение prevCreatedAt[%1] newCreatedAt[%2] deltaMs[%3]")
+                 .arg(timeText(m_prevCreatedAt), timeText(createdAt), deltaMs));
+    }
+    if (!createdAt) {
+        logI(QStringLiteral("Применяем контекст без createdAt prevCreatedAt[%1] contextTerminalId[%2]")
+                 .arg(timeText(m_prevCreatedAt), orNull(context.terminalId)));
+    }
+    m_prevCreatedAt = createdAt;
+
+    logI(QStringLiteral("Применяем app context createdAt[%1] currentIikoScreen[%2] orderOpened[%3] orderId[%4] orderNumber[%5]")
+             .arg(timeText(createdAt), orNull(context.currentIikoScreen),
+                  context.orderOpened ? flag(*context.orderOpened) : QStringLiteral("null"),
+                  context.order ? context.order->id : QStringLiteral("null"),
+                  context.order ? orNull(context.order->number) : QStringLiteral("null")));
+    di::get<ServiceAppContext>()->setContext(context);
+    health()->markContextUpdated(createdAt ? std::optional<QDateTime>(createdAt->toDateTime()) : std::nullopt);
+}

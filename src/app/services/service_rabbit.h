@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/models/connect/rabbit_mq_config.h"
+#include "app/models/rabbit/rabbit_message.h"
+#include "app/services/amqp/amqp_connection_settings.h"
+#include "support/time/iso_timestamp.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class AmqpConsumer;
+class AmqpError;
+class OnceCompleter;
+
+// Receives the display state from the POS plugin over the broker.
+//
+// Given the broker credentials of a connect response it opens the AMQP session, checks that
+// the screen's queue "<terminal id>-guest-screen-app" exists (the backend declares it), and
+// consumes it with automatic acknowledgement. Each message is filtered (this screen's terminal
+// id and component, a "gs_update_context" task whose context comes from the plugin's terminal)
+// and ordered by its "created_at" (not more than 10 seconds older than the last applied one,
+// not more than 300 seconds in the future); accepted contexts go to ServiceAppContext, and
+// "update_config" messages to ServiceTerminals. When the consumer ends or fails, or the queue
+// cannot be set up, the full-reconnect manager is asked to rebuild the link.
+//
+// Overlapping starts and stops are kept apart without locks: a second start waits for the one
+// in progress, and a generation counter makes the events of an old consumer harmless. A lazy
+// singleton of the registry.
+class ServiceRabbit : public std::enable_shared_from_this<ServiceRabbit> {
+public:
+    static constexpr std::chrono::seconds kStartTimeout{45};
+    // Wait after the channel opened before the queue is set up.
+    static constexpr std::chrono::seconds kSettleAfterConnect{2};
+    // A context may be this far ahead of the local clock.
+    static constexpr std::chrono::seconds kMaxFutureSkew{300};
+    // A context may be this much older than the last applied one.
+    static constexpr std::chrono::milliseconds kMaxReorder{10000};
+    static constexpr int kDefaultPort = 5672;
+
+    // Ignore reasons, as counted by the health monitor.
+    static inline const QString ignoredNotForThisScreen = QStringLiteral("несовпадение_terminal_или_component");
+    static inline const QString ignoredUnsupportedMethod = QStringLiteral("неподдерживаемый_метод");
+    static inline const QString ignoredOtherPosTerminal = QStringLiteral("несовпадение_payload_terminal");
+    static inline const QString ignoredFromTheFuture = QStringLiteral("createdAt_из_будущего");
+    static inline const QString ignoredOutdated = QStringLiteral("старое_сообщение");
+
+    // Reasons of the full reconnect requests.
+    static inline const QString reasonQueueSetupError = QStringLiteral("rabbit_queue_setup_error");
+    static inline const QString reasonConsumerError = QStringLiteral("rabbit_consumer_error");
+    static inline const QString reasonConsumerDone = QStringLiteral("rabbit_consumer_done");
+
+    ServiceRabbit();
+    ~ServiceRabbit();
+    ServiceRabbit(const ServiceRabbit &) = delete;
+    ServiceRabbit &operator=(const ServiceRabbit &) = delete;
+
+    // Starts listening with these credentials, or waits for the start in progress (whose
+    // credentials then apply). Completes once the consumer runs; throws otherwise (the broker
+    // could not be reached, the queue is missing, 45 seconds passed, the connection was lost
+    // before the consumer ran).
+    QCoro::Task<> startListen(RabbitMQConfig config);
+    // Stops the consumer and closes the AMQP session; never throws. With `suppressReconnect`
+    // false the stop counts as a disconnect in the health monitor. A stop never asks for a
+    // reconnect.
+    QCoro::Task<> stopListen(bool suppressReconnect = false);
+    // Disposal: stops for good; no reconnect is asked for afterwards.
+    QCoro::Task<> onDispose();
+
+    // Handles one message body (the consumer calls it for every delivery).
+    void onMessage(const QByteArray &body);
+
+    bool isConnected() const { return m_isConnected; }
+    bool isClientCreated() const { return m_isClientCreated; }
+    int listenGeneration() const { return m_listenGeneration; }
+    bool isDisposed() const { return m_isDisposed; }
+    bool isStarting() const { return m_pendingStart.has_value(); }
+    const std::optional<IsoTimestamp> &prevCreatedAt() const { return m_prevCreatedAt; }
+
+    // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for.
+    bool isFullReconnectInProgress() const { return m_isFullReconnectInProgress; }
+    void setFullReconnectInProgress(bool value) { m_isFullReconnectInProgress = value; }
+
+    // "<terminal id>-<component key>": the queue and the consumer tag.
+    static QString queueName();
+    static AmqpConnectionSettings connectionSettings(const RabbitMQConfig &config);
+    // The port text as a decimal number; 5672 when it is not one.
+    static int parsePort(const QString &text);
+
+private:
+    QCoro::Task<> startListenImpl(RabbitMQConfig config);
+    QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
+    QCoro::Task<> onConnected();
+    void onError(const std::exception &error);
+    void onDisconnected();
+    void watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer, int generation, const QString &queue);
+    void handleMessage(const RabbitMessage &message);
+    void ignore(const QString &reason);
+    void requestFullReconnect(const QString &reason, bool suppressReconnect = false);
+
+    bool m_isConnected = false;
+    std::optional<IsoTimestamp> m_prevCreatedAt;
+    bool m_isClientCreated = false;
+    bool m_isFullReconnectInProgress = false;
+    int m_listenGeneration = 0;
+    bool m_isDisposed = false;
+    std::optional<QFuture<void>> m_pendingStart;
+    std::shared_ptr<AmqpConsumer> m_consumer;
+};

@@ -1,0 +1,204 @@
+#include "app/services/service_reconnect_manager.h"
+
+#include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_terminals.h"
+#include "support/async/with_timeout.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/rest/any_error.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString prefix(const QString &source)
+{
+    return QStringLiteral("ServiceReconnectManager[%1]: ").arg(source);
+}
+
+[[noreturn]] void rethrow(const AnyError &error)
+{
+    if (const auto exception = error.exception()) {
+        std::rethrow_exception(exception);
+    }
+    throw std::runtime_error(error.toString().toStdString());
+}
+
+QCoro::Task<> stopListenStep()
+{
+    auto rabbit = di::get<ServiceRabbit>();
+    auto stopping = rabbit->stopListen(false);
+    co_await stopping;
+}
+
+QCoro::Task<> sendConnectStep()
+{
+    auto terminals = di::get<ServiceTerminals>();
+    auto connecting = terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false});
+    const auto outcome = co_await connecting;
+    if (!outcome.isSuccess()) {
+        rethrow(outcome.error());
+    }
+}
+
+QCoro::Task<> subscribeStep(QString source)
+{
+    auto terminals = di::get<ServiceTerminals>();
+    auto subscribing = terminals->sendSubscribe(
+        SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = true, .source = source});
+    const auto outcome = co_await subscribing;
+    if (!outcome.isSuccess()) {
+        rethrow(outcome.error());
+    }
+    if (!outcome.value()) {
+        throw std::runtime_error("sendSubscribe вернул null");
+    }
+}
+
+} // namespace
+
+ServiceReconnectManager::ServiceReconnectManager() = default;
+ServiceReconnectManager::~ServiceReconnectManager() = default;
+
+std::chrono::seconds ServiceReconnectManager::retryDelay(int attempt)
+{
+    if (attempt >= 6) {
+        return kMaxRetryDelay;
+    }
+    const auto seconds = std::chrono::seconds(qint64(1) << std::max(attempt, 1));
+    return std::min(seconds, kMaxRetryDelay);
+}
+
+void ServiceReconnectManager::requestFullReconnect(const QString &source)
+{
+    if (m_isDisposed) {
+        return;
+    }
+    if (!di::get<ServicePayloads>()->payload()) {
+        logI(prefix(source) + QStringLiteral("pluginConnectionData == null, пропускаем"));
+        return;
+    }
+    logI(prefix(source) + QStringLiteral("запрос полного реконнекта"));
+    m_queuedSource = source;
+    std::weak_ptr<ServiceReconnectManager> weak = weak_from_this();
+    m_debounceTimer.startOnce(kDebounce, [weak, source] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        const QString queued = self->m_queuedSource.value_or(source);
+        self->m_queuedSource.reset();
+        self->runFullReconnect(queued);
+    });
+}
+
+QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
+{
+    auto self = shared_from_this();
+    if (m_isDisposed) {
+        co_return;
+    }
+    if (m_isRunning) {
+        logI(prefix(source) + QStringLiteral("реконнект уже выполняется, поставим в очередь повтор"));
+        m_hasQueuedRepeat = true;
+        m_queuedSource = source;
+        co_return;
+    }
+    m_isRunning = true;
+    m_retryTimer.cancel();
+    m_debounceTimer.cancel();
+    logI(prefix(source) + QStringLiteral("старт полного реконнекта attempt[%1]").arg(m_attempt + 1));
+    auto rabbit = di::get<ServiceRabbit>();
+    rabbit->setFullReconnectInProgress(true);
+
+    std::exception_ptr failure;
+    auto steps = runSteps(source);
+    try {
+        co_await steps;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (!failure) {
+            m_attempt = 0;
+            logI(prefix(source) + QStringLiteral("полный реконнект успешен"));
+        } else {
+            const AnyError error = AnyError::fromException(failure);
+            logE(prefix(source) + QStringLiteral("ошибка полного реконнекта"), error.toString());
+            di::get<ServiceConnectionHealth>()->markReconnectFailed(error.toString(), source);
+            scheduleRetry(source);
+        }
+    } catch (const std::exception &error) {
+        logE(prefix(source) + QStringLiteral("ошибка после полного реконнекта"), error);
+    }
+    rabbit->setFullReconnectInProgress(false);
+    m_isRunning = false;
+
+    if (!m_isDisposed && m_hasQueuedRepeat) {
+        m_hasQueuedRepeat = false;
+        const QString queued = m_queuedSource.value_or(source);
+        m_queuedSource.reset();
+        requestFullReconnect(queued);
+    }
+}
+
+QCoro::Task<> ServiceReconnectManager::runSteps(QString source)
+{
+    auto stopping = runStep(&stopListenStep, source, stepStopListen);
+    co_await stopping;
+    auto connecting = runStep(&sendConnectStep, source, stepSendConnect);
+    co_await connecting;
+    auto subscribing = runStep([source] { return subscribeStep(source); }, source, stepSubscribe);
+    co_await subscribing;
+}
+
+QCoro::Task<> ServiceReconnectManager::runStep(std::function<QCoro::Task<>()> action, QString source, QString stepName)
+{
+    logI(prefix(source) + QStringLiteral("шаг[%1] старт").arg(stepName));
+    std::exception_ptr failure;
+    // The action is not cancelled by the limit: it may still finish in the background.
+    auto limited = withTimeout(toFuture(action()), kStepTimeout, prefix(source) + QStringLiteral("таймаут шага[%1]").arg(stepName));
+    try {
+        co_await limited;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logE(prefix(source) + QStringLiteral("ошибка шага[%1]").arg(stepName), AnyError::fromException(failure).toString());
+        std::rethrow_exception(failure);
+    }
+    logI(prefix(source) + QStringLiteral("шаг[%1] успешен").arg(stepName));
+}
+
+void ServiceReconnectManager::scheduleRetry(const QString &source)
+{
+    if (m_isDisposed || m_retryTimer.isActive()) {
+        return;
+    }
+    const int attempt = ++m_attempt;
+    const auto wait = retryDelay(attempt);
+    logI(prefix(source) + QStringLiteral("планируем повтор attempt[%1] delaySec[%2]").arg(attempt).arg(wait.count()));
+    di::get<ServiceConnectionHealth>()->markReconnectScheduled(attempt, wait, source);
+    std::weak_ptr<ServiceReconnectManager> weak = weak_from_this();
+    m_retryTimer.startOnce(wait, [weak, source] {
+        if (auto self = weak.lock()) {
+            self->runFullReconnect(source);
+        }
+    });
+}
+
+void ServiceReconnectManager::cancelPending()
+{
+    m_debounceTimer.cancel();
+    m_retryTimer.cancel();
+    m_queuedSource.reset();
+    m_hasQueuedRepeat = false;
+}
+
+void ServiceReconnectManager::onDispose()
+{
+    m_isDisposed = true;
+    cancelPending();
+}

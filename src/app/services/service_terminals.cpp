@@ -1,0 +1,516 @@
+#include "app/services/service_terminals.h"
+
+#include "app/api/request.h"
+#include "app/api/terminals_rest_client.h"
+#include "app/app_translates.h"
+#include "app/models/app_context/app_context.h"
+#include "app/models/errors/failed_subscribe_error.h"
+#include "app/models/log_text.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/reporting/error_reporter.h"
+#include "support/storage/tools_storage.h"
+#include "support/ui/alert_presenter.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+const QString kSubscribeMethod = QStringLiteral("guest_screen_subscribe");
+const QString kUnknownFailure = QStringLiteral("Failed terminals connect");
+
+QDateTime localNow()
+{
+    return Clock::current().now().toLocalTime();
+}
+
+// ISO 8601 local time with milliseconds, or null.
+QString isoText(const std::optional<QDateTime> &time)
+{
+    return time ? time->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QStringLiteral("null");
+}
+
+QString flag(const std::optional<bool> &value)
+{
+    return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
+}
+
+QString seconds(Clock::Duration duration)
+{
+    return QString::number(std::chrono::duration_cast<std::chrono::seconds>(duration).count());
+}
+
+std::shared_ptr<ServiceConnectionHealth> health()
+{
+    return di::get<ServiceConnectionHealth>();
+}
+
+void report(const AnyError &error)
+{
+    if (di::isRegistered<ErrorReporter>()) {
+        di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
+    }
+}
+
+} // namespace
+
+ServiceTerminals::ServiceTerminals() = default;
+ServiceTerminals::~ServiceTerminals() = default;
+
+void ServiceTerminals::init()
+{
+    std::shared_ptr<ToolsStorage> storage;
+    std::optional<QString> stored;
+    try {
+        storage = di::get<ToolsStorage>();
+        stored = storage->getStringNullable(keyTerminalId);
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("stored terminal id cannot be read"), error);
+    }
+    if (stored && !stored->isEmpty()) {
+        m_terminalId = *stored;
+        return;
+    }
+    m_terminalId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        if (storage) {
+            storage->putString(keyTerminalId, m_terminalId);
+        }
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("terminal id not stored"), error);
+    }
+}
+
+void ServiceTerminals::setData(std::optional<ConnectResponse> response)
+{
+    logI(QStringLiteral("Вызван ") + logText(response));
+    m_connectData = std::move(response);
+}
+
+QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
+{
+    auto self = shared_from_this();
+    auto device = di::get<ServiceDevice>();
+    auto naming = device->getDeviceName();
+    const QString deviceName = co_await naming;
+
+    QString version;
+    QString buildNumber;
+    std::exception_ptr versionFailure;
+    auto packageInfo = di::get<WrapperPackageInfo>();
+    if (!packageInfo->isInitialized()) {
+        auto reading = packageInfo->init();
+        try {
+            co_await reading;
+        } catch (...) {
+            versionFailure = std::current_exception();
+        }
+    }
+    if (!versionFailure) {
+        try {
+            version = packageInfo->getVersion().trimmed();
+            buildNumber = packageInfo->getBuildNumber().trimmed();
+        } catch (...) {
+            versionFailure = std::current_exception();
+        }
+    }
+    if (versionFailure) {
+        logE(QStringLiteral("Connect: не удалось прочитать версию приложения"), AnyError::fromException(versionFailure).toString());
+        version.clear();
+    }
+    const QString versionLabel = version.isEmpty() ? QString() : WrapperPackageInfo::versionLabel(version, buildNumber);
+    if (versionLabel.isEmpty()) {
+        logI(QStringLiteral("Connect: версия приложения недоступна, атрибут App.*.Version пропущен"));
+    }
+
+    ConnectData data;
+    auto add = [&data](const QString &key, const QString &value) {
+        if (!value.isEmpty()) {
+            data.attributes.append(Attribute{key, value});
+        }
+    };
+    add(QStringLiteral("Device.os"), QStringLiteral("windows"));
+    add(QStringLiteral("Device.name"), deviceName);
+    add(QStringLiteral("App.%1.Version").arg(di::get<Config>()->componentKey()), versionLabel);
+    add(QStringLiteral("Device.DeviceGuid"), m_terminalId);
+    if (const auto &payload = di::get<ServicePayloads>()->payload()) {
+        const TerminalInfo &info = payload->payload.terminalInfo;
+        add(QStringLiteral("Iiko.Restaurant.Address"), info.restaurant.address);
+        add(QStringLiteral("Iiko.Restaurant.CompanyName"), info.restaurant.companyName);
+        add(QStringLiteral("Iiko.Restaurant.Name"), info.restaurant.name);
+        add(QStringLiteral("Iiko.Terminal.Name"), info.terminal.name);
+        add(QStringLiteral("Iiko.Terminal.Group.Id"), info.terminalGroup.id);
+        add(QStringLiteral("Iiko.Terminal.Group.Name"), info.terminalGroup.name);
+    }
+    co_return data;
+}
+
+QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectOptions options)
+{
+    auto self = shared_from_this();
+    auto building = buildConnectData();
+    const ConnectData data = co_await building;
+
+    auto client = di::get<TerminalsRestClient>();
+    const QString componentKey = di::get<Config>()->componentKey();
+    const QString terminalId = m_terminalId;
+    Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); },
+                                     options.isShowDefaultErrors);
+    if (options.withProgressDialog) {
+        request.withProgressDialog();
+    }
+    auto sending = request.send();
+    const ResponseDetails<ConnectResponse> details = co_await sending;
+    Outcome<ConnectResponse> outcome = Request<ConnectResponse>::outcome(details, kUnknownFailure);
+    if (!outcome.isSuccess()) {
+        co_return outcome;
+    }
+
+    setData(outcome.value());
+    std::exception_ptr listenFailure;
+    auto rabbit = di::get<ServiceRabbit>();
+    auto listening = rabbit->startListen(outcome.value().rabbitMqConfig);
+    try {
+        co_await listening;
+    } catch (...) {
+        listenFailure = std::current_exception();
+    }
+    if (listenFailure) {
+        // The response stays stored: the next subscription check renews from it.
+        co_return Outcome<ConnectResponse>::failure(AnyError::fromException(listenFailure));
+    }
+    co_return outcome;
+}
+
+QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscribe(SendSubscribeOptions options)
+{
+    using Result = Outcome<std::optional<TaskResponse>>;
+    auto self = shared_from_this();
+    const QString source = options.source;
+    auto device = di::get<ServiceDevice>();
+    auto naming = device->getDeviceName();
+    const QString deviceName = co_await naming;
+
+    const auto &payload = di::get<ServicePayloads>()->payload();
+    if (!payload) {
+        logE(QStringLiteral("sendSubscribe[%1] пропущен: pluginConnectionData == null").arg(source));
+        health()->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
+        co_return Result::success(std::nullopt);
+    }
+    const Connection connection = payload->payload.connection;
+    const auto startedAt = Clock::current().nowPoint();
+    logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] terminalIdЛокальный[%4]")
+             .arg(source, connection.terminalId, connection.componentName, m_terminalId));
+
+    TaskData task;
+    task.method = kSubscribeMethod;
+    task.relativeExpiration = kSubscribeTaskExpiration;
+    task.payload.terminalId = m_terminalId;
+    task.payload.deviceName = deviceName;
+    task.payload.componentKey = di::get<Config>()->componentKey();
+    auto client = di::get<TerminalsRestClient>();
+    Request<TaskResponse> request(
+        [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
+        options.isShowDefaultErrors);
+    auto sending = request.send();
+    const ResponseDetails<TaskResponse> details = co_await sending;
+    const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - startedAt).count();
+
+    if (details.isError || !details.data) {
+        logE(QStringLiteral("sendSubscribe[%1] ошибка запроса elapsedMs[%2] details[%3]").arg(source).arg(elapsedMs).arg(details.toString()));
+        health()->markSubscribeError(details.toString(), source);
+        if (options.restartTimerOnSuccess) {
+            startSubscriptionTimer();
+        }
+        const auto failed = Request<TaskResponse>::outcome(details, kUnknownFailure);
+        co_return Result::failure(failed.error());
+    }
+
+    const TaskResponse &response = *details.data;
+    logI(QStringLiteral("sendSubscribe[%1] ответ status[%2] elapsedMs[%3]").arg(source).arg(response.status).arg(elapsedMs));
+    switch (response.status) {
+    case 0:
+        logI(QStringLiteral("sendSubscribe[%1] задача в работе (status=0), плагин обработает асинхронно — повтор по таймеру").arg(source));
+        if (options.restartTimerOnSuccess) {
+            startSubscriptionTimer();
+        }
+        co_return Result::success(response);
+    case 1:
+    case 3:
+        completeSubscribeSuccess(response, options.restartTimerOnSuccess, source);
+        co_return Result::success(response);
+    default:
+        if (options.restartTimerOnSuccess) {
+            startSubscriptionTimer();
+        }
+        co_return Result::failure(failedSubscribeErrorForResponse(response, source));
+    }
+}
+
+void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source)
+{
+    m_timerErrorSince.reset();
+    health()->markSubscribeSuccess(source);
+    updateSubscribedAt();
+    if (restartTimer) {
+        startSubscriptionTimer();
+    }
+    if (!response.result) {
+        return;
+    }
+    // The answer carries the POS's current state: shown at once, without waiting for the queue.
+    try {
+        const AppContext context = AppContext::fromJson(*response.result);
+        di::get<ServiceAppContext>()->setContext(context);
+        logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] currentIikoScreen[%3] orderOpened[%4]")
+                 .arg(source, context.terminalId.value_or(QStringLiteral("null")),
+                      context.currentIikoScreen.value_or(QStringLiteral("null")), flag(context.orderOpened)));
+    } catch (const std::exception &error) {
+        // The subscription itself succeeded; only the context it brought is dropped.
+        logE(QStringLiteral("sendSubscribe[%1] контекст ответа не прочитан").arg(source), error);
+        report(AnyError::fromException(std::current_exception()));
+    }
+}
+
+AnyError ServiceTerminals::failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source)
+{
+    const std::optional<QString> message = extractTaskErrorMessage(response.result);
+    const QString resultText = response.result ? logText(*response.result) : QStringLiteral("null");
+    logE(QStringLiteral("sendSubscribe[%1] завершился неуспешно по статусу status[%2] result[%3]").arg(source).arg(response.status).arg(resultText));
+    health()->markSubscribeError(QStringLiteral("status[%1] result[%2]").arg(response.status).arg(resultText), source);
+    return AnyError::from(FailedSubscribeError(message));
+}
+
+std::optional<QString> ServiceTerminals::extractTaskErrorMessage(const std::optional<Json> &result)
+{
+    if (!result || result->is_null()) {
+        return std::nullopt;
+    }
+    if (result->is_string()) {
+        return JsonText::toQString(result->get<std::string>());
+    }
+    if (result->is_object() && result->contains("message")) {
+        const Json &entry = (*result)["message"];
+        if (entry.is_null()) {
+            return std::nullopt;
+        }
+        return entry.is_string() ? JsonText::toQString(entry.get<std::string>()) : JsonText::dump(entry);
+    }
+    return JsonText::dump(*result);
+}
+
+void ServiceTerminals::startSubscriptionTimer()
+{
+    m_subscriptionTimer.cancel();
+    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), isoText(m_subscribedAt)));
+    armSubscriptionCheck(kSubscriptionCheckInterval);
+}
+
+void ServiceTerminals::armSubscriptionCheck(Clock::Duration delay)
+{
+    std::weak_ptr<ServiceTerminals> weak = weak_from_this();
+    m_subscriptionTimer.startOnce(delay, [weak] {
+        if (auto self = weak.lock()) {
+            // Runs on by itself; every error ends inside it.
+            self->onSubscriptionTimerFire();
+        }
+    });
+}
+
+void ServiceTerminals::updateSubscribedAt()
+{
+    m_subscribedAt = localNow();
+}
+
+qint64 ServiceTerminals::renewalAgeMinutes(std::optional<qint64> sessionTimeoutMinutes)
+{
+    const qint64 timeout = sessionTimeoutMinutes.value_or(kDefaultSessionTimeoutMinutes);
+    return qint64(std::llround(double(timeout) * 0.75));
+}
+
+QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
+{
+    auto self = shared_from_this();
+    if (m_isDisposed) {
+        co_return;
+    }
+    if (!m_connectData) {
+        logI(QStringLiteral("_onSubscriptionTimerFire: connectData == null, полный reconnect"));
+        auto reconnecting = reconnectAll();
+        co_await reconnecting;
+        co_return;
+    }
+
+    std::optional<qint64> sessionTimeout;
+    if (m_connectData->config.data) {
+        sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
+    }
+    const qint64 renewalAge = renewalAgeMinutes(sessionTimeout);
+    const QDateTime threshold = localNow().addSecs(-renewalAge * 60);
+    logI(QStringLiteral("_onSubscriptionTimerFire таймаутСессииМинут[%1] порогВремени[%2] последнееОбновление[%3]")
+             .arg(QString::number(renewalAge), isoText(threshold), isoText(m_subscribedAt)));
+    if (m_subscribedAt && *m_subscribedAt >= threshold) {
+        logI(QStringLiteral("_onSubscriptionTimerFire пропуск sendSubscribe: подписка еще актуальна"));
+        startSubscriptionTimer();
+        co_return;
+    }
+
+    std::optional<AnyError> failure;
+    Outcome<std::optional<TaskResponse>> outcome;
+    auto subscribing = sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = false, .source = sourceTimer});
+    try {
+        outcome = co_await subscribing;
+    } catch (...) {
+        failure = AnyError::fromException(std::current_exception());
+    }
+    if (!failure && !outcome.isSuccess()) {
+        failure = outcome.error();
+    }
+    if (m_isDisposed) {
+        co_return;
+    }
+    if (!failure) {
+        startSubscriptionTimer();
+        co_return;
+    }
+    health()->markSubscribeError(failure->toString(), sourceTimerCallbackError);
+    logE(QStringLiteral("_onSubscriptionTimerFire завершился с ошибкой, включаем восстановление"), failure->toString());
+    auto recovering = handleSubscriptionTimerError(*failure);
+    co_await recovering;
+}
+
+QCoro::Task<> ServiceTerminals::handleSubscriptionTimerError(AnyError error)
+{
+    auto self = shared_from_this();
+    const QDateTime now = localNow();
+    if (!m_timerErrorSince) {
+        m_timerErrorSince = now;
+    }
+    const qint64 elapsedMs = m_timerErrorSince->msecsTo(now);
+    const qint64 limitMs = std::chrono::duration_cast<std::chrono::milliseconds>(kErrorPopupAfter).count();
+    if (elapsedMs >= limitMs) {
+        logE(QStringLiteral("Ошибка _onSubscriptionTimerFire не устранена за [%1] минут, показываем popup").arg(kErrorPopupAfter.count()));
+        auto showing = showSubscriptionErrorPopup(error);
+        co_await showing;
+        co_return;
+    }
+    m_subscriptionTimer.cancel();
+    logI(QStringLiteral("Восстановление _onSubscriptionTimerFire: повтор через [%1] минут elapsedМинут[%2] лимитМинут[%3]")
+             .arg(std::chrono::duration_cast<std::chrono::minutes>(kSubscriptionRetryInterval).count())
+             .arg(elapsedMs / 60000)
+             .arg(kErrorPopupAfter.count()));
+    armSubscriptionCheck(kSubscriptionRetryInterval);
+}
+
+QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
+{
+    auto self = shared_from_this();
+    if (m_isErrorPopupShown) {
+        co_return;
+    }
+    AlertRequest alert;
+    alert.title = AppTranslates::toString(AppTranslates::errorUnknown);
+    alert.debugMessage = error.toString();
+    alert.isError = true;
+    alert.buttonText = AppTranslates::toString(AppTranslates::alertRepeat);
+    alert.autoTapButtonAfter = std::chrono::duration_cast<std::chrono::milliseconds>(kErrorPopupAutoRetry);
+    alert.isCancelable = false;
+
+    AlertClosing closing = AlertClosing::NotShown;
+    std::optional<AnyError> showFailure;
+    if (di::isRegistered<AlertPresenter>()) {
+        auto presenter = di::get<AlertPresenter>();
+        m_isErrorPopupShown = true;
+        auto showing = presenter->showAlertAndWait(alert);
+        try {
+            closing = co_await showing;
+        } catch (...) {
+            showFailure = AnyError::fromException(std::current_exception());
+        }
+        m_isErrorPopupShown = false;
+    }
+    if (m_isDisposed) {
+        co_return;
+    }
+    if (showFailure) {
+        // Without the alert the cycle goes on by its 5-minute retry.
+        logE(QStringLiteral("Не удалось показать popup"), showFailure->toString());
+        report(*showFailure);
+        closing = AlertClosing::NotShown;
+    }
+
+    switch (closing) {
+    case AlertClosing::NotShown:
+        logE(QStringLiteral("Не удалось показать popup: отсутствует контекст"));
+        m_subscriptionTimer.cancel();
+        armSubscriptionCheck(kSubscriptionRetryInterval);
+        break;
+    case AlertClosing::ButtonPressed:
+        // The retry runs on by itself, so that alert after alert does not nest.
+        onSubscriptionTimerFire();
+        break;
+    case AlertClosing::Dismissed:
+        // Closed because display data arrived: the link may work again, but nothing would check
+        // the subscription any more. The check is armed again.
+        logI(QStringLiteral("popup закрыт без повтора, перезапуск таймера подписки"));
+        startSubscriptionTimer();
+        break;
+    }
+}
+
+void ServiceTerminals::updateConfig(const TerminalConfigData &data)
+{
+    logI(QStringLiteral("data [%1]").arg(logText(data)));
+    if (!m_connectData) {
+        return;
+    }
+    TerminalConfig config = m_connectData->config;
+    config.data = data;
+    m_connectData = m_connectData->copyWith(config);
+}
+
+QString ServiceTerminals::getSettingsPin() const
+{
+    if (m_connectData && m_connectData->config.data && m_connectData->config.data->settingsPin) {
+        return *m_connectData->config.data->settingsPin;
+    }
+    return di::get<Config>()->defaultSettingsPin();
+}
+
+QCoro::Task<> ServiceTerminals::reconnectAll()
+{
+    auto manager = di::get<ServiceReconnectManager>();
+    auto reconnecting = manager->runFullReconnect(sourceTimer);
+    co_await reconnecting;
+}
+
+void ServiceTerminals::clear()
+{
+    setData(std::nullopt);
+    m_subscriptionTimer.cancel();
+    if (di::isRegistered<ServiceReconnectManager>()) {
+        di::get<ServiceReconnectManager>()->cancelPending();
+    }
+    m_timerErrorSince.reset();
+}
+
+void ServiceTerminals::onDispose()
+{
+    m_isDisposed = true;
+    m_subscriptionTimer.cancel();
+    if (di::isRegistered<ServiceReconnectManager>()) {
+        di::get<ServiceReconnectManager>()->cancelPending();
+    }
+    m_timerErrorSince.reset();
+    m_isErrorPopupShown = false;
+}

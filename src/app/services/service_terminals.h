@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/models/connect/connect_data.h"
+#include "app/models/connect/connect_response.h"
+#include "app/models/connect/terminal_config_data.h"
+#include "app/models/tasks/task_response.h"
+#include "support/rest/any_error.h"
+#include "support/rest/outcome.h"
+#include "support/time/timer.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// How `ServiceTerminals::sendConnect` runs its request.
+struct SendConnectOptions {
+    // The request framework shows its own error alerts; with false the caller alone reports.
+    bool isShowDefaultErrors = true;
+    // The cancelable progress overlay is shown while the request runs.
+    bool withProgressDialog = false;
+};
+
+// How `ServiceTerminals::sendSubscribe` runs its request.
+struct SendSubscribeOptions {
+    // The request framework shows its own error alerts; with false the caller alone reports.
+    bool isShowDefaultErrors = true;
+    // Re-arm the subscription timer after every outcome of the request (not when the launch
+    // payload is missing and no request is made).
+    bool restartTimerOnSuccess = true;
+    // Who subscribes, for log lines and the health statistics: "ручной" (a screen or dialog),
+    // "таймер" (the subscription check) or the reason of a full reconnect.
+    QString source = QStringLiteral("ручной");
+};
+
+// The guest screen's registration at the terminal-plugin backend, kept alive.
+//
+// It owns the screen's own terminal id (a UUID created on the first start and stored), connects
+// this screen as the component "guest-screen-app" (which returns the broker credentials and the
+// terminal settings, and starts the broker listener), posts the subscribe task through which the
+// POS plugin learns that this screen wants display updates, and runs the subscription check:
+// every 60 seconds it renews the subscription once the last success is older than three
+// quarters of the plugin's session time-out. Failed checks are retried every 5 minutes; after
+// 60 minutes of failures an error alert with a retry button that presses itself is shown.
+//
+// A lazy singleton of the registry. Backend calls never throw: they complete with an Outcome.
+//
+//     auto connected = co_await terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
+//     auto subscribed = co_await terminals->sendSubscribe({.isShowDefaultErrors = false});
+class ServiceTerminals : public std::enable_shared_from_this<ServiceTerminals> {
+public:
+    static inline const QString keyTerminalId = QStringLiteral("ServiceTerminals.keyTerminalId");
+
+    static inline const QString sourceManual = QStringLiteral("ручной");
+    static inline const QString sourceTimer = QStringLiteral("таймер");
+    static inline const QString sourceTimerCallbackError = QStringLiteral("исключение_колбэка_таймера");
+
+    static constexpr std::chrono::seconds kSubscriptionCheckInterval{60};
+    static constexpr std::chrono::seconds kSubscriptionRetryInterval{300};
+    static constexpr std::chrono::minutes kErrorPopupAfter{60};
+    static constexpr std::chrono::seconds kErrorPopupAutoRetry{10};
+    static constexpr qint64 kDefaultSessionTimeoutMinutes = 240;
+    // Relative expiration of the subscribe task, in seconds.
+    static constexpr qint64 kSubscribeTaskExpiration = 60;
+
+    ServiceTerminals();
+    ~ServiceTerminals();
+    ServiceTerminals(const ServiceTerminals &) = delete;
+    ServiceTerminals &operator=(const ServiceTerminals &) = delete;
+
+    // Reads the terminal id from the store; creates and stores a new one when there is none.
+    // Called once at start-up.
+    void init();
+
+    // The screen's own terminal id; empty before init.
+    const QString &terminalId() const { return m_terminalId; }
+    // The last connect response; nothing before the first connect and after clear.
+    const std::optional<ConnectResponse> &connectData() const { return m_connectData; }
+    // Time of the last successful subscribe.
+    const std::optional<QDateTime> &subscribedAt() const { return m_subscribedAt; }
+    // Time of the first failure of the current run of failed subscription checks.
+    const std::optional<QDateTime> &timerErrorSince() const { return m_timerErrorSince; }
+    bool isErrorPopupShown() const { return m_isErrorPopupShown; }
+    // A subscription check (or its retry) is pending.
+    bool isSubscriptionTimerActive() const { return m_subscriptionTimer.isActive(); }
+
+    // Logs the response (secrets masked) and keeps it.
+    void setData(std::optional<ConnectResponse> response);
+
+    // Connects this screen at the backend, keeps the response and starts the broker listener
+    // with its credentials. Completes with the response once the listener runs; with the error
+    // of the request or of the listener otherwise (a response that came stays stored).
+    QCoro::Task<Outcome<ConnectResponse>> sendConnect(SendConnectOptions options = {});
+
+    // Posts the subscribe task to the plugin of the launch payload. Completes with the task
+    // response for status 0 (in progress), 1 and 3 (subscribed); with nothing when there is no
+    // launch payload (no request is made); with an error otherwise (FailedSubscribeError for any
+    // other status). A success applies the context that comes with it.
+    QCoro::Task<Outcome<std::optional<TaskResponse>>> sendSubscribe(SendSubscribeOptions options = {});
+
+    // (Re)arms the 60-second subscription check.
+    void startSubscriptionTimer();
+    void updateSubscribedAt();
+    // Replaces the terminal settings inside the connect response; nothing before a connect.
+    void updateConfig(const TerminalConfigData &data);
+    // The PIN of the service screens: the backend's, else the product's default.
+    QString getSettingsPin() const;
+    // Runs a full reconnect with the source "таймер".
+    QCoro::Task<> reconnectAll();
+
+    // Forgets the connection: the connect response, the pending check and any pending full
+    // reconnect. The broker listener keeps running.
+    void clear();
+    // Registry disposal: stops every timer.
+    void onDispose();
+
+    // The attributes of the connect request, in their order.
+    QCoro::Task<ConnectData> buildConnectData();
+    // Minutes after which a subscription is renewed: three quarters of the session time-out
+    // (240 minutes when unknown), rounded half away from zero.
+    static qint64 renewalAgeMinutes(std::optional<qint64> sessionTimeoutMinutes);
+    // The message of a failed task's result: the text itself, a map's "message" entry, or the
+    // result's JSON text.
+    static std::optional<QString> extractTaskErrorMessage(const std::optional<Json> &result);
+
+private:
+    QCoro::Task<> onSubscriptionTimerFire();
+    QCoro::Task<> handleSubscriptionTimerError(AnyError error);
+    QCoro::Task<> showSubscriptionErrorPopup(AnyError error);
+    void armSubscriptionCheck(Clock::Duration delay);
+    void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
+    AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
+
+    QString m_terminalId;
+    std::optional<ConnectResponse> m_connectData;
+    Timer m_subscriptionTimer;
+    std::optional<QDateTime> m_subscribedAt;
+    std::optional<QDateTime> m_timerErrorSince;
+    bool m_isErrorPopupShown = false;
+    bool m_isDisposed = false;
+};

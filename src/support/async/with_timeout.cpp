@@ -1,0 +1,59 @@
+#include "support/async/with_timeout.h"
+
+#include "support/async/once_completer.h"
+#include "support/async/timeout_error.h"
+#include "support/time/timer.h"
+
+#include <QCoroFuture>
+#include <QFutureWatcher>
+
+#include <memory>
+
+namespace {
+
+QCoro::Task<> completeWhenDone(QCoro::Task<> task, std::shared_ptr<OnceCompleter> completer)
+{
+    std::exception_ptr failure;
+    try {
+        co_await task;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        completer->fail(failure);
+    } else {
+        completer->complete();
+    }
+}
+
+} // namespace
+
+QCoro::Task<> withTimeout(QFuture<void> future, Clock::Duration limit, QString message)
+{
+    if (!future.isFinished()) {
+        // Whichever comes first, the future or the limit, opens the gate.
+        auto gate = std::make_shared<OnceCompleter>();
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, [gate] { gate->complete(); });
+        watcher.setFuture(future);
+        Timer limitTimer;
+        limitTimer.startOnce(limit, [gate] { gate->complete(); });
+        QFuture<void> opened = gate->future();
+        co_await opened;
+        limitTimer.cancel();
+        if (!future.isFinished()) {
+            throw TimeoutError(message, limit);
+        }
+    }
+    // Finished: rethrows the future's exception, if any.
+    future.waitForFinished();
+}
+
+QFuture<void> toFuture(QCoro::Task<> task)
+{
+    auto completer = std::make_shared<OnceCompleter>();
+    QFuture<void> future = completer->future();
+    // The returned task is dropped on purpose: the coroutine runs on and completes the future.
+    completeWhenDone(std::move(task), completer);
+    return future;
+}

@@ -1,0 +1,167 @@
+// The link comes back by itself: each fault ends with the screen showing the next context that
+// the plugin publishes, without anyone stepping in. Real broker, backend fakes on loopback; the
+// program's timers (debounce, back-off, settle, limits) run on the virtual clock, driven while
+// the broker works.
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "clock_driver.h"
+#include "link_world.h"
+#include "support/di/service_registry.h"
+#include "test_broker.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The screen as the home screen brings it up: connect, then subscribe.
+bool bringUp(TestEnvironment &env, LinkWorld &world)
+{
+    auto terminals = world.serviceTerminals();
+    const auto connected = driveTask(env.clock(), terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+    if (!connected.isSuccess()) {
+        qWarning("connect failed: %s", qPrintable(connected.error().toString()));
+        return false;
+    }
+    const auto subscribed = driveTask(env.clock(), terminals->sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false}));
+    return subscribed.isSuccess() && world.rabbit()->isConnected();
+}
+
+// Listening again after a rebuild that the link started by itself.
+bool recovered(LinkWorld &world, int connectsBefore)
+{
+    return world.terminals.connectsAnswered() > connectsBefore && world.rabbit()->isConnected()
+        && !world.reconnectManager()->isRunning() && !world.reconnectManager()->isDebouncePending();
+}
+
+// The plugin publishes the next context; the screen shows it.
+bool showsNext(TestEnvironment &env, LinkWorld &world, const QString &orderNumber)
+{
+    world.publish(world.context(orderNumber, env.clock().now().toUTC().toString(Qt::ISODateWithMs)).body());
+    return driveUntil(env.clock(), [&] { return world.shownOrderNumber() == orderNumber; }, 30s, 10ms);
+}
+
+} // namespace
+
+class TestLinkRecovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+        if (TestBroker::port() == 0) {
+            QSKIP("no test broker");
+        }
+    }
+
+    void theBrokerClosesTheConnection()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: запрос полного реконнекта"))
+                || env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: запрос полного реконнекта")));
+        QVERIFY(env.log().contains(QStringLiteral("полный реконнект успешен")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+        QCOMPARE(world.reconnectManager()->attempt(), 0);
+        // The rebuild subscribed again, with its reason as the source.
+        QCOMPARE(world.health()->subscribeSuccesses(), 2);
+    }
+
+    void theBrokerStopsAndStartsAgain()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        TestBroker::stopApp();
+        // While the broker is away, rebuilds fail and are retried with growing waits.
+        const bool retried = driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() >= 3; }, 300s);
+        TestBroker::startApp();
+        QVERIFY(retried);
+        QVERIFY(env.log().contains(QStringLiteral("планируем повтор attempt[1] delaySec[2]")));
+        QVERIFY(env.log().contains(QStringLiteral("планируем повтор attempt[2] delaySec[4]")));
+
+        QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() == 0 && recovered(world, 1); }, 600s));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    void theQueueIsDeleted()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        TestBroker::deleteQueue(world.queueName());
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(world.queueName())));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    void theBackendAnswers500ForAWhile()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        world.terminals.setOutage(500);
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() >= 4; }, 300s));
+        QVERIFY(env.log().contains(QStringLiteral("шаг[sendConnect]")));
+        QCOMPARE(world.health()->reconnectFailures(), world.reconnectManager()->attempt());
+        // Nothing is shown to the guest for this.
+        QVERIFY(world.alerts->alerts.isEmpty());
+
+        world.terminals.setOutage(std::nullopt);
+        QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() == 0 && recovered(world, 1); }, 300s));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    void theTokenExpiresMidRun()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+        QCOMPARE(world.token.issued(), 1);
+
+        world.token.expireTokens();
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
+        // The connect met 401, the token was renewed once, and the request repeated.
+        QCOMPARE(world.token.issued(), 2);
+        QCOMPARE(world.reconnectManager()->attempt(), 0);
+        QVERIFY(world.alerts->alerts.isEmpty());
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    void aRebuildWithoutLaunchPayloadFailsAtItsSubscribeStep()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        world.setLaunchPayload(false);
+        driveTask(env.clock(), world.reconnectManager()->runFullReconnect(QStringLiteral("таймер")));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[таймер]: шаг[sendConnect] успешен")));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[таймер]: ошибка шага[guest_screen_subscribe]")));
+        QVERIFY(env.log().contains(QStringLiteral("sendSubscribe вернул null")));
+        QVERIFY(world.reconnectManager()->isRetryPending());
+        QCOMPARE(world.reconnectManager()->attempt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkRecovery)
+#include "test_link_recovery.moc"

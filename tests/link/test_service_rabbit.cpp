@@ -1,0 +1,329 @@
+// Message intake against the private RabbitMQ node: connect through the backend fake (which
+// hands out the node's credentials and declares the screen's queue), consume, filter, order and
+// apply contexts. The program's timers run on the virtual clock, driven while the broker works.
+
+#include "app/services/amqp_service.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "clock_driver.h"
+#include "link_world.h"
+#include "support/di/service_registry.h"
+#include "test_broker.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// "created_at" `offsetMs` from the program's now, in UTC.
+QString createdAt(VirtualClock &clock, qint64 offsetMs)
+{
+    return clock.now().toUTC().addMSecs(offsetMs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+bool connectLink(TestEnvironment &env, LinkWorld &world)
+{
+    const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+    if (!outcome.isSuccess()) {
+        qWarning("connect failed: %s", qPrintable(outcome.error().toString()));
+        return false;
+    }
+    return world.rabbit()->isConnected();
+}
+
+// Publishes `bodies` and waits until the screen has handled all of them.
+bool publishAll(LinkWorld &world, const QList<QByteArray> &bodies)
+{
+    const int before = world.health()->rabbitMessages();
+    for (const auto &body : bodies) {
+        world.publish(body);
+    }
+    return settleUntil([&] { return world.health()->rabbitMessages() == before + bodies.size(); });
+}
+
+} // namespace
+
+class TestServiceRabbit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+        if (TestBroker::port() == 0) {
+            QSKIP("no test broker");
+        }
+    }
+
+    void connectDeclaresConsumesAndAppliesAContext()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QCOMPARE(world.terminals.connectsAnswered(), 1);
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit startListen запрошен host[127.0.0.1] port[%1] vhost[/] user[guest]").arg(TestBroker::port())));
+        QVERIFY(env.log().contains(QStringLiteral("onQueue Channel")));
+        QVERIFY(env.log().contains(QStringLiteral("onConsumer Channel")));
+        QVERIFY(world.health()->isRabbitConnectedNow());
+        QVERIFY(!env.log().all().contains(QStringLiteral("password\":\"guest")));
+
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("101"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("101"));
+        QCOMPARE(world.health()->contextUpdates(), 1);
+        QVERIFY(env.log().contains(QStringLiteral("Применяем app context createdAt[2025-03-14 09:")));
+        QVERIFY(env.log().contains(QStringLiteral("currentIikoScreen[OrderEditScreen] orderOpened[true] orderId[order-101] orderNumber[101]")));
+    }
+
+    void ignoredMessages_data()
+    {
+        QTest::addColumn<QString>("mutation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another screen's terminal id") << "terminal" << ServiceRabbit::ignoredNotForThisScreen;
+        QTest::newRow("another component") << "component" << ServiceRabbit::ignoredNotForThisScreen;
+        QTest::newRow("method ping: its terminal id counts as empty") << "ping" << ServiceRabbit::ignoredNotForThisScreen;
+        QTest::newRow("another task method") << "taskMethod" << ServiceRabbit::ignoredUnsupportedMethod;
+        QTest::newRow("context from another POS terminal") << "contextTerminal" << ServiceRabbit::ignoredOtherPosTerminal;
+        QTest::newRow("no launch payload") << "noPayload" << ServiceRabbit::ignoredOtherPosTerminal;
+        QTest::newRow("5 minutes 1 second in the future") << "future" << ServiceRabbit::ignoredFromTheFuture;
+        QTest::newRow("10.001 seconds older than the last") << "outdated" << ServiceRabbit::ignoredOutdated;
+    }
+
+    void ignoredMessages()
+    {
+        QFETCH(QString, mutation);
+        QFETCH(QString, reason);
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
+
+        ContextMessage message = world.context(QStringLiteral("2"), createdAt(env.clock(), 0));
+        if (mutation == "terminal") {
+            message.screenTerminalId = QStringLiteral("another-screen");
+        } else if (mutation == "component") {
+            message.componentKey = QStringLiteral("kitchen-screen-app");
+        } else if (mutation == "ping") {
+            message.method = QStringLiteral("ping");
+        } else if (mutation == "taskMethod") {
+            message.taskMethod = QStringLiteral("gs_show_banner");
+        } else if (mutation == "contextTerminal") {
+            message.contextTerminalId = QStringLiteral("pos-2");
+        } else if (mutation == "noPayload") {
+            world.setLaunchPayload(false);
+        } else if (mutation == "future") {
+            message.createdAt = createdAt(env.clock(), 301000);
+        } else if (mutation == "outdated") {
+            message.createdAt = createdAt(env.clock(), -10001);
+        }
+        QVERIFY(publishAll(world, {message.body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
+        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{reason, 1}}));
+        QCOMPARE(world.appliedOrderNumbers(), QStringList{"1"});
+        QVERIFY(world.rabbit()->isConnected());
+    }
+
+    void ordering_data()
+    {
+        QTest::addColumn<QList<qint64>>("offsets"); // milliseconds from now; kNoTime for none
+        QTest::addColumn<QStringList>("applied");
+        const qint64 none = kNoTime;
+        QTest::newRow("4 minutes ahead is applied") << QList<qint64>{240000} << QStringList{"0"};
+        QTest::newRow("10 seconds older is still applied") << QList<qint64>{0, -10000} << QStringList{"0", "1"};
+        QTest::newRow("10.001 seconds older is ignored") << QList<qint64>{0, -10001} << QStringList{"0"};
+        QTest::newRow("equal times are both applied") << QList<qint64>{0, 0} << QStringList{"0", "1"};
+        QTest::newRow("a slightly unsorted one moves the reference back") << QList<qint64>{0, -5000, -14000}
+                                                                           << QStringList{"0", "1", "2"};
+        QTest::newRow("without created_at the reference is cleared") << QList<qint64>{0, none, -3600000}
+                                                                       << QStringList{"0", "1", "2"};
+        QTest::newRow("an ignored one from the future leaves the reference") << QList<qint64>{0, 301000, -10001}
+                                                                               << QStringList{"0"};
+    }
+
+    void ordering()
+    {
+        QFETCH(QList<qint64>, offsets);
+        QFETCH(QStringList, applied);
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QList<QByteArray> bodies;
+        for (int i = 0; i < offsets.size(); ++i) {
+            const auto time = offsets[i] == kNoTime ? std::nullopt : std::optional<QString>(createdAt(env.clock(), offsets[i]));
+            bodies.append(world.context(QString::number(i), time).body());
+        }
+        QVERIFY(publishAll(world, bodies));
+        QCOMPARE(world.appliedOrderNumbers(), applied);
+    }
+
+    void aReferenceFromTheFutureIsReset()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("0"), createdAt(env.clock(), 240000)).body()}));
+        // The local clock is set back by 2 minutes: the last applied time is now 6 minutes ahead.
+        env.clock().setNow(env.clock().nowPoint() - 2min);
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), -60000)).body()}));
+        QCOMPARE(world.appliedOrderNumbers(), (QStringList{"0", "1"}));
+        QVERIFY(env.log().contains(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[")));
+    }
+
+    void aMessageThatIsNotJsonIsDroppedAndTheNextOneApplied()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {QByteArray("{\"method\":\"create_task\",\"data\":{\"settings_pin\":\"8080\""),
+                                   QByteArray("[1,2,3]"),
+                                   world.context(QStringLiteral("5"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("5"));
+        QCOMPARE(env.log().matching(QStringLiteral("Failed decode payload [")).size(), 2);
+        QCOMPARE(world.health()->rabbitDecodeErrors(), 2);
+        QCOMPARE(world.reporter->exceptions.size(), 2);
+        QCOMPARE(world.reporter->exceptions[0].type, QStringLiteral("JsonDecodeError"));
+        QVERIFY(world.rabbit()->isConnected());
+        // Even a broken body has its secrets masked in the log.
+        QVERIFY(!env.log().all().contains(QStringLiteral("8080")));
+        QVERIFY(env.log().contains(QStringLiteral("\"settings_pin\":\"***\"")));
+    }
+
+    void aContextThatDoesNotDecodeIsDropped()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QByteArray broken = world.context(QStringLiteral("9"), createdAt(env.clock(), 0)).body();
+        broken.replace("\"orderOpened\":true", "\"orderOpened\":\"yes\"");
+        QVERIFY(publishAll(world, {broken, world.context(QStringLiteral("10"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.appliedOrderNumbers(), QStringList{"10"});
+        QCOMPARE(world.health()->rabbitDecodeErrors(), 1);
+    }
+
+    void configUpdatesApplyWithoutOrdering()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
+        const auto reference = world.rabbit()->prevCreatedAt();
+        QVERIFY(publishAll(world, {updateConfigMessage(world.terminalId(), QStringLiteral("guest-screen-app"),
+                                                       "{\"session_timeout_minutes\":30,\"settings_pin\":\"2468\"}"),
+                                   updateConfigMessage(world.terminalId(), QStringLiteral("other-app"), "{\"settings_pin\":\"1357\"}")}));
+        QCOMPARE(world.serviceTerminals()->getSettingsPin(), QStringLiteral("2468"));
+        QCOMPARE(world.serviceTerminals()->connectData()->config.data->sessionTimeoutMinutes, std::optional<qint64>(30));
+        QCOMPARE(world.rabbit()->prevCreatedAt(), reference);
+        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{ServiceRabbit::ignoredNotForThisScreen, 1}}));
+        const QString all = env.log().all().remove(world.terminalId());
+        QVERIFY(!all.contains(QStringLiteral("2468")));
+        QVERIFY(!all.contains(QStringLiteral("1357")));
+    }
+
+    void aStopWithAnOpenConsumerAsksForNothing()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        driveTask(env.clock(), world.rabbit()->stopListen());
+        driveFor(env.clock(), 5s);
+        QVERIFY(!world.rabbit()->isConnected());
+        QVERIFY(!world.rabbit()->isClientCreated());
+        QVERIFY(!env.log().contains(QStringLiteral("Rabbit consumer завершен")));
+        QVERIFY(!env.log().contains(QStringLiteral("запрос полного реконнекта")));
+        QCOMPARE(world.health()->rabbitDisconnects(), 1);
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit stopListen запрошен isConnected[true] suppressReconnect[false]")));
+    }
+
+    void aSecondStartWaitsForTheFirst()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        world.terminals.setBroker(std::nullopt);
+        RabbitMQConfig config;
+        config.host = TestBroker::host();
+        config.port = QString::number(TestBroker::port());
+        config.user = TestBroker::user();
+        config.password = TestBroker::password();
+        config.vhost = TestBroker::vhost();
+        TestBroker::declareQueue(world.queueName());
+        auto rabbit = world.rabbit();
+        auto first = rabbit->startListen(config);
+        QVERIFY(rabbit->isStarting());
+        auto second = rabbit->startListen(config);
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего")));
+        driveTask(env.clock(), std::move(first));
+        driveTask(env.clock(), std::move(second));
+        QVERIFY(!rabbit->isStarting());
+        QCOMPARE(env.log().matching(QStringLiteral("Rabbit startListen запрошен")).size(), 1);
+        QCOMPARE(di::get<AmqpService>()->session(), 1);
+        QVERIFY(rabbit->isConnected());
+    }
+
+    void aMissingQueueFailsTheStartAndAsksForARebuild()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        world.terminals.setBroker(std::nullopt);
+        RabbitMQConfig config;
+        config.host = TestBroker::host();
+        config.port = QString::number(TestBroker::port());
+        config.user = TestBroker::user();
+        config.password = TestBroker::password();
+        config.vhost = TestBroker::vhost();
+        bool failed = false;
+        try {
+            driveTask(env.clock(), world.rabbit()->startListen(config));
+        } catch (const AmqpError &error) {
+            failed = true;
+            QCOMPARE(error.replyCode(), 404);
+        }
+        QVERIFY(failed);
+        QVERIFY(env.log().contains(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(world.queueName())));
+        QVERIFY(!world.rabbit()->isConnected());
+        QVERIFY(world.reconnectManager()->isDebouncePending());
+        QCOMPARE(world.reconnectManager()->queuedSource(), std::optional<QString>(ServiceRabbit::reasonQueueSetupError));
+    }
+
+    void connectFailsWhenTheBrokerCannotBeReached()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(), QString::number(BackendWorld::closedPort()),
+                                                              TestBroker::user(), TestBroker::password(), TestBroker::vhost()});
+        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        QVERIFY(!outcome.isSuccess());
+        QCOMPARE(outcome.error().as<AmqpError>()->kind(), AmqpError::Kind::ConnectionFailed);
+        // The response stays, and all five attempts were made.
+        QVERIFY(world.serviceTerminals()->connectData().has_value());
+        QVERIFY(outcome.error().toString().contains(QStringLiteral("after 5 attempts")));
+        QCOMPARE(world.health()->rabbitErrors(), 1);
+    }
+
+    void portText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("port");
+        QTest::newRow("number") << "5673" << 5673;
+        QTest::newRow("letters") << "amqp" << 5672;
+        QTest::newRow("empty") << "" << 5672;
+        QTest::newRow("out of range") << "70000" << 5672;
+    }
+
+    void portText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, port);
+        QCOMPARE(ServiceRabbit::parsePort(text), port);
+    }
+
+private:
+    static constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+};
+
+QTEST_GUILESS_MAIN(TestServiceRabbit)
+#include "test_service_rabbit.moc"

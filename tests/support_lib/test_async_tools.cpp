@@ -1,0 +1,119 @@
+// Waiting with a limit on the program's clock, tasks as futures, and completions that count once.
+
+#include "support/async/once_completer.h"
+#include "support/async/timeout_error.h"
+#include "support/async/with_timeout.h"
+#include "support/time/timer.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<> finishAfter(Clock::Duration wait, bool fail)
+{
+    co_await delay(wait);
+    if (fail) {
+        throw std::invalid_argument("the operation failed");
+    }
+}
+
+} // namespace
+
+class TestAsyncTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withTimeout_data()
+    {
+        QTest::addColumn<int>("operationMs");
+        QTest::addColumn<bool>("operationFails");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("finishes before the limit") << 44000 << false << "done";
+        QTest::newRow("fails before the limit") << 1000 << true << "the operation failed";
+        QTest::newRow("finishes exactly at the limit") << 45000 << false << "done";
+        QTest::newRow("still running at the limit") << 45001 << false << "limit passed";
+    }
+
+    void withTimeout()
+    {
+        QFETCH(int, operationMs);
+        QFETCH(bool, operationFails);
+        QFETCH(QString, outcome);
+        TestEnvironment env;
+        QFuture<void> operation = toFuture(finishAfter(std::chrono::milliseconds(operationMs), operationFails));
+        auto limited = ::withTimeout(operation, 45s, QStringLiteral("limit passed"));
+        QString result = QStringLiteral("pending");
+        Clock::Duration limit{};
+        auto watch = [](QCoro::Task<> &task, QString &result, Clock::Duration &limit) -> QCoro::Task<> {
+            try {
+                co_await task;
+                result = QStringLiteral("done");
+            } catch (const TimeoutError &error) {
+                result = error.message();
+                limit = error.limit();
+            } catch (const std::exception &error) {
+                result = QString::fromUtf8(error.what());
+            }
+        }(limited, result, limit);
+        for (int i = 0; i < 100 && result == QStringLiteral("pending"); ++i) {
+            env.clock().advance(1s);
+            QTest::qWait(1);
+        }
+        QCOMPARE(result, outcome);
+        if (outcome == QStringLiteral("limit passed")) {
+            QCOMPARE(limit, Clock::Duration(45s));
+            // The operation was not cancelled: it still finishes.
+            QVERIFY(!operation.isFinished());
+            env.clock().advance(1s);
+            QTRY_VERIFY(operation.isFinished());
+        }
+    }
+
+    void aFinishedFutureIsNotWaitedFor()
+    {
+        TestEnvironment env;
+        OnceCompleter completer;
+        completer.complete();
+        waitTask(::withTimeout(completer.future(), 0ms, QStringLiteral("never")));
+        QCOMPARE(env.clock().pendingTimers(), 0);
+    }
+
+    void theFirstCompletionCounts()
+    {
+        TestEnvironment env;
+        OnceCompleter completer;
+        QVERIFY(!completer.isCompleted());
+        completer.fail(std::make_exception_ptr(std::runtime_error("first")));
+        completer.complete();
+        completer.fail(std::make_exception_ptr(std::runtime_error("second")));
+        QVERIFY(completer.isCompleted());
+        QFuture<void> future = completer.future();
+        QVERIFY(future.isFinished());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, future.waitForFinished());
+        try {
+            future.waitForFinished();
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("first"));
+        }
+    }
+
+    void anAbandonedCompletionFailsItsWaiters()
+    {
+        TestEnvironment env;
+        QFuture<void> future;
+        {
+            OnceCompleter completer;
+            future = completer.future();
+        }
+        QVERIFY(future.isFinished());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, future.waitForFinished());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsyncTools)
+#include "test_async_tools.moc"

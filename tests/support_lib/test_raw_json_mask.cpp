@@ -1,0 +1,35 @@
+// Secrets in message bodies that may not be valid JSON.
+
+#include "support/json/raw_json_mask.h"
+
+#include <QtTest>
+
+class TestRawJsonMask : public QObject {
+    Q_OBJECT
+
+private slots:
+    void masked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing secret") << "{\"method\":\"create_task\",\"data\":{\"id\":\"1\"}}" << "{\"method\":\"create_task\",\"data\":{\"id\":\"1\"}}";
+        QTest::newRow("settings PIN at depth") << "{\"method\":\"update_config\",\"data\":{\"data\":{\"settings_pin\":\"2468\",\"session_timeout_minutes\":30}}}"
+                                               << "{\"method\":\"update_config\",\"data\":{\"data\":{\"settings_pin\":\"***\",\"session_timeout_minutes\":30}}}";
+        QTest::newRow("a number, spaces kept") << "{\"password\" : 12345, \"user\":\"u\"}" << "{\"password\" : \"***\", \"user\":\"u\"}";
+        QTest::newRow("broken: unterminated value") << "{\"access_token\":\"eyJhbGci" << "{\"access_token\":\"***\"";
+        QTest::newRow("escaped quotes in the value") << "{\"refresh_token\":\"a\\\"b\",\"x\":1}" << "{\"refresh_token\":\"***\",\"x\":1}";
+        QTest::newRow("a key ending in _secret") << "{\"debug_config_secret\":\"s3\"}" << "{\"debug_config_secret\":\"***\"}";
+        QTest::newRow("a value that names a secret key") << "{\"note\":\"password\"}" << "{\"note\":\"password\"}";
+        QTest::newRow("not JSON at all") << "garbage" << "garbage";
+    }
+
+    void masked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(RawJsonMask::masked(text), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRawJsonMask)
+#include "test_raw_json_mask.moc"
