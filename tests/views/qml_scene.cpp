@@ -5,6 +5,7 @@
 #include "support/di/service_registry.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
@@ -96,6 +97,22 @@ void QmlScene::animate(int ms)
     settle();
     m_driver->step(ms);
     settle();
+}
+
+QQuickItem *QmlScene::create(const QByteArray &qml)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test/Created.qml")));
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    item->setParentItem(m_window->contentItem());
+    item->setParent(m_window->contentItem());
+    item->setZ(1000);
+    settle();
+    return item;
 }
 
 QQuickItem *QmlScene::find(const QString &objectName) const

@@ -44,6 +44,9 @@ public:
     // Runs animations forward by `ms`, then settles.
     void animate(int ms);
 
+    // An item made from `qml` (which imports GuestScreen) on top of the window's content.
+    QQuickItem *create(const QByteArray &qml);
+
     QQuickItem *find(const QString &objectName) const;
     QList<QQuickItem *> findAll(const QString &objectName) const;
     // The visible items named `objectName` (every ancestor visible too).

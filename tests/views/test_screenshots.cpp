@@ -1,3 +1,4 @@
+#include "app/dialogs/widget_alert.h"
 #include "qml_scene.h"
 #include "view_world.h"
 
@@ -21,8 +22,8 @@ int sampledColours(const QImage &image)
 
 } // namespace
 
-// Pictures of the order screen and the payment dialog in every preset and theme, at the two
-// design sizes, written to the build tree's screenshots folder for review.
+// Pictures of the order screen, the payment dialog and the retry alert in every preset and
+// theme, at the two design sizes, written to the build tree's screenshots folder for review.
 class TestScreenshots : public QObject {
     Q_OBJECT
 
@@ -72,6 +73,18 @@ private slots:
         di::get<ServiceAppContext>()->setContext(context);
         scene.animate(300);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-paid")).isEmpty());
+
+        // The link's retry alert over the order.
+        context.order->status = QStringLiteral("New");
+        context.currentIikoScreen = QStringLiteral("OrderEditScreen");
+        di::get<ServiceAppContext>()->setContext(context);
+        AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
+        retry.isCancelable = false;
+        auto shown = WidgetAlert::show(retry);
+        scene.animate(300);
+        QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-alert")).isEmpty());
+        di::get<ToolsNavigator>()->clearBackStack();
+        waitTask(std::move(shown));
     }
 };
 

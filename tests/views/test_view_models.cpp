@@ -4,7 +4,9 @@
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/dialog_payment_model.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/screen_home_model.h"
+#include "app/viewmodels/texts_qml.h"
 #include "app/viewmodels/widget_styles.h"
 #include "view_world.h"
 
@@ -242,6 +244,36 @@ private slots:
         QCOMPARE(ToolsColor::contrast(Qt::red, Qt::red), 1.0);
         QCOMPARE(ToolsColor::mostReadableOn(QColor(0xFF, 0xDC, 0x60), {QColor(0xF0, 0xF0, 0xF0), QColor(0x20, 0x20, 0x20)}),
                  QColor(0x20, 0x20, 0x20));
+    }
+
+    void textsForViews()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        TextsQml texts;
+        QCOMPARE(texts.texts().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("Заказ"));
+        QCOMPARE(texts.upper().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("ЗАКАЗ"));
+        QCOMPARE(texts.texts().size(), int(AppTranslates::KeyCount));
+        QVERIFY(texts.caps());
+
+        QSignalSpy changed(&texts, &TextsQml::changed);
+        applyDesign(Json{{"preset", "basic"}, {"caps", "off"}});
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!texts.caps());
+        QCOMPARE(texts.upper().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("Заказ"));
+        QCOMPARE(TextsQml::upperIfDefault(QStringLiteral("Straße"), true), QStringLiteral("STRASSE"));
+        QCOMPARE(TextsQml::upperIfDefault(QStringLiteral("Straße"), false), QStringLiteral("Straße"));
+    }
+
+    void prices()
+    {
+        TestEnvironment env;
+        QCOMPARE(PricesQml::currencySign(), QStringLiteral("\u20BD"));
+        QCOMPARE(PricesQml::optionalDot(QStringLiteral("1234.5")), QStringLiteral("1\u00A0234.50"));
+        QCOMPARE(PricesQml::optionalDot(QStringLiteral("150")), QStringLiteral("150"));
+        QCOMPARE(PricesQml::optionalDot(QStringLiteral("not a number")), QString());
+        QCOMPARE(PricesQml::counterText(150, 0, QStringLiteral(" "), QStringLiteral("\u2014"), QString()),
+                 QStringLiteral("\u2014150"));
     }
 
     void counterText_data()

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/widget_styles.h"
 #include "qml_scene.h"
 #include "support/tools/tools_flushbar.h"
 #include "view_world.h"
@@ -296,6 +297,23 @@ private slots:
         scene.settle();
         QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
         QCOMPARE(waitTask(std::move(shown)), AlertClosing::Dismissed);
+
+        // The back action closes a cancelable dialog without a value, and leaves the others.
+        AlertRequest fixed{.title = QStringLiteral("Нельзя закрыть")};
+        fixed.isCancelable = false;
+        auto staying = di::get<AlertPresenter>()->showAlertAndWait(fixed);
+        scene.animate(300);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QVERIFY(scene.find(QStringLiteral("widgetAlert")));
+        di::get<ToolsNavigator>()->clearBackStack();
+        waitTask(std::move(staying));
+        auto leaving = di::get<AlertPresenter>()->showAlertAndWait(AlertRequest{.title = QStringLiteral("Можно")});
+        scene.animate(300);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
+        QCOMPARE(waitTask(std::move(leaving)), AlertClosing::Dismissed);
     }
 
     void progressOverlay()
@@ -319,6 +337,16 @@ private slots:
         env.clock().advance(std::chrono::milliseconds(100));
         scene.settle();
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+
+        // The back action cancels a cancelable request.
+        bool cancelled = false;
+        di::get<ProgressPresenter>()->show(true, [&cancelled] { cancelled = true; });
+        scene.animate(600);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        QVERIFY(cancelled);
+        env.clock().advance(std::chrono::milliseconds(100));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
     }
 
     void messageBar()
@@ -334,6 +362,58 @@ private slots:
         env.clock().advance(std::chrono::seconds(7));
         scene.settle();
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));
+    }
+
+    void designedButtonsAndField()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        QQuickItem *gallery = scene.create(QByteArrayLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 400; height: 400\n"
+            "    property int clicks: 0\n"
+            "    property bool wrong: false\n"
+            "    WidgetAppButton { objectName: 'ok'; width: 200; text: 'Принять'; onClicked: parent.clicks += 1 }\n"
+            "    WidgetAppButton { objectName: 'off'; y: 60; width: 200; text: 'Нет'; enabled: false; onClicked: parent.clicks += 10 }\n"
+            "    WidgetAppButton { objectName: 'busy'; y: 120; width: 200; text: 'Ждите'; busy: true; onClicked: parent.clicks += 100 }\n"
+            "    WidgetAppField { objectName: 'field'; y: 200; width: 200; hintText: 'Код'; labelText: 'Неверный код';\n"
+            "        showLabel: parent.wrong; error: parent.wrong; inputStyle: Design.textStyles.medium; hintStyle: Design.textStyles.medium }\n"
+            "}\n"));
+        QVERIFY(gallery);
+        WidgetStyles styles;
+
+        QQuickItem *ok = scene.find(QStringLiteral("ok"));
+        QCOMPARE(text(ok->findChild<QQuickItem *>(QStringLiteral("buttonLabel"))), QStringLiteral("ПРИНЯТЬ"));
+        QCOMPARE(ok->childItems().first()->childItems().first()->property("color").value<QColor>(), styles.buttonColor());
+        const QPoint okCentre = ok->mapToScene(QPointF(100, 10)).toPoint();
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, okCentre);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.find(QStringLiteral("off"))->mapToScene(QPointF(100, 10)).toPoint());
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.find(QStringLiteral("busy"))->mapToScene(QPointF(100, 10)).toPoint());
+        QCOMPARE(gallery->property("clicks").toInt(), 1);
+        QCOMPARE(scene.find(QStringLiteral("off"))->childItems().first()->childItems().first()->property("color").value<QColor>(),
+                 styles.buttonDisabledColor());
+
+        // The pressed button shrinks to 95 % and comes back.
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, okCentre);
+        scene.animate(100);
+        QCOMPARE(ok->property("shrink").toReal(), 0.05);
+        scene.animate(100);
+        QCOMPARE(ok->property("shrink").toReal(), 0.0);
+
+        QQuickItem *field = scene.find(QStringLiteral("field"));
+        QQuickItem *underline = field->findChild<QQuickItem *>(QStringLiteral("fieldUnderline"));
+        QCOMPARE(underline->property("color").value<QColor>(), styles.dividerColor());
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->opacity(), 0.0);
+        gallery->setProperty("wrong", true);
+        scene.animate(400);
+        QCOMPARE(underline->property("color").value<QColor>(), styles.fieldErrorColor());
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->opacity(), 1.0);
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->property("color").value<QColor>(),
+                 styles.fieldErrorColor());
     }
 
     void designAndScaleRedrawTheScreen()

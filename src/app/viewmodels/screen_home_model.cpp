@@ -11,6 +11,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/widget_styles.h"
+#include "configs/config.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
@@ -57,6 +58,11 @@ ScreenHomeModel::~ScreenHomeModel()
 bool ScreenHomeModel::isWideScreen() const
 {
     return di::get<ServiceDisplayScale>()->isWideScreen();
+}
+
+QString ScreenHomeModel::brandSlug()
+{
+    return di::isRegistered<Config>() ? di::get<Config>()->brandSlug() : QString();
 }
 
 QColor ScreenHomeModel::pageColor() const

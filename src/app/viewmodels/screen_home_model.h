@@ -31,6 +31,8 @@ class ScreenHomeModel : public QObject {
     // and the promotion bar when there is a promotion or recommendation.
     Q_PROPERTY(bool showClient READ showClient NOTIFY changed)
     Q_PROPERTY(bool showPromoBar READ showPromoBar NOTIFY changed)
+    // The brand handed to the promotion bar; empty in this product.
+    Q_PROPERTY(QString brandSlug READ brandSlug CONSTANT)
     Q_PROPERTY(QColor pageColor READ pageColor NOTIFY changed)
     Q_PROPERTY(QColor leftPanelColor READ leftPanelColor NOTIFY changed)
     // The order view's service buttons, shown for 5 seconds after a double tap.
@@ -53,6 +55,7 @@ public:
     bool showPayment() const { return m_showPayment; }
     bool showClient() const { return m_showClient; }
     bool showPromoBar() const { return m_showPromoBar; }
+    static QString brandSlug();
     QColor pageColor() const;
     QColor leftPanelColor() const;
     bool serviceButtons() const { return m_serviceButtons; }

@@ -5,6 +5,8 @@
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/order_view_styles.h"
 #include "app/viewmodels/widget_order_item_model.h"
@@ -168,8 +170,15 @@ QColor WidgetOrderModel::bonusTextColor() const
 
 void WidgetOrderModel::onTapSettings()
 {
-    // The PIN, connect and status dialogs are not part of this build yet.
-    logI(QStringLiteral("Настройки: диалоги подключения и статуса еще не доступны"));
+    // The PIN, connect and status dialogs are not part of this build yet: the button logs the
+    // dialog it stands for. Without the PIN dialog nothing behind the PIN opens.
+    const QString pin = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>()->getSettingsPin() : QString();
+    if (!pin.isEmpty()) {
+        logI(QStringLiteral("Настройки: диалог пинкода"));
+        return;
+    }
+    const bool hasPayload = di::isRegistered<ServicePayloads>() && di::get<ServicePayloads>()->payload().has_value();
+    logI(hasPayload ? QStringLiteral("Настройки: диалог статуса") : QStringLiteral("Настройки: диалог подключения по коду"));
 }
 
 void WidgetOrderModel::onTapDebug()

@@ -1,5 +1,7 @@
 #include "support/tools/tools_navigator.h"
 
+#include "support/tools/fade_route.h"
+
 ToolsNavigator::ToolsNavigator(QObject *parent) : QAbstractListModel(parent) {}
 
 ToolsNavigator::~ToolsNavigator()
@@ -63,11 +65,7 @@ QCoro::Task<QVariant> ToolsNavigator::push(NavigatorRoute *route)
 
 QCoro::Task<QVariant> ToolsNavigator::push(const QUrl &screen, const QString &screenName, QObject *viewModel)
 {
-    NavigatorRoute::Settings settings;
-    settings.name = screenName;
-    settings.source = screen;
-    settings.transition = NavigatorRoute::Transition::Fade;
-    return push(new NavigatorRoute(settings, viewModel));
+    return push(FadeRoute::create(screen, screenName, viewModel));
 }
 
 QCoro::Task<QVariant> ToolsNavigator::pushSliding(const QUrl &screen, const QString &screenName, QObject *viewModel)

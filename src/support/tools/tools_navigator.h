@@ -32,7 +32,7 @@ public:
     // Puts `route` on top (the navigator takes ownership) and completes with the value it was
     // closed with: an invalid QVariant when it closed without one.
     QCoro::Task<QVariant> push(NavigatorRoute *route);
-    // A page route fading in, named after the screen; see push.
+    // The screen in a FadeRoute named after it; see push.
     QCoro::Task<QVariant> push(const QUrl &screen, const QString &screenName, QObject *viewModel = nullptr);
     // The same with the sliding page transition.
     QCoro::Task<QVariant> pushSliding(const QUrl &screen, const QString &screenName, QObject *viewModel = nullptr);
