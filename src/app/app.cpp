@@ -18,6 +18,7 @@
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
 
 std::optional<PayloadData> App::startPayloadData;
@@ -52,7 +53,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     // Full screen: the window goes full screen on the customer's screen when it is shown
     // (App::instanceApp), unless the program runs windowed.
 
-    // The progress indicator's builder is set here once it exists.
+    di::get<ToolsProgressIndicator>()->setBuilder(buildProgressDialog());
 
     // The translation table must be readable: without it start-up ends here.
     co_await di::get<Translate>()->init();
@@ -139,6 +140,11 @@ AppView *App::instanceApp(const LaunchOptions &options)
         g_view = view;
     }
     return g_view;
+}
+
+QUrl App::buildProgressDialog()
+{
+    return QUrl(QStringLiteral("qrc:/GuestScreen/views/app/ProgressDialog.qml"));
 }
 
 AppView *App::view()

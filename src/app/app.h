@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ public:
     // Builds and shows the root view.
     static AppView *instanceApp(const LaunchOptions &options);
     static AppView *view();
+
+    // The view shown behind and around a blocking request: a veil in the design's colour with
+    // the busy indicator in its centre.
+    static QUrl buildProgressDialog();
 
     // The payload read from the launch arguments, if any.
     static std::optional<PayloadData> startPayloadData;

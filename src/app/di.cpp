@@ -3,6 +3,7 @@
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/dialogs/widget_alert_presenter.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
@@ -33,6 +34,10 @@ QCoro::Task<> setupDI()
     // Remote log shipping registers its service here and hands its output to the logger.
     support_di::LogOutputs additionalOutputs;
     co_await support_di::setupSupportDI(additionalOutputs);
+
+    // Alerts are shown as the application's alert dialogs.
+    registry.unregister<AlertPresenter>();
+    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<WidgetAlertPresenter>(); });
 
     // The package information read by init stays available: one instance from now on.
     registry.unregister<WrapperPackageInfo>();

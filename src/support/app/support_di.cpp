@@ -15,10 +15,11 @@
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_mapper.h"
+#include "support/tools/tools_navigator.h"
+#include "support/tools/tools_progress_indicator.h"
 #include "support/time/timer.h"
+#include "support/ui/flushbar_overlay.h"
 #include "support/ui/logging_alert_presenter.h"
-#include "support/ui/logging_flushbar_presenter.h"
-#include "support/ui/logging_progress_presenter.h"
 #include "support/utils/utils_timer.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -57,12 +58,13 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
         return std::make_shared<ToolsStorage>(QString(), secrets);
     });
     registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(Qt::AlignCenter, std::chrono::seconds(7)); });
-    // The navigator and progress indicator are registered by the views' layer, which owns their
-    // QML side. Until the views register their presenters of alerts, the message bar and the
-    // progress overlay, logging ones stand in; likewise for the error reporter.
+    // The message bar shows its notifications on the root view's overlay.
+    registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
+    registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
+    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
+    // Alerts are dialogs of the application, which registers them in place of this logging one;
+    // likewise for the error reporter.
     registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
-    registry.registerLazySingleton<FlushbarPresenter>([] { return std::make_shared<LoggingFlushbarPresenter>(); });
-    registry.registerLazySingleton<ProgressPresenter>([] { return std::make_shared<LoggingProgressPresenter>(); });
     registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
     // Off at start whatever the debug screen stored.
     registry.registerLazySingleton<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
@@ -72,6 +74,8 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ToolsVersionChecker>([] { return std::make_shared<ToolsVersionChecker>(); });
     registry.registerLazySingleton<TranslatorService>([] { return std::make_shared<TranslatorService>(); });
+    registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
+    registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
     registry.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
     registry.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
     registry.registerFactoryParam<UtilsTimer, Clock::Duration, UtilsTimer::Callback>(

@@ -4,9 +4,10 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
-// What a modal alert shows.
+// What a modal alert shows and how it behaves.
 struct AlertRequest {
     QString title;
     // Body text; none when absent.
@@ -17,6 +18,12 @@ struct AlertRequest {
     bool isError = false;
     // Label of the primary button; the alert's own default label when empty.
     QString buttonText;
+    // Called after the primary button closed the alert.
+    std::function<void()> onButtonTap;
+    // The value the alert closes with on the primary button.
+    std::optional<QString> onButtonTapResult;
+    // When present, a second button that closes the alert with no value.
+    std::optional<QString> secondaryButtonText;
     // When present, the primary button presses itself after this time (a countdown is shown),
     // and the alert also closes by itself, without pressing, as soon as a display context is
     // stored.
@@ -31,7 +38,8 @@ enum class AlertClosing {
     NotShown,
     // Its primary button was pressed, by hand or by itself.
     ButtonPressed,
-    // It closed without its button: a display context arrived, or a tap beside it.
+    // It closed without its button: a display context arrived, a tap beside it, or its
+    // secondary button.
     Dismissed,
 };
 
@@ -40,10 +48,12 @@ enum class AlertClosing {
 class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
+    // Shows the alert and returns at once.
     virtual void showAlert(const AlertRequest &alert) = 0;
 
     // Shows the alert and completes when it closes, telling how. The caller runs what the
-    // button stands for when it gets ButtonPressed. A presenter that cannot follow an alert to
-    // its end shows nothing and completes with NotShown (this default).
+    // button stands for when it gets ButtonPressed (or gives the alert `onButtonTap`). A
+    // presenter that cannot follow an alert to its end shows nothing and completes with
+    // NotShown (this default).
     virtual QCoro::Task<AlertClosing> showAlertAndWait(AlertRequest alert);
 };

@@ -1,6 +1,77 @@
 import QtQuick
+import GuestScreen
 
+// The home screen: the idle carousel while no order is open and greeting images are there,
+// otherwise the two panels (greeting and promotions on the left, the order on the right) with
+// the payment dialog over both while the order is paid. A double tap on the panels shows the
+// order view's service buttons for 5 seconds. After the first frame the link is brought up.
 Item {
-    id: screenHome
+    id: root
+
+    property bool firstFrameSeen: false
+
     objectName: "screenHome"
+
+    ScreenHomeModel {
+        id: home
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: !root.firstFrameSeen
+        function onFrameSwapped() {
+            root.firstFrameSeen = true
+            home.firstFrameShown()
+        }
+    }
+
+    WidgetAppScaffold {
+        objectName: "HomeScreen_ScaffoldKey"
+        anchors.fill: parent
+        backgroundColor: home.pageColor
+
+        Item {
+            id: panels
+            objectName: "homePanels"
+            anchors.fill: parent
+            visible: home.mode === ScreenHomeModel.Panels
+
+            readonly property real leftWidth: width * home.leftFlex / (home.leftFlex + home.rightFlex)
+
+            Rectangle {
+                objectName: "leftPanel"
+                width: panels.leftWidth
+                height: parent.height
+                color: home.leftPanelColor
+                Behavior on color { ColorAnimation { duration: Motion.theme } }
+                // The client or anonymous card and the promotion bar take their places here.
+            }
+
+            WidgetOrder {
+                objectName: "widgetOrder"
+                x: panels.leftWidth
+                width: parent.width - panels.leftWidth
+                height: parent.height
+                serviceButtons: home.serviceButtons
+            }
+
+            Loader {
+                objectName: "paymentLoader"
+                anchors.fill: parent
+                active: home.showPayment
+                sourceComponent: DialogPayment {}
+            }
+
+            TapHandler {
+                onDoubleTapped: home.onDoubleTap()
+            }
+        }
+
+        // The idle carousel takes the whole page here.
+        Item {
+            objectName: "widgetIdle"
+            anchors.fill: parent
+            visible: home.mode === ScreenHomeModel.Idle
+        }
+    }
 }

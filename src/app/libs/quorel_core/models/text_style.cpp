@@ -67,6 +67,26 @@ TextStyle TextStyle::withFontSize(double value) const
     return copy;
 }
 
+TextStyle TextStyle::withVariation(const QString &axis, double value) const
+{
+    TextStyle copy = *this;
+    for (FontVariation &entry : copy.fontVariations) {
+        if (entry.axis == axis) {
+            entry.value = value;
+            return copy;
+        }
+    }
+    copy.fontVariations.append(FontVariation{axis, value});
+    return copy;
+}
+
+TextStyle TextStyle::withLineHeight(double multiple) const
+{
+    TextStyle copy = *this;
+    copy.height = multiple;
+    return copy;
+}
+
 TextStyle TextStyle::withDecoration(Decoration value) const
 {
     TextStyle copy = *this;

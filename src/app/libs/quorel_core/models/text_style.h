@@ -81,6 +81,10 @@ public:
     TextStyle withColor(const QColor &value) const;
     TextStyle withFontSize(double value) const;
     TextStyle withDecoration(Decoration value) const;
+    // The variation axis set to `value` (replacing its earlier value): "wght" 600 for a bolder
+    // copy, "wdth" 80 for a narrower one.
+    TextStyle withVariation(const QString &axis, double value) const;
+    TextStyle withLineHeight(double multiple) const;
 
     // A QFont with the family and its fallbacks, the pixel size (rounded), weight, stretch and
     // absolute letter spacing of the style.

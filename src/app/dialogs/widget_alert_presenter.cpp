@@ -1,0 +1,26 @@
+#include "app/dialogs/widget_alert_presenter.h"
+
+#include "app/dialogs/widget_alert.h"
+
+namespace {
+
+// Runs the alert to its end without anyone waiting for it.
+QCoro::Task<> showDetached(AlertRequest alert)
+{
+    auto shown = WidgetAlert::show(std::move(alert));
+    co_await shown;
+}
+
+} // namespace
+
+void WidgetAlertPresenter::showAlert(const AlertRequest &alert)
+{
+    showDetached(alert);
+}
+
+QCoro::Task<AlertClosing> WidgetAlertPresenter::showAlertAndWait(AlertRequest alert)
+{
+    auto shown = WidgetAlert::show(std::move(alert));
+    const AlertOutcome outcome = co_await shown;
+    co_return outcome.closing;
+}

@@ -1,0 +1,141 @@
+#include "app/viewmodels/dialog_payment_model.h"
+
+#include "app/app_translates.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/events.h"
+#include "app/services/service_app_context.h"
+#include "app/tools/tools_color.h"
+#include "support/di/service_registry.h"
+
+namespace {
+
+const ServiceQuorelDesign &design()
+{
+    return *di::get<ServiceQuorelDesign>();
+}
+
+using B = const DesignConfigBasic &;
+using C = const DesignConfigClassic &;
+using M = const DesignConfigModern &;
+
+// Basic, classic, and modern by theme.
+QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
+{
+    const ServiceQuorelDesign &d = design();
+    if (d.activePreset() == DesignPreset::modern) {
+        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
+    }
+    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
+}
+
+} // namespace
+
+DialogPaymentModel::DialogPaymentModel(QObject *parent) : QObject(parent)
+{
+    auto *designService = di::get<ServiceQuorelDesign>().get();
+    connect(designService, &ServiceQuorelDesign::designChanged, this, &DialogPaymentModel::changed);
+    connect(designService, &ServiceQuorelDesign::textStylesChanged, this, &DialogPaymentModel::changed);
+    if (di::isRegistered<ToolsEventBus>()) {
+        m_eventBus = di::get<ToolsEventBus>();
+        m_contextChanged = EventSubscription(
+            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { refresh(); }));
+    }
+    refresh();
+}
+
+DialogPaymentModel::~DialogPaymentModel() = default;
+
+void DialogPaymentModel::refresh()
+{
+    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
+                                                                : std::optional<AppContext>();
+    m_order = (context && context->order) ? *context->order : Order();
+    emit changed();
+}
+
+bool DialogPaymentModel::isBonusShown() const
+{
+    return isPaid() && m_order.loyalty.orderPointsEarned >= 1 && m_order.client.has_value();
+}
+
+QString DialogPaymentModel::titleText() const
+{
+    return AppTranslates::toUpperCaseIfDefault(isPaid() ? AppTranslates::dialogPaymentSuccessTitle
+                                                        : AppTranslates::dialogPaymentTitle);
+}
+
+TextStyle DialogPaymentModel::titleStyle() const
+{
+    const bool dark = design().isDark();
+    return design().textSwitch([](B p) { return p.styleName40().withColor(p.color101010()).withLineHeight(1.0); },
+                               [](C p) { return p.styleName50().withColor(p.colorBasicD8D8D8()); },
+                               [dark](M p) {
+                                   return p.styleName42()
+                                       .withColor(dark ? p.colorBasic202020() : p.colorBasicF0F0F0())
+                                       .withVariation(QStringLiteral("wght"), 800);
+                               });
+}
+
+QString DialogPaymentModel::messageText() const
+{
+    if (!isPaid()) {
+        return AppTranslates::toString(AppTranslates::dialogPaymentMessage);
+    }
+    if (m_order.client && !m_order.client->name.isEmpty()) {
+        QString text = AppTranslates::toString(AppTranslates::dialogPaymentSuccessMessageClientName);
+        const qsizetype at = text.indexOf(QStringLiteral("%s"));
+        if (at >= 0) {
+            text.replace(at, 2, m_order.client->name);
+        }
+        return text;
+    }
+    return AppTranslates::toString(AppTranslates::dialogPaymentSuccessMessageAnonym);
+}
+
+TextStyle DialogPaymentModel::messageStyle() const
+{
+    const bool dark = design().isDark();
+    return design().textSwitch(
+        [](B p) {
+            return p.styleMedium20()
+                .withColor(p.color101010())
+                .withVariation(QStringLiteral("wght"), 500)
+                .withVariation(QStringLiteral("wdth"), 80);
+        },
+        [](C p) { return p.styleMedium20().withColor(p.colorBasicD8D8D8()); },
+        [dark](M p) { return p.styleMedium20().withColor(dark ? p.colorBasic202020() : p.colorBasicF0F0F0()); });
+}
+
+QString DialogPaymentModel::bonusText() const
+{
+    return QStringLiteral("+") + QString::number(m_order.loyalty.orderPointsEarned);
+}
+
+TextStyle DialogPaymentModel::bonusStyle() const
+{
+    // 24/20 of the message size (the text switch gives every style a size).
+    const TextStyle message = messageStyle();
+    return message.withFontSize(message.fontSizeOrZero() * 1.2).withLineHeight(1.1).withColor(design().color(QStringLiteral("general")));
+}
+
+QString DialogPaymentModel::bonusWord() const
+{
+    return AppTranslates::pluralBonus(double(m_order.loyalty.orderPointsEarned)).toLower();
+}
+
+QColor DialogPaymentModel::veilColor() const
+{
+    return design().configSwitch([](B p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); },
+                                 [](C p) { return ToolsColor::withAlpha(p.colorSuperDark303030(), 204); },
+                                 [](M p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); });
+}
+
+QColor DialogPaymentModel::boxColor() const
+{
+    return byPreset("plain_1", "basic_3", "basic_3", "basic_1");
+}
+
+QColor DialogPaymentModel::doneColor() const
+{
+    return design().color(QStringLiteral("success"));
+}

@@ -1,0 +1,125 @@
+#include "app/viewmodels/dialog_styles.h"
+
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/tools/tools_color.h"
+#include "support/di/service_registry.h"
+
+namespace {
+
+const ServiceQuorelDesign &design()
+{
+    return *di::get<ServiceQuorelDesign>();
+}
+
+using B = const DesignConfigBasic &;
+using C = const DesignConfigClassic &;
+using M = const DesignConfigModern &;
+
+const QString kWeight = QStringLiteral("wght");
+
+} // namespace
+
+DialogStyles::DialogStyles(QObject *parent) : QObject(parent)
+{
+    auto *service = di::get<ServiceQuorelDesign>().get();
+    connect(service, &ServiceQuorelDesign::designChanged, this, &DialogStyles::changed);
+    connect(service, &ServiceQuorelDesign::textStylesChanged, this, &DialogStyles::changed);
+}
+
+QColor DialogStyles::barrierColor() const
+{
+    return design().configSwitch([](B p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); },
+                                 [](C p) { return ToolsColor::withAlpha(p.colorSuperDark303030(), 204); },
+                                 [](M p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); });
+}
+
+QColor DialogStyles::dialogColor() const
+{
+    const bool light = design().isLight();
+    return design().configSwitch([](B p) { return p.colorPlainFFFFFF(); }, [](C p) { return p.colorBasic080808(); },
+                                 [light](M p) { return light ? p.colorBasic202020() : p.colorBasicF0F0F0(); });
+}
+
+QColor DialogStyles::dialogTextColor() const
+{
+    const bool light = design().isLight();
+    return design().configSwitch([](B p) { return p.color101010(); }, [](C p) { return p.colorBasicD8D8D8(); },
+                                 [light](M p) { return light ? p.colorBasicF0F0F0() : p.colorBasic202020(); });
+}
+
+QColor DialogStyles::closeIconColor() const
+{
+    // The icon takes the dialog's text colour: the icons' own default in the modern preset is
+    // the colour of the modern dialog box in the light theme, which would hide the icon.
+    return dialogTextColor();
+}
+
+TextStyle DialogStyles::alertErrorStyle() const
+{
+    return design().textSwitch(
+        [](B p) { return p.styleSmall14().withColor(p.color101010()).withVariation(kWeight, 600); },
+        [](C p) { return p.styleSmall14().withColor(p.colorDark808080()).withVariation(kWeight, 600); },
+        [](M p) { return p.styleSmall14().withColor(p.colorDark583030()); });
+}
+
+int DialogStyles::alertErrorAlignment() const
+{
+    return design().configSwitch([](B) { return int(Qt::AlignLeft); }, [](C) { return int(Qt::AlignHCenter); },
+                                 [](M) { return int(Qt::AlignHCenter); });
+}
+
+bool DialogStyles::alertErrorAfterTitle() const
+{
+    return (design().activePreset() == DesignPreset::basic);
+}
+
+TextStyle DialogStyles::alertTitleStyle() const
+{
+    const QColor color = dialogTextColor();
+    return design().textSwitch([color](B p) { return p.styleName40().withColor(color).withVariation(kWeight, 500); },
+                               [color](C p) { return p.styleName50().withColor(color); },
+                               [color](M p) { return p.styleName42().withColor(color).withVariation(kWeight, 800); });
+}
+
+TextStyle DialogStyles::alertMessageStyle() const
+{
+    const QColor color = dialogTextColor();
+    return design().textSwitch([color](B p) { return p.styleMedium20().withColor(color); },
+                               [color](C p) { return p.styleMedium20().withColor(color); },
+                               [color](M p) { return p.styleMedium20().withColor(color); });
+}
+
+TextStyle DialogStyles::alertBadgeStyle() const
+{
+    const bool dark = design().isDark();
+    return design().textSwitch(
+        [](B p) { return p.styleSmall14().withColor(p.colorBasicF8F8F8()).withVariation(kWeight, 600); },
+        [](C p) { return p.styleSmall14().withColor(p.colorBasic080808()).withVariation(kWeight, 600); },
+        [dark](M p) {
+            return p.styleSmall14().withColor(dark ? p.colorBasicF0F0F0() : p.colorBasic202020()).withVariation(kWeight, 600);
+        });
+}
+
+QColor DialogStyles::alertBadgeBorderColor() const
+{
+    const QColor color = alertBadgeStyle().colorOrInvalid();
+    return ToolsColor::withOpacity(color, (design().activePreset() == DesignPreset::basic) ? 0.5 : 0.3);
+}
+
+bool DialogStyles::alertSecondaryOutlined() const
+{
+    return (design().activePreset() == DesignPreset::basic);
+}
+
+QColor DialogStyles::alertSecondaryColor() const
+{
+    return design().basicConfig().color101010();
+}
+
+QColor DialogStyles::progressDialogColor() const
+{
+    if (const auto tone = design().designConfig().preloaderTone()) {
+        return *tone;
+    }
+    return barrierColor();
+}

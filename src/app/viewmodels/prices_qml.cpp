@@ -1,0 +1,24 @@
+#include "app/viewmodels/prices_qml.h"
+
+#include "app/tools/counter_format.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "configs/config.h"
+#include "support/decimal/decimal.h"
+#include "support/di/service_registry.h"
+
+QString PricesQml::currencySign()
+{
+    return di::isRegistered<Config>() ? di::get<Config>()->currencySign() : QStringLiteral("\u20BD");
+}
+
+QString PricesQml::optionalDot(const QString &amount)
+{
+    const auto value = Decimal::tryParse(amount);
+    return value ? ToolsMapperDecimal::roundPrice_optionalDot(*value) : QString();
+}
+
+QString PricesQml::counterText(double value, int precision, const QString &separator, const QString &prefix,
+                               const QString &suffix)
+{
+    return prefix + CounterFormat::format(value, precision, separator) + suffix;
+}

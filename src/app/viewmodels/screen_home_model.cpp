@@ -1,0 +1,209 @@
+#include "app/viewmodels/screen_home_model.h"
+
+#include "app/app.h"
+#include "app/dialogs/widget_alert.h"
+#include "app/libs/quorel_core/models/quorel_events.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/events.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/viewmodels/widget_styles.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/reporting/error_reporter.h"
+#include "support/rest/any_error.h"
+#include "support/ui/alert_presenter.h"
+
+namespace {
+
+const ServiceQuorelDesign &design()
+{
+    return *di::get<ServiceQuorelDesign>();
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
+{
+    // Remote log shipping and the debug switch join here once they exist in this build.
+    m_scaleListener = di::get<ServiceDisplayScale>()->addListener([this] { redraw(); });
+    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::redraw);
+    if (di::isRegistered<ToolsEventBus>()) {
+        m_eventBus = di::get<ToolsEventBus>();
+        m_designUpdate = EventSubscription(
+            m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { redraw(); }));
+        m_contextChanged = EventSubscription(
+            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { redraw(); }));
+    }
+    redraw();
+}
+
+ScreenHomeModel::~ScreenHomeModel()
+{
+    if (di::isRegistered<ServiceDisplayScale>()) {
+        di::get<ServiceDisplayScale>()->removeListener(m_scaleListener);
+    }
+    m_serviceButtonsTimer.cancel();
+}
+
+bool ScreenHomeModel::isWideScreen() const
+{
+    return di::get<ServiceDisplayScale>()->isWideScreen();
+}
+
+QString ScreenHomeModel::brandSlug()
+{
+    return di::isRegistered<Config>() ? di::get<Config>()->brandSlug() : QString();
+}
+
+QColor ScreenHomeModel::pageColor() const
+{
+    return WidgetStyles::pageColor();
+}
+
+QColor ScreenHomeModel::leftPanelColor() const
+{
+    return design().color(QStringLiteral("basic_1"));
+}
+
+void ScreenHomeModel::redraw()
+{
+    auto contextService = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>() : nullptr;
+    const std::optional<AppContext> context = contextService ? contextService->appContext() : std::nullopt;
+    const bool idle = context && !context->orderOpened.value_or(false) && !contextService->getGreetingPromoImages().isEmpty();
+
+    if (idle) {
+        m_mode = Mode::Idle;
+        m_showPayment = false;
+        m_showClient = false;
+        m_showPromoBar = false;
+    } else {
+        auto scale = di::get<ServiceDisplayScale>();
+        const QSizeF design = scale->isWideScreen() ? ServiceDisplayScale::wideDesignSize() : ServiceDisplayScale::squareDesignSize();
+        logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
+                 .arg(flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
+                      QString::number(design.height() * scale->heightFactor())));
+        const std::optional<Order> &order = context ? context->order : std::nullopt;
+        m_mode = Mode::Panels;
+        m_showPayment = context && (context->isPaymentScreen() || (order && order->isPayed()));
+        m_showClient = order && order->client.has_value();
+        m_showPromoBar = contextService && (!contextService->getPromotions().isEmpty()
+                                            || (order && !order->loyalty.recommendations.isEmpty()));
+    }
+    emit changed();
+}
+
+void ScreenHomeModel::firstFrameShown()
+{
+    if (m_checkStarted) {
+        return;
+    }
+    m_checkStarted = true;
+    checkConfig();
+}
+
+void ScreenHomeModel::onDoubleTap()
+{
+    setServiceButtons(!m_serviceButtons);
+    m_serviceButtonsTimer.cancel();
+    if (m_serviceButtons) {
+        m_serviceButtonsTimer.startOnce(serviceButtonsTime, [this] { setServiceButtons(false); });
+    }
+}
+
+void ScreenHomeModel::setServiceButtons(bool value)
+{
+    if (value != m_serviceButtons) {
+        m_serviceButtons = value;
+        emit serviceButtonsChanged();
+    }
+}
+
+Json ScreenHomeModel::onDebugTap() const
+{
+    Json payload = Json::object();
+    auto terminals = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>() : nullptr;
+    payload["terminalId"] = terminals ? Json(terminals->terminalId().toStdString()) : Json(nullptr);
+    const bool hasConfig = terminals && terminals->connectData() && terminals->connectData()->config.data;
+    // The settings PIN is a secret: masked like every logged record.
+    payload["config"] = hasConfig ? JsonMask::masked(terminals->connectData()->config.data->toJson()) : Json(nullptr);
+    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
+                                                                : std::optional<AppContext>();
+    payload["context"] = context ? context->toJson() : Json(nullptr);
+    payload["startPayloadData"] = App::startPayloadData ? App::startPayloadData->toJson() : Json(nullptr);
+    return payload;
+}
+
+QCoro::Task<> ScreenHomeModel::checkConfig()
+{
+    QPointer<ScreenHomeModel> self(this);
+    if (!di::get<ServicePayloads>()->payload()) {
+        // The manual connect dialog is not part of this build yet.
+        logI(QStringLiteral("Нет сохраненного payload: диалог подключения по коду"));
+        co_return;
+    }
+
+    auto auth = di::get<ServiceAuth>();
+    if (!auth->isContainsToken()) {
+        auto tokenRequest = auth->getNewToken(/*withProgressDialog*/ true);
+        const auto token = co_await tokenRequest;
+        if (!self) {
+            co_return;
+        }
+        if (!token.isSuccess()) {
+            showCheckConfigError(self, QStringLiteral("Failed get new token"), token.error());
+            co_return;
+        }
+    }
+
+    auto terminals = di::get<ServiceTerminals>();
+    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
+    const auto connected = co_await connecting;
+    if (!connected.isSuccess()) {
+        showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), connected.error());
+        co_return;
+    }
+
+    auto subscribing = terminals->sendSubscribe({.isShowDefaultErrors = false});
+    const auto subscribed = co_await subscribing;
+    if (!subscribed.isSuccess()) {
+        // The subscription check of the terminal service retries; nothing is shown.
+        const AnyError &error = subscribed.error();
+        logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), error.toString());
+        report(error);
+    }
+}
+
+void ScreenHomeModel::report(const AnyError &error)
+{
+    if (di::isRegistered<ErrorReporter>()) {
+        di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
+    }
+}
+
+QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error)
+{
+    logE(logText, error.toString());
+    report(error);
+    if (!page) {
+        co_return;
+    }
+    // Not dismissed by a tap beside it; it presses its retry by itself after 10 seconds, and
+    // goes away without retrying when a display context arrives.
+    AlertRequest alert = WidgetAlert::errorRetry(error.toString(), {});
+    alert.isCancelable = false;
+    auto shown = di::get<AlertPresenter>()->showAlertAndWait(std::move(alert));
+    const AlertClosing closing = co_await shown;
+    if (closing == AlertClosing::ButtonPressed && page) {
+        page->checkConfig();
+    }
+}

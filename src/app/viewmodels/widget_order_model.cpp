@@ -1,0 +1,188 @@
+#include "app/viewmodels/widget_order_model.h"
+
+#include "app/app_translates.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/events.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/tools/tools_color.h"
+#include "app/viewmodels/order_view_styles.h"
+#include "app/viewmodels/widget_order_item_model.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+
+namespace {
+
+const ServiceQuorelDesign &design()
+{
+    return *di::get<ServiceQuorelDesign>();
+}
+
+QColor keyed(const char *basic, const char *classic, const char *modern)
+{
+    return design().colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString::fromLatin1(modern));
+}
+
+} // namespace
+
+WidgetOrderModel::WidgetOrderModel(QObject *parent)
+    : QObject(parent), m_lines(new OrderLinesModel(this)), m_summary(new WidgetOrderSummaryModel(this))
+{
+    auto *designService = di::get<ServiceQuorelDesign>().get();
+    connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
+    if (di::isRegistered<ToolsEventBus>()) {
+        m_eventBus = di::get<ToolsEventBus>();
+        m_contextChanged = EventSubscription(
+            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { refresh(); }));
+    }
+    refresh();
+}
+
+WidgetOrderModel::~WidgetOrderModel() = default;
+
+void WidgetOrderModel::setServiceButtons(bool value)
+{
+    if (value == m_serviceButtons) {
+        return;
+    }
+    m_serviceButtons = value;
+    emit serviceButtonsChanged();
+    // The home screen redraws the order view with the new flag.
+    emit updated();
+}
+
+void WidgetOrderModel::refresh()
+{
+    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
+                                                                : std::optional<AppContext>();
+    m_order = (context && context->order) ? *context->order : Order();
+    m_rule = context ? context->roundingRule : RoundingRule::down;
+
+    const OrderViewStyles styles = OrderViewStyles::current();
+    QList<OrderLinesModel::Line> lines;
+    lines.reserve(m_order.orderItems.size());
+    for (qsizetype i = 0; i < m_order.orderItems.size(); ++i) {
+        const OrderItem &item = m_order.orderItems[i];
+        const bool isLast = i == m_order.orderItems.size() - 1;
+        lines.append(OrderLinesModel::Line{WidgetOrderItemModel::rows(item, i == 0, styles),
+                                           WidgetOrderItemModel::spaceBelow(item, isLast), !isLast});
+    }
+    m_lines->setLines(std::move(lines));
+    m_summary->update(m_order, m_rule);
+    emit changed();
+    emit updated();
+}
+
+QString WidgetOrderModel::titleText() const
+{
+    QString title = AppTranslates::toUpperCaseIfDefault(AppTranslates::orderTitle);
+    if (m_order.number) {
+        title += QLatin1Char(' ') + *m_order.number;
+    }
+    return title;
+}
+
+TextStyle WidgetOrderModel::titleStyle() const
+{
+    return design().textStyle(QStringLiteral("name")).withColor(design().color(QStringLiteral("basic_3")));
+}
+
+QColor WidgetOrderModel::titleBarColor() const
+{
+    return design().color(QStringLiteral("general"));
+}
+
+QColor WidgetOrderModel::serviceIconColor() const
+{
+    return design().color(QStringLiteral("basic_1"));
+}
+
+TextStyle WidgetOrderModel::tileTitleStyle() const
+{
+    return design().textStyle(QStringLiteral("small_2"));
+}
+
+TextStyle WidgetOrderModel::tileNumberStyle() const
+{
+    return design().textStyleSwitch(QStringLiteral("basic"), QStringLiteral("title"), QStringLiteral("basic"));
+}
+
+QString WidgetOrderModel::promotionsTitle() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::orderPromotions);
+}
+
+QString WidgetOrderModel::promotionsText() const
+{
+    return QString::number(m_order.loyalty.promotionsApplied);
+}
+
+QColor WidgetOrderModel::promotionsTileColor() const
+{
+    return hasPromotionsApplied() ? keyed("general", "general", "plain_1") : keyed("basic_2", "superdark", "dark_1");
+}
+
+QColor WidgetOrderModel::promotionsTextColor() const
+{
+    return hasPromotionsApplied() ? keyed("basic_3", "basic_3", "basic_1") : keyed("basic_1", "basic_1", "basic_3");
+}
+
+QString WidgetOrderModel::bonusTitle() const
+{
+    return AppTranslates::toUpperCaseIfDefault(m_order.client ? AppTranslates::orderFutureBonuses
+                                                              : AppTranslates::orderFutureBonusesAnonym);
+}
+
+double WidgetOrderModel::bonusValue() const
+{
+    return double(m_order.loyalty.orderPointsEarned);
+}
+
+QString WidgetOrderModel::bonusPrefix() const
+{
+    return m_order.loyalty.orderPointsEarned >= 1 ? QStringLiteral("+ ") : QString();
+}
+
+QColor WidgetOrderModel::bonusTileColor() const
+{
+    return hasPointsEarned() ? keyed("secondary", "general", "secondary") : keyed("basic_2", "superdark", "dark_1");
+}
+
+QColor WidgetOrderModel::bonusTextColor() const
+{
+    if (!hasPointsEarned()) {
+        return design().color(QStringLiteral("plain_1"));
+    }
+    if (const auto configured = design().designConfig().buttonSecondaryTextColor()) {
+        return *configured;
+    }
+    if (design().activePreset() == DesignPreset::modern) {
+        // The modern tile is "secondary", the accent: of the two text keys, the one that stands
+        // out on it.
+        return ToolsColor::mostReadableOn(bonusTileColor(),
+                                          {design().color(QStringLiteral("basic_3")), design().color(QStringLiteral("basic_1"))});
+    }
+    return keyed("basic_3", "dark_1", "basic_3");
+}
+
+void WidgetOrderModel::onTapSettings()
+{
+    // The PIN, connect and status dialogs are not part of this build yet: the button logs the
+    // dialog it stands for. Without the PIN dialog nothing behind the PIN opens.
+    const QString pin = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>()->getSettingsPin() : QString();
+    if (!pin.isEmpty()) {
+        logI(QStringLiteral("Настройки: диалог пинкода"));
+        return;
+    }
+    const bool hasPayload = di::isRegistered<ServicePayloads>() && di::get<ServicePayloads>()->payload().has_value();
+    logI(hasPayload ? QStringLiteral("Настройки: диалог статуса") : QStringLiteral("Настройки: диалог подключения по коду"));
+}
+
+void WidgetOrderModel::onTapDebug()
+{
+    // The debug settings screen is not part of this build yet.
+    logI(QStringLiteral("Экран отладки еще не доступен"));
+}

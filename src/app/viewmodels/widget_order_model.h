@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/libs/quorel_core/models/text_style.h"
+#include "app/models/app_context/app_context.h"
+#include "app/viewmodels/order_lines_model.h"
+#include "app/viewmodels/widget_order_summary_model.h"
+#include "support/events/tools_event_bus.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+
+#include <memory>
+
+// The order view: the title bar, the order's lines, the loyalty tiles and the summary of the
+// current display context (an empty order while there is none). Follows every new context, a
+// design rebuild, a change of the display scale and the service-buttons flag; after each of
+// these it emits `updated`, on which the view scrolls to the last line.
+class WidgetOrderModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    // The service buttons (debug, settings) in the title bar; set by the home screen.
+    Q_PROPERTY(bool serviceButtons READ serviceButtons WRITE setServiceButtons NOTIFY serviceButtonsChanged)
+
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(TextStyle titleStyle READ titleStyle NOTIFY changed)
+    Q_PROPERTY(QColor titleBarColor READ titleBarColor NOTIFY changed)
+    Q_PROPERTY(QColor serviceIconColor READ serviceIconColor NOTIFY changed)
+
+    Q_PROPERTY(OrderLinesModel *lines READ lines CONSTANT)
+    Q_PROPERTY(WidgetOrderSummaryModel *summary READ summary CONSTANT)
+
+    // Loyalty tiles: none at all without loyalty; the bonus tile only while points are earned.
+    Q_PROPERTY(bool showTiles READ showTiles NOTIFY changed)
+    Q_PROPERTY(bool showBonusTile READ showBonusTile NOTIFY changed)
+    // Tile title and number styles; their colour is the tile's text colour.
+    Q_PROPERTY(TextStyle tileTitleStyle READ tileTitleStyle NOTIFY changed)
+    Q_PROPERTY(TextStyle tileNumberStyle READ tileNumberStyle NOTIFY changed)
+    Q_PROPERTY(QString promotionsTitle READ promotionsTitle NOTIFY changed)
+    Q_PROPERTY(QString promotionsText READ promotionsText NOTIFY changed)
+    Q_PROPERTY(QColor promotionsTileColor READ promotionsTileColor NOTIFY changed)
+    Q_PROPERTY(QColor promotionsTextColor READ promotionsTextColor NOTIFY changed)
+    Q_PROPERTY(QString bonusTitle READ bonusTitle NOTIFY changed)
+    Q_PROPERTY(double bonusValue READ bonusValue NOTIFY changed)
+    Q_PROPERTY(QString bonusPrefix READ bonusPrefix NOTIFY changed)
+    Q_PROPERTY(QString bonusSeparator READ bonusSeparator CONSTANT)
+    Q_PROPERTY(QColor bonusTileColor READ bonusTileColor NOTIFY changed)
+    Q_PROPERTY(QColor bonusTextColor READ bonusTextColor NOTIFY changed)
+
+public:
+    explicit WidgetOrderModel(QObject *parent = nullptr);
+    ~WidgetOrderModel() override;
+
+    bool serviceButtons() const { return m_serviceButtons; }
+    void setServiceButtons(bool value);
+
+    QString titleText() const;
+    TextStyle titleStyle() const;
+    QColor titleBarColor() const;
+    QColor serviceIconColor() const;
+    OrderLinesModel *lines() const { return m_lines; }
+    WidgetOrderSummaryModel *summary() const { return m_summary; }
+
+    bool showTiles() const { return m_order.loyalty.loyaltyEnabled; }
+    bool showBonusTile() const { return showTiles() && m_order.loyalty.bonusEarnEnabled; }
+    TextStyle tileTitleStyle() const;
+    TextStyle tileNumberStyle() const;
+    QString promotionsTitle() const;
+    QString promotionsText() const;
+    QColor promotionsTileColor() const;
+    QColor promotionsTextColor() const;
+    QString bonusTitle() const;
+    double bonusValue() const;
+    QString bonusPrefix() const;
+    static QString bonusSeparator() { return QStringLiteral(" "); }
+    QColor bonusTileColor() const;
+    QColor bonusTextColor() const;
+
+    const Order &order() const { return m_order; }
+
+    // The settings button: the PIN dialog when a PIN is set, then the connect or status dialog.
+    Q_INVOKABLE void onTapSettings();
+    // The debug button: the debug settings screen.
+    Q_INVOKABLE void onTapDebug();
+
+    // Reads the current context again and redraws.
+    Q_INVOKABLE void refresh();
+
+signals:
+    void changed();
+    void serviceButtonsChanged();
+    // The view was updated by its parent: scroll to the last line.
+    void updated();
+
+private:
+    bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
+    bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
+
+    Order m_order;
+    RoundingRule m_rule = RoundingRule::down;
+    bool m_serviceButtons = false;
+    OrderLinesModel *m_lines;
+    WidgetOrderSummaryModel *m_summary;
+    std::shared_ptr<ToolsEventBus> m_eventBus;
+    EventSubscription m_contextChanged;
+};

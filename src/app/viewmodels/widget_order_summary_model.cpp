@@ -1,0 +1,174 @@
+#include "app/viewmodels/widget_order_summary_model.h"
+
+#include "app/app_translates.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/tools/tools_color.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "app/viewmodels/prices_qml.h"
+#include "app/viewmodels/widget_styles.h"
+#include "support/di/service_registry.h"
+#include "support/tools/tools_mapper.h"
+
+namespace {
+
+const ServiceQuorelDesign &design()
+{
+    return *di::get<ServiceQuorelDesign>();
+}
+
+QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
+{
+    const ServiceQuorelDesign &d = design();
+    if (d.activePreset() == DesignPreset::modern) {
+        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
+    }
+    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
+}
+
+TextStyle small2(const QColor &color)
+{
+    return design().textStyle(QStringLiteral("small_2")).withColor(color);
+}
+
+} // namespace
+
+WidgetOrderSummaryModel::WidgetOrderSummaryModel(QObject *parent) : QObject(parent) {}
+
+void WidgetOrderSummaryModel::update(const Order &order, RoundingRule rule)
+{
+    m_order = order;
+    m_rule = rule;
+    emit changed();
+}
+
+Decimal WidgetOrderSummaryModel::total(const Order &order, RoundingRule rule)
+{
+    const auto spent = Decimal::tryParse(ToolsMapper::twoAfterDot(order.loyalty.orderPointsSpent));
+    const Decimal total = order.getTotalPrice() - order.discountAmount - spent.value_or(Decimal(0));
+    return ToolsMapperDecimal::roundByRule(total, rule);
+}
+
+QString WidgetOrderSummaryModel::costLabel() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::orderSummaryName);
+}
+
+QString WidgetOrderSummaryModel::costText() const
+{
+    return ToolsMapperDecimal::roundPrice_optionalDot(m_order.getTotalPrice());
+}
+
+TextStyle WidgetOrderSummaryModel::costStyle() const
+{
+    return small2(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1")));
+}
+
+QString WidgetOrderSummaryModel::discountLabel() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::orderSummaryDiscount);
+}
+
+double WidgetOrderSummaryModel::discountValue() const
+{
+    return m_order.discountAmount.toDouble();
+}
+
+QString WidgetOrderSummaryModel::discountPrefix() const
+{
+    // An em dash, no blank after it.
+    return hasDiscount() ? QStringLiteral("\u2014") : QString();
+}
+
+int WidgetOrderSummaryModel::discountPrecision() const
+{
+    return ToolsMapperDecimal::decimalPlaces(m_order.discountAmount);
+}
+
+TextStyle WidgetOrderSummaryModel::discountStyle() const
+{
+    return small2(hasDiscount() ? appliedColor() : mutedColor());
+}
+
+TextStyle WidgetOrderSummaryModel::discountCurrencyStyle() const
+{
+    return hasDiscount() ? labelStyle() : small2(mutedColor());
+}
+
+QString WidgetOrderSummaryModel::pointsLabel() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::orderSummaryPoints);
+}
+
+QString WidgetOrderSummaryModel::pointsText() const
+{
+    return ToolsMapper::roundPrice_optionalDot(m_order.loyalty.orderPointsSpent);
+}
+
+TextStyle WidgetOrderSummaryModel::pointsStyle() const
+{
+    return small2(hasPointsSpent() ? appliedColor() : mutedColor());
+}
+
+QString WidgetOrderSummaryModel::totalLabel() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::orderSummaryTotal);
+}
+
+TextStyle WidgetOrderSummaryModel::totalLabelStyle() const
+{
+    return design().textStyle(QStringLiteral("medium")).withColor(labelColor());
+}
+
+double WidgetOrderSummaryModel::totalValue() const
+{
+    return total(m_order, m_rule).toDouble();
+}
+
+int WidgetOrderSummaryModel::totalPrecision() const
+{
+    return ToolsMapperDecimal::decimalPlaces(total(m_order, m_rule));
+}
+
+TextStyle WidgetOrderSummaryModel::totalStyle() const
+{
+    return design().textStyle(QStringLiteral("basic")).withColor(byPreset("plain_2", "secondary", "secondary", "basic_1"));
+}
+
+TextStyle WidgetOrderSummaryModel::labelStyle() const
+{
+    return small2(labelColor());
+}
+
+QString WidgetOrderSummaryModel::currencyText() const
+{
+    return QStringLiteral(" ") + PricesQml::currencySign();
+}
+
+QColor WidgetOrderSummaryModel::dividerColor() const
+{
+    return byPreset("basic_2", "secondary", "basic_3", "basic_1");
+}
+
+QColor WidgetOrderSummaryModel::labelColor() const
+{
+    const ServiceQuorelDesign &d = design();
+    if (d.activePreset() == DesignPreset::classic) {
+        // The classic text keys are the page colour "basic_3" and its opposite "basic_1":
+        // whichever stands out on the page.
+        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
+                                          {d.color(QStringLiteral("basic_1")), d.color(QStringLiteral("basic_3"))});
+    }
+    return d.colorSwitch(QStringLiteral("plain_2"), QString(), QStringLiteral("basic_1"));
+}
+
+QColor WidgetOrderSummaryModel::appliedColor() const
+{
+    return byPreset("green", "secondary", "secondary", "basic_1");
+}
+
+QColor WidgetOrderSummaryModel::mutedColor() const
+{
+    // Classic would mute with "basic_3", the page colour itself, hiding the amount: it mutes
+    // with "dark_1", the grey of its secondary texts.
+    return byPreset("basic_2", "dark_1", "dark_1", "basic_1");
+}

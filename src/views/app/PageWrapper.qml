@@ -1,0 +1,22 @@
+import QtQuick
+import GuestScreen
+
+// Every page of the navigator goes through this wrapper: the page itself, opaque over the
+// pages below it, with the design overlay tool's layer on top once that tool is built.
+FocusScope {
+    id: root
+
+    // The page as a component (the home page), or loaded by setPage.
+    property Component page
+
+    function setPage(source, viewModel) {
+        loader.setSource(source, { viewModel: viewModel })
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        focus: true
+        sourceComponent: root.page
+    }
+}

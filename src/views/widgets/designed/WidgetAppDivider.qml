@@ -1,0 +1,23 @@
+import QtQuick
+import GuestScreen
+
+// A line across its box (or down it, when `vertical`), `thickness` thick, with `margin` around
+// it, in the design's divider colour unless a colour is given.
+Item {
+    id: root
+
+    property bool vertical: false
+    property bool dark: false
+    property real margin: 0
+    property real thickness: WidgetStyles.dividerSize
+    property color color: dark ? WidgetStyles.dividerDarkColor : WidgetStyles.dividerColor
+
+    implicitHeight: vertical ? 0 : thickness + 2 * margin
+    implicitWidth: vertical ? thickness + 2 * margin : 0
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: root.margin
+        color: root.color
+    }
+}

@@ -1,0 +1,598 @@
+#include "app/viewmodels/order_lines_model.h"
+#include "app/viewmodels/prices_qml.h"
+#include "app/viewmodels/widget_order_item_model.h"
+#include "app/viewmodels/widget_order_item_price_width_controller.h"
+#include "app/viewmodels/widget_order_model.h"
+#include "app/viewmodels/widget_order_summary_model.h"
+#include "view_world.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kNbsp = QStringLiteral("\u00A0");
+
+QColor key(const char *name)
+{
+    return di::get<ServiceQuorelDesign>()->color(QString::fromLatin1(name));
+}
+
+TextStyle style(const char *name)
+{
+    return di::get<ServiceQuorelDesign>()->textStyle(QString::fromLatin1(name));
+}
+
+AppContext context(const QByteArray &json)
+{
+    return AppContext::fromJson(JsonText::parse(json));
+}
+
+OrderItem item(const QByteArray &json)
+{
+    return OrderItem::fromJson(JsonText::parse(json));
+}
+
+QVariantMap rowAt(const QVariantList &rows, int index)
+{
+    return rows.value(index).toMap();
+}
+
+QStringList kinds(const QVariantList &rows)
+{
+    QStringList list;
+    for (const QVariant &row : rows) {
+        list.append(row.toMap().value(QStringLiteral("kind")).toString());
+    }
+    return list;
+}
+
+} // namespace
+
+// The order view: its lines, loyalty tiles and summary, by preset.
+class TestOrderViewModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displayName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("caps");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("size in brackets") << "Пицца [30 см] " << true << "ПИЦЦА";
+        QTest::newRow("caps off") << "Пицца [30 см] " << false << "Пицца";
+        QTest::newRow("brackets only") << "[30 см][тонкое]" << true << "";
+        QTest::newRow("bracket between words") << "A [x] B" << true << "AB";
+        QTest::newRow("no brackets") << "  Чай зелёный " << true << "ЧАЙ ЗЕЛЁНЫЙ";
+        QTest::newRow("open bracket kept") << "Суп [дня" << true << "СУП [ДНЯ";
+    }
+
+    void displayName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, caps);
+        QFETCH(QString, shown);
+        TestEnvironment env;
+        registerViewServices();
+        applyDesign(Json{{"preset", "basic"}, {"caps", caps}});
+        QCOMPARE(WidgetOrderItemModel::displayName(name), shown);
+    }
+
+    void productQuantity_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one") << "1" << "";
+        QTest::newRow("one with zeros") << "1.000" << "";
+        QTest::newRow("two") << "2" << "2";
+        QTest::newRow("half") << "0.5" << "0.50";
+        QTest::newRow("thousand") << "1000" << QStringLiteral("1\u00A0000");
+    }
+
+    void productQuantity()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, shown);
+        QCOMPARE(WidgetOrderItemModel::productQuantity(Decimal::parse(quantity)), shown);
+    }
+
+    void lineWithModifiers()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("classic"));
+        const auto styles = OrderViewStyles::current();
+        const OrderItem line = item(R"({"primary":{"name":"Плов [300 г]","quantity":2,"price":450,"cost":900,
+            "modifiers":[{"name":"Двойная порция мяса","quantity":2,"price":150,"cost":300},
+                         {"name":"Без лука","quantity":0,"price":0,"cost":0}]},
+            "modifiers":[{"name":"Сахар","quantity":1,"price":0,"cost":0}]})");
+
+        const QVariantList rows = WidgetOrderItemModel::rows(line, true, styles);
+        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier", "modifier", "modifier"}));
+
+        const QVariantMap product = rowAt(rows, 0);
+        QCOMPARE(product["name"].toString(), QStringLiteral("ПЛОВ"));
+        QCOMPARE(product["quantity"].toString(), QStringLiteral("2"));
+        // The line's cost, not the product total with its modifiers.
+        QCOMPARE(product["price"].toString(), QStringLiteral("900"));
+        QCOMPARE(product["currency"].toString(), QStringLiteral(" \u20BD"));
+        QCOMPARE(product["spaceAbove"].toDouble(), 0.0);
+        QCOMPARE(product["nameStyle"].value<TextStyle>(), style("small_2").withColor(key("basic_1")));
+        QCOMPARE(product["priceStyle"].value<TextStyle>(), style("small_2").withColor(key("basic_1")));
+
+        const QVariantMap title = rowAt(rows, 1);
+        QCOMPARE(title["title"].toString(), QStringLiteral("Добавки"));
+        QCOMPARE(title["indent"].toDouble(), 20.0);
+        QCOMPARE(title["lineColor"].value<QColor>(), key("secondary"));
+        QCOMPARE(title["lineThickness"].toDouble(), 1.5);
+        QCOMPARE(title["titleStyle"].value<TextStyle>(), style("small").withColor(key("dark_1")));
+
+        // The line's own modifiers first, then the product's.
+        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("САХАР"));
+        QCOMPARE(rowAt(rows, 2)["spaceAbove"].toDouble(), 15.0);
+        QCOMPARE(rowAt(rows, 2)["quantity"].toString(), QStringLiteral("1"));
+        QCOMPARE(rowAt(rows, 2)["price"].toString(), QStringLiteral("0"));
+        QCOMPARE(rowAt(rows, 2)["priceStyle"].value<TextStyle>().colorOrInvalid(), key("dark_1"));
+
+        const QVariantMap paid = rowAt(rows, 3);
+        QCOMPARE(paid["name"].toString(), QStringLiteral("ДВОЙНАЯ ПОРЦИЯ МЯСА"));
+        QCOMPARE(paid["spaceAbove"].toDouble(), 12.0);
+        QCOMPARE(paid["price"].toString(), QStringLiteral("+ 300"));
+        QCOMPARE(paid["priceStyle"].value<TextStyle>().colorOrInvalid(), key("tertiary"));
+        // The currency sign keeps the product price style.
+        QCOMPARE(paid["currencyStyle"].value<TextStyle>(), product["priceStyle"].value<TextStyle>());
+
+        // A modifier without quantity shows its name only.
+        QCOMPARE(rowAt(rows, 4)["showPrice"].toBool(), false);
+        QCOMPARE(rowAt(rows, 4)["price"].toString(), QString());
+
+        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
+        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, true), 0.0);
+    }
+
+    void modifierPricesByPreset_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("paidColor");
+        QTest::addColumn<QString>("freeColor");
+        QTest::addColumn<QString>("amountStyle");
+        QTest::addColumn<QString>("textColor");
+
+        QTest::newRow("basic") << "basic" << "dark_1" << "dark_1" << "g_small_2" << "basic_3";
+        QTest::newRow("classic") << "classic" << "tertiary" << "dark_1" << "small_2" << "basic_1";
+        QTest::newRow("modern") << "modern" << "tertiary" << "dark_1" << "small_2" << "basic_3";
+    }
+
+    void modifierPricesByPreset()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, paidColor);
+        QFETCH(QString, freeColor);
+        QFETCH(QString, amountStyle);
+        QFETCH(QString, textColor);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset);
+        const auto styles = OrderViewStyles::current();
+        QCOMPARE(styles.modifierPrice, style(qPrintable(amountStyle)).withColor(key(qPrintable(paidColor))));
+        QCOMPARE(styles.modifierPriceFree, style(qPrintable(amountStyle)).withColor(key(qPrintable(freeColor))));
+        QCOMPARE(styles.quantity, style(qPrintable(amountStyle)).withColor(key(qPrintable(textColor))));
+        QCOMPARE(styles.name, style("small_2").withColor(key(qPrintable(textColor))));
+    }
+
+    void lineWithSecondHalf()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        const auto styles = OrderViewStyles::current();
+        const OrderItem line = item(R"({"primary":{"name":"Маргарита [30 см]","quantity":0.5,"price":780,"cost":390,
+            "modifiers":[{"name":"Базилик","quantity":1,"price":0,"cost":0}]},
+            "secondary":{"name":"Пепперони","quantity":0.5,"price":820,"cost":410,
+            "modifiers":[{"name":"Острый соус","quantity":1,"price":45.5,"cost":45.5}]},
+            "modifiers":[{"name":"Сырный бортик","quantity":1,"price":120,"cost":120}]})");
+
+        const QVariantList rows = WidgetOrderItemModel::rows(line, false, styles);
+        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier", "divider", "product", "modifiersTitle",
+                                           "modifier", "divider", "product", "modifiersTitle", "modifier"}));
+        // First the primary's name only, with the line's own modifiers.
+        QCOMPARE(rowAt(rows, 0)["name"].toString(), QStringLiteral("МАРГАРИТА"));
+        QCOMPARE(rowAt(rows, 0)["showPrice"].toBool(), false);
+        QCOMPARE(rowAt(rows, 0)["spaceAbove"].toDouble(), 12.0);
+        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("СЫРНЫЙ БОРТИК"));
+        // Then both halves in full, indented, after dividers with 20 above and below.
+        QCOMPARE(rowAt(rows, 3)["indent"].toDouble(), 20.0);
+        QCOMPARE(rowAt(rows, 3)["spaceAbove"].toDouble(), 20.0);
+        QCOMPARE(rowAt(rows, 4)["indent"].toDouble(), 20.0);
+        QCOMPARE(rowAt(rows, 4)["spaceAbove"].toDouble(), 32.0);
+        QCOMPARE(rowAt(rows, 4)["quantity"].toString(), QStringLiteral("0.50"));
+        QCOMPARE(rowAt(rows, 4)["price"].toString(), QStringLiteral("390"));
+        QCOMPARE(rowAt(rows, 5)["indent"].toDouble(), 40.0);
+        QCOMPARE(rowAt(rows, 6)["name"].toString(), QStringLiteral("БАЗИЛИК"));
+        QCOMPARE(rowAt(rows, 8)["name"].toString(), QStringLiteral("ПЕППЕРОНИ"));
+        QCOMPARE(rowAt(rows, 8)["price"].toString(), QStringLiteral("410"));
+        QCOMPARE(rowAt(rows, 10)["price"].toString(), QStringLiteral("+ 45.50"));
+        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
+
+        // On the first line no product row has the space above it.
+        const QVariantList first = WidgetOrderItemModel::rows(line, true, styles);
+        QCOMPARE(rowAt(first, 0)["spaceAbove"].toDouble(), 0.0);
+        QCOMPARE(rowAt(first, 4)["spaceAbove"].toDouble(), 20.0);
+    }
+
+    void emptySecondHalfIsAnOrdinaryLine()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        const OrderItem line = item(R"({"primary":{"name":"Суп","quantity":1,"price":300,"cost":300,
+            "modifiers":[{"name":"Сметана","quantity":1,"price":40,"cost":40}]},
+            "secondary":{"name":"","quantity":1,"price":0,"cost":0,"modifiers":[]},
+            "modifiers":[]})");
+        QVERIFY(!WidgetOrderItemModel::hasRealSecondHalf(line));
+        const QVariantList rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::current());
+        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier"}));
+        QCOMPARE(rowAt(rows, 0)["quantity"].toString(), QString());
+        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("СМЕТАНА"));
+
+        const OrderItem plain = item(R"({"primary":{"name":"Хлеб","quantity":1,"price":30,"cost":30}})");
+        QCOMPARE(WidgetOrderItemModel::spaceBelow(plain, false), 24.0);
+    }
+
+    void noContextShowsAnEmptyOrder()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        WidgetOrderModel order;
+        QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ"));
+        QCOMPARE(order.lines()->rowCount(), 0);
+        QVERIFY(!order.showTiles());
+        WidgetOrderSummaryModel *summary = order.summary();
+        QCOMPARE(summary->costText(), QStringLiteral("0"));
+        QCOMPARE(summary->discountValue(), 0.0);
+        QCOMPARE(summary->discountPrefix(), QString());
+        QCOMPARE(summary->pointsText(), QStringLiteral("0"));
+        QCOMPARE(summary->totalValue(), 0.0);
+        QCOMPARE(summary->totalPrecision(), 0);
+    }
+
+    void contextFillsTheOrder()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        WidgetOrderModel order;
+        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
+
+        QCOMPARE(updated.size(), 1);
+        QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ 147"));
+        QCOMPARE(order.lines()->rowCount(), 5);
+        const auto &lines = order.lines()->lines();
+        QCOMPARE(rowAt(lines[0].rows, 0)["name"].toString(), QStringLiteral("ПЛОВ ЧАЙХАНСКИЙ"));
+        QCOMPARE(rowAt(lines[3].rows, 0)["price"].toString(), QStringLiteral("124") + kNbsp + QStringLiteral("500"));
+        QVERIFY(lines[0].divider);
+        QVERIFY(!lines[4].divider);
+        QCOMPARE(lines[4].spaceBelow, 0.0);
+
+        WidgetOrderSummaryModel *summary = order.summary();
+        QCOMPARE(summary->costText(), QStringLiteral("127") + kNbsp + QStringLiteral("095.50"));
+        QCOMPARE(summary->discountValue(), 150.0);
+        QCOMPARE(summary->discountPrefix(), QStringLiteral("\u2014"));
+        QCOMPARE(summary->pointsText(), QStringLiteral("120.50"));
+        // 127095.50 - 150 - 120.50, rounded down.
+        QCOMPARE(summary->totalValue(), 126825.0);
+        QCOMPARE(summary->totalPrecision(), 0);
+    }
+
+    void anUpdateChangesOnlyTheLinesThatDiffer()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        WidgetOrderModel order;
+        AppContext ctx = contextFixture(QStringLiteral("order_open.json"));
+        di::get<ServiceAppContext>()->setContext(ctx);
+
+        QSignalSpy changed(order.lines(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(order.lines(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(order.lines(), &QAbstractItemModel::rowsRemoved);
+        // The cashier adds one more line: the last line gets its divider and space, and the new
+        // one is inserted; the others stay.
+        OrderItem extra = ctx.order->orderItems.last();
+        extra.primary.name = QStringLiteral("Компот");
+        ctx.order->orderItems.append(extra);
+        di::get<ServiceAppContext>()->setContext(ctx);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 4);
+        QCOMPARE(inserted.size(), 1);
+
+        ctx.order->orderItems.remove(0, 3);
+        di::get<ServiceAppContext>()->setContext(ctx);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(order.lines()->rowCount(), 3);
+    }
+
+    void summary_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("totalText");
+        QTest::addColumn<QString>("discountText");
+        QTest::addColumn<QString>("pointsText");
+
+        QTest::newRow("up") << "Up" << "1234.10" << "0" << 0.0 << 1235.0 << 0 << QStringLiteral("1.235 \u20BD")
+                            << "0" << "0";
+        QTest::newRow("none") << "None" << "1234.10" << "0" << 0.0 << 1234.1 << 2 << QStringLiteral("1.234.10 \u20BD")
+                              << "0" << "0";
+        QTest::newRow("down") << "Down" << "1234.90" << "0" << 0.0 << 1234.0 << 0 << QStringLiteral("1.234 \u20BD")
+                              << "0" << "0";
+        QTest::newRow("discount") << "Down" << "1000" << "150" << 0.0 << 850.0 << 0 << QStringLiteral("850 \u20BD")
+                                  << QStringLiteral("\u2014150") << "0";
+        QTest::newRow("discount with kopecks") << "None" << "1000" << "150.50" << 0.0 << 849.5 << 2
+                                               << QStringLiteral("849.50 \u20BD") << QStringLiteral("\u2014150.50") << "0";
+        QTest::newRow("points cut") << "None" << "1000" << "0" << 99.999 << 900.01 << 2
+                                    << QStringLiteral("900.01 \u20BD") << "0" << "99.99";
+        QTest::newRow("no rule: down") << "" << "99.99" << "0" << 0.0 << 99.0 << 0 << QStringLiteral("99 \u20BD") << "0" << "0";
+    }
+
+    void summary()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, cost);
+        QFETCH(QString, discount);
+        QFETCH(double, points);
+        QFETCH(double, total);
+        QFETCH(int, precision);
+        QFETCH(QString, totalText);
+        QFETCH(QString, discountText);
+        QFETCH(QString, pointsText);
+        TestEnvironment env;
+        registerViewServices();
+        Json json = Json::object();
+        if (!rule.isEmpty()) {
+            json["roundingRule"] = rule.toStdString();
+        }
+        json["order"]["orderItems"] = Json::array(
+            {Json{{"primary", Json{{"name", "Сет"}, {"quantity", 1}, {"price", cost.toStdString()}, {"cost", cost.toStdString()}}}}});
+        json["order"]["discountAmount"] = discount.toStdString();
+        json["order"]["loyalty"]["orderPointsSpent"] = points;
+        di::get<ServiceAppContext>()->setContext(AppContext::fromJson(json));
+        WidgetOrderModel order;
+        WidgetOrderSummaryModel *summary = order.summary();
+
+        QCOMPARE(summary->totalValue(), total);
+        QCOMPARE(summary->totalPrecision(), precision);
+        QCOMPARE(summary->totalValue(), total);
+        QCOMPARE(PricesQml::counterText(summary->totalValue(), summary->totalPrecision(), summary->totalSeparator(),
+                                        QString(), summary->currencyText()),
+                 totalText);
+        QCOMPARE(PricesQml::counterText(summary->discountValue(), summary->discountPrecision(),
+                                        summary->discountSeparator(), summary->discountPrefix(), QString()),
+                 discountText);
+        QCOMPARE(summary->pointsText(), pointsText);
+    }
+
+    void summaryColoursByPreset_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<QString>("muted");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("divider");
+        QTest::addColumn<QString>("cost");
+
+        QTest::newRow("basic") << "basic" << "light" << "plain_2" << "green" << "basic_2" << "plain_2" << "basic_2" << "basic_3";
+        // Classic labels take "basic_1", the text colour on the "basic_3" page; muted amounts the
+        // grey "dark_1" instead of the page colour itself.
+        QTest::newRow("classic dark") << "classic" << "dark" << "basic_1" << "secondary" << "dark_1" << "secondary"
+                                      << "secondary" << "basic_1";
+        QTest::newRow("classic light") << "classic" << "light" << "basic_1" << "secondary" << "dark_1" << "secondary"
+                                       << "secondary" << "basic_1";
+        QTest::newRow("modern light") << "modern" << "light" << "basic_1" << "secondary" << "dark_1" << "secondary"
+                                      << "basic_3" << "basic_1";
+        QTest::newRow("modern dark") << "modern" << "dark" << "basic_1" << "basic_1" << "basic_1" << "basic_1"
+                                     << "basic_1" << "basic_1";
+    }
+
+    void summaryColoursByPreset()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        QFETCH(QString, label);
+        QFETCH(QString, applied);
+        QFETCH(QString, muted);
+        QFETCH(QString, total);
+        QFETCH(QString, divider);
+        QFETCH(QString, cost);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        WidgetOrderModel order;
+        WidgetOrderSummaryModel *summary = order.summary();
+
+        QCOMPARE(summary->labelStyle(), style("small_2").withColor(key(qPrintable(label))));
+        QCOMPARE(summary->totalLabelStyle(), style("medium").withColor(key(qPrintable(label))));
+        QCOMPARE(summary->totalStyle(), style("basic").withColor(key(qPrintable(total))));
+        QCOMPARE(summary->dividerColor(), key(qPrintable(divider)));
+        QCOMPARE(summary->costStyle().colorOrInvalid(), key(qPrintable(cost)));
+        // Nothing applied: muted discount, its sign and points.
+        QCOMPARE(summary->discountStyle().colorOrInvalid(), key(qPrintable(muted)));
+        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), key(qPrintable(muted)));
+        QCOMPARE(summary->pointsStyle().colorOrInvalid(), key(qPrintable(muted)));
+
+        di::get<ServiceAppContext>()->setContext(
+            context(R"({"order":{"discountAmount":10,"loyalty":{"orderPointsSpent":5}}})"));
+        QCOMPARE(summary->discountStyle().colorOrInvalid(), key(qPrintable(applied)));
+        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), key(qPrintable(label)));
+        QCOMPARE(summary->pointsStyle().colorOrInvalid(), key(qPrintable(applied)));
+    }
+
+    void tiles_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("tiles");
+        QTest::addColumn<bool>("bonus");
+        QTest::addColumn<QString>("bonusTitle");
+        QTest::addColumn<QString>("bonusPrefix");
+
+        QTest::newRow("loyalty off") << QByteArray(R"({"order":{"loyalty":{"loyaltyEnabled":false,"bonusEarnEnabled":true}}})")
+                                     << false << false << "ВЫ МОГЛИ БЫ НАКОПИТЬ" << "";
+        QTest::newRow("no bonus earning") << QByteArray(R"({"order":{"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":false}}})")
+                                          << true << false << "ВЫ МОГЛИ БЫ НАКОПИТЬ" << "";
+        QTest::newRow("anonym") << QByteArray(R"({"order":{"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":true,"orderPointsEarned":35}}})")
+                                << true << true << "ВЫ МОГЛИ БЫ НАКОПИТЬ" << "+ ";
+        QTest::newRow("client") << QByteArray(R"({"order":{"client":{"name":"Анна"},"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":true}}})")
+                                << true << true << "НАЧИСЛИТСЯ БАЛЛОВ" << "";
+    }
+
+    void tiles()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, tiles);
+        QFETCH(bool, bonus);
+        QFETCH(QString, bonusTitle);
+        QFETCH(QString, bonusPrefix);
+        TestEnvironment env;
+        registerViewServices();
+        di::get<ServiceAppContext>()->setContext(context(json));
+        WidgetOrderModel order;
+        QCOMPARE(order.showTiles(), tiles);
+        QCOMPARE(order.showBonusTile(), bonus);
+        QCOMPARE(order.bonusTitle(), bonusTitle);
+        QCOMPARE(order.bonusPrefix(), bonusPrefix);
+        QCOMPARE(order.promotionsTitle(), QStringLiteral("АКЦИЙ СРАБОТАЛО"));
+    }
+
+    void tileColoursByPreset_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QStringList>("promoOn");   // tile, text
+        QTest::addColumn<QStringList>("promoOff");
+        QTest::addColumn<QStringList>("bonusOn");
+        QTest::addColumn<QStringList>("bonusOff");
+        QTest::addColumn<QString>("numberStyle");
+
+        QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_1"}
+                               << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "plain_1"} << "basic";
+        QTest::newRow("classic") << "classic" << "" << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"}
+                                 << QStringList{"general", "dark_1"} << QStringList{"superdark", "plain_1"} << "title";
+        // The modern bonus tile with points is "secondary": its texts take the text key that
+        // stands out on it ("basic_3" in both shipped themes).
+        QTest::newRow("modern light") << "modern" << "light" << QStringList{"plain_1", "basic_1"}
+                                      << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
+                                      << QStringList{"dark_1", "plain_1"} << "basic";
+        QTest::newRow("modern dark") << "modern" << "dark" << QStringList{"plain_1", "basic_1"}
+                                     << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
+                                     << QStringList{"dark_1", "plain_1"} << "basic";
+    }
+
+    void tileColoursByPreset()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        QFETCH(QStringList, promoOn);
+        QFETCH(QStringList, promoOff);
+        QFETCH(QStringList, bonusOn);
+        QFETCH(QStringList, bonusOff);
+        QFETCH(QString, numberStyle);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        WidgetOrderModel order;
+        QCOMPARE(order.tileNumberStyle(), style(qPrintable(numberStyle)));
+        QCOMPARE(order.tileTitleStyle(), style("small_2"));
+
+        QCOMPARE(order.promotionsTileColor(), key(qPrintable(promoOff[0])));
+        QCOMPARE(order.promotionsTextColor(), key(qPrintable(promoOff[1])));
+        QCOMPARE(order.bonusTileColor(), key(qPrintable(bonusOff[0])));
+        QCOMPARE(order.bonusTextColor(), key(qPrintable(bonusOff[1])));
+
+        di::get<ServiceAppContext>()->setContext(
+            context(R"({"order":{"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":true,"promotionsApplied":2,"orderPointsEarned":40}}})"));
+        QCOMPARE(order.promotionsText(), QStringLiteral("2"));
+        QCOMPARE(order.bonusValue(), 40.0);
+        QCOMPARE(order.promotionsTileColor(), key(qPrintable(promoOn[0])));
+        QCOMPARE(order.promotionsTextColor(), key(qPrintable(promoOn[1])));
+        QCOMPARE(order.bonusTileColor(), key(qPrintable(bonusOn[0])));
+        QCOMPARE(order.bonusTextColor(), key(qPrintable(bonusOn[1])));
+    }
+
+    void configuredBonusTextColour()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyDesign(Json{{"preset", "modern"}, {"button_secondary_text_color", "#00FF00"}});
+        di::get<ServiceAppContext>()->setContext(context(R"({"order":{"loyalty":{"orderPointsEarned":40}}})"));
+        WidgetOrderModel order;
+        QCOMPARE(order.bonusTextColor(), QColor(0, 255, 0));
+    }
+
+    void titleBarByPreset()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("modern"));
+        WidgetOrderModel order;
+        QCOMPARE(order.titleBarColor(), key("general"));
+        QCOMPARE(order.titleStyle(), style("name").withColor(key("basic_3")));
+        QCOMPARE(order.serviceIconColor(), key("basic_1"));
+    }
+
+    void everyParentUpdateScrollsToTheEnd()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        WidgetOrderModel order;
+        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
+        applyShippedDesign(QStringLiteral("classic"));
+        di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
+        order.setServiceButtons(true);
+        order.setServiceButtons(true);
+        QCOMPARE(updated.size(), 4);
+    }
+
+    void priceColumnFitsTheWidestBoxShown()
+    {
+        TestEnvironment env;
+        WidgetOrderItemPriceWidthController controller;
+        QSignalSpy changed(&controller, &WidgetOrderItemPriceWidthController::maxWidthChanged);
+        QCOMPARE(controller.maxWidth(), 0.0);
+
+        QObject narrow, wide, other;
+        controller.report(&narrow, 40);
+        controller.report(&wide, 95);
+        controller.report(&other, 60);
+        QCOMPARE(controller.maxWidth(), 95.0);
+        QCOMPARE(controller.boxCount(), 3);
+
+        // A box whose content grows widens the column; one that leaves narrows it again.
+        controller.report(&narrow, 120);
+        QCOMPARE(controller.maxWidth(), 120.0);
+        controller.forget(&narrow);
+        QCOMPARE(controller.maxWidth(), 95.0);
+        {
+            QObject gone;
+            controller.report(&gone, 200);
+            QCOMPARE(controller.maxWidth(), 200.0);
+        }
+        QCOMPARE(controller.maxWidth(), 95.0);
+        QCOMPARE(controller.boxCount(), 2);
+        const int changes = changed.size();
+        controller.report(&other, 60);
+        QCOMPARE(changed.size(), changes);
+
+        controller.reset();
+        QTRY_VERIFY(env.log().contains(QStringLiteral("Orders fullCreated maxWidth[95]")));
+        WidgetOrderItemPriceWidthController empty;
+        empty.reset();
+        QTRY_VERIFY(env.log().contains(QStringLiteral("Orders fullCreated maxWidth[null]")));
+    }
+};
+
+QTEST_MAIN(TestOrderViewModels)
+#include "test_order_view_models.moc"

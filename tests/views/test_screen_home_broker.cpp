@@ -1,0 +1,62 @@
+// The home screen's link check with a real broker: connect and subscribe succeed; a refused
+// subscription is only logged and left to the subscription check.
+
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_terminals.h"
+#include "app/viewmodels/screen_home_model.h"
+#include "link_world.h"
+#include "support/di/service_registry.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+namespace {
+
+void registerPageServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+}
+
+} // namespace
+
+class TestScreenHomeBroker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+
+    void connectsAndSubscribes()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        registerPageServices();
+        ScreenHomeModel home;
+        waitTask(home.checkConfig());
+        QCOMPARE(world.terminals.connectsAnswered(), 1);
+        QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
+        QVERIFY(di::get<ServiceTerminals>()->subscribedAt().has_value());
+        QCOMPARE(world.alerts->waitedAlerts.size(), 0);
+    }
+
+    void refusedSubscriptionIsOnlyLogged()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        registerPageServices();
+        world.terminals.setTaskStatus(2);
+        ScreenHomeModel home;
+        waitTask(home.checkConfig());
+        QVERIFY(env.log().contains(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки")));
+        QCOMPARE(world.reporter->exceptions.size(), 1);
+        QCOMPARE(world.alerts->waitedAlerts.size(), 0);
+        QVERIFY(di::get<ServiceTerminals>()->isSubscriptionTimerActive());
+    }
+};
+
+QTEST_MAIN(TestScreenHomeBroker)
+#include "test_screen_home_broker.moc"

@@ -1,0 +1,162 @@
+// The home screen's link check against the HTTP fakes on loopback: token, connect and subscribe,
+// with their failures and the self-retrying alert. Time runs on the virtual clock.
+
+#include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_display_scale.h"
+#include "app/services/service_terminals.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/viewmodels/screen_home_model.h"
+#include "clock_driver.h"
+#include "configs/config_product.h"
+#include "link_world.h"
+#include "support/di/service_registry.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the home screen reads besides the link: design and display scale.
+void registerPageServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+}
+
+// Runs checkConfig to its end (or to the alert it leaves open).
+void runCheck(ScreenHomeModel &home)
+{
+    waitTask(home.checkConfig());
+    QCoreApplication::processEvents();
+}
+
+int connects(const LinkWorld &world)
+{
+    return int(world.terminals.requestsTo(QStringLiteral("/connect")).size());
+}
+
+} // namespace
+
+class TestScreenHomeLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+
+    void withoutPayloadOnlyTheConnectDialog()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        world.setLaunchPayload(false);
+        ScreenHomeModel home;
+        runCheck(home);
+        QVERIFY(env.log().contains(QStringLiteral("диалог подключения по коду")));
+        QCOMPARE(connects(world), 0);
+        QCOMPARE(world.alerts->waitedAlerts.size(), 0);
+    }
+
+    void firstFrameRunsTheCheckOnce()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        world.setLaunchPayload(false);
+        ScreenHomeModel home;
+        home.firstFrameShown();
+        home.firstFrameShown();
+        QTRY_COMPARE(env.log().matching(QStringLiteral("диалог подключения по коду")).size(), 1);
+    }
+
+    void tokenFailureShowsTheSelfRetryingAlert()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        // The stored token is gone and the service password is no longer accepted.
+        auto settings = world.settings;
+        settings.insert(QStringLiteral("service_password"), QStringLiteral("wrong"));
+        ServiceRegistry::instance().unregister<Config>();
+        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
+        di::get<ServiceAuth>()->clear();
+
+        ScreenHomeModel home;
+        runCheck(home);
+        QVERIFY(env.log().contains(QStringLiteral("Failed get new token")));
+        QCOMPARE(world.reporter->exceptions.size(), 1);
+        QCOMPARE(connects(world), 0);
+        QVERIFY(settleUntil([&] { return world.alerts->openCount() == 1; }));
+        const AlertRequest &alert = world.alerts->waitedAlerts.first();
+        QCOMPARE(alert.title, QStringLiteral("Что-то пошло не так"));
+        QCOMPARE(alert.buttonText, QStringLiteral("Повторить"));
+        QVERIFY(alert.isError);
+        QVERIFY(!alert.isCancelable);
+        QVERIFY(alert.autoTapButtonAfter == std::chrono::milliseconds(10000));
+        // The token request went through the progress overlay.
+        QVERIFY(!world.progress->entries.isEmpty());
+    }
+
+    void connectFailureRetriesEveryTenSeconds()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        world.terminals.setOutage(503);
+        ScreenHomeModel home;
+        runCheck(home);
+        QVERIFY(env.log().contains(QStringLiteral("Failed connect to terminals")));
+        QCOMPARE(connects(world), 1);
+        QVERIFY(settleUntil([&] { return world.alerts->openCount() == 1; }));
+        // No alert of the request framework's own.
+        QCOMPARE(world.alerts->alerts.size(), 0);
+
+        // The alert presses its retry after 10 seconds: the check runs again.
+        env.clock().advance(10s);
+        QVERIFY(settleUntil([&] { return connects(world) == 2 && world.alerts->openCount() == 1; }));
+        QCOMPARE(world.alerts->waitedAlerts.size(), 2);
+
+        // Data arriving by other means closes it without a retry.
+        di::get<ServiceAppContext>()->setContext(AppContext());
+        QVERIFY(settleUntil([&] { return world.alerts->openCount() == 0; }));
+        env.clock().advance(30s);
+        QTest::qWait(50);
+        QCOMPARE(connects(world), 2);
+    }
+
+    void pageGoneBeforeTheAlert()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        world.terminals.setOutage(503);
+        auto home = std::make_unique<ScreenHomeModel>();
+        auto check = home->checkConfig();
+        home.reset();
+        waitTask(std::move(check));
+        QVERIFY(env.log().contains(QStringLiteral("Failed connect to terminals")));
+        QTest::qWait(20);
+        QCOMPARE(world.alerts->waitedAlerts.size(), 0);
+    }
+
+    void debugPayloadMasksThePin()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerPageServices();
+        di::get<ServiceTerminals>()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+        ScreenHomeModel home;
+        const Json payload = home.onDebugTap();
+        QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), world.terminalId());
+        QCOMPARE(payload["config"]["settings_pin"].get<std::string>(), std::string("***"));
+        QCOMPARE(payload["config"]["session_timeout_minutes"].get<int>(), 240);
+    }
+};
+
+QTEST_MAIN(TestScreenHomeLink)
+#include "test_screen_home_link.moc"

@@ -1,0 +1,443 @@
+#include "app/app.h"
+#include "app/dialogs/widget_alert.h"
+#include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/widget_styles.h"
+#include "qml_scene.h"
+#include "support/tools/tools_flushbar.h"
+#include "view_world.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+QString text(const QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+QStringList texts(const QList<QQuickItem *> &items)
+{
+    QStringList list;
+    for (const QQuickItem *item : items) {
+        list.append(text(item));
+    }
+    return list;
+}
+
+// Texts of the children named `name` of each item.
+QStringList childTexts(const QList<QQuickItem *> &items, const QString &name)
+{
+    QStringList list;
+    for (const QQuickItem *item : items) {
+        list.append(text(item->findChild<QQuickItem *>(name)));
+    }
+    return list;
+}
+
+void setContext(const AppContext &context)
+{
+    di::get<ServiceAppContext>()->setContext(context);
+}
+
+AppContext withScreen(AppContext context, const QString &screen, const QString &status)
+{
+    context.currentIikoScreen = screen;
+    context.order->status = status;
+    return context;
+}
+
+} // namespace
+
+// The real application view offscreen: contexts in, items and texts out.
+class TestViewsQml : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QmlScene::prepareEnvironment(); }
+
+    void contextShowsTheOrder()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        QVERIFY(scene.find(QStringLiteral("screenHome")));
+        // Before any context: the two panels with an empty order.
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+        QCOMPARE(text(scene.find(QStringLiteral("orderTitle"))), QStringLiteral("ЗАКАЗ"));
+        QVERIFY(scene.findVisible(QStringLiteral("productRow")).isEmpty());
+
+        setContext(contextFixture(QStringLiteral("order_open.json")));
+        scene.settle();
+        QCOMPARE(text(scene.find(QStringLiteral("orderTitle"))), QStringLiteral("ЗАКАЗ 147"));
+        const auto products = scene.findVisible(QStringLiteral("productRow"));
+        QCOMPARE(childTexts(products, QStringLiteral("name")),
+                 QStringList({"ПЛОВ ЧАЙХАНСКИЙ", "ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА", "ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА",
+                              "ПИЦЦА «ПОЛОВИНКИ»: ПЕППЕРОНИ", "ЧАЙ ЗЕЛЁНЫЙ С ЖАСМИНОМ, 600 МЛ",
+                              "БАНКЕТНЫЙ СЕТ «БОЛЬШАЯ КОМПАНИЯ»", "ЛЕПЁШКА ТАНДЫРНАЯ"}));
+        QCOMPARE(childTexts(products, QStringLiteral("quantity")), QStringList({"2", "", "0.50", "0.50", "", "", "3"}));
+        const auto modifiers = scene.findVisible(QStringLiteral("modifierRow"));
+        QCOMPARE(childTexts(modifiers, QStringLiteral("name")),
+                 QStringList({"ДВОЙНАЯ ПОРЦИЯ МЯСА", "БЕЗ ЛУКА", "СЫРНЫЙ БОРТИК", "ОСТРЫЙ СОУС", "САХАР"}));
+        QCOMPARE(texts(scene.findVisible(QStringLiteral("modifiersTitle"))).size(), 4);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("loyaltyTiles"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("bonusTile"))));
+        QCOMPARE(text(scene.find(QStringLiteral("costAmount"))), QStringLiteral("127\u00A0095.50"));
+        QCOMPARE(text(scene.find(QStringLiteral("pointsAmount"))), QStringLiteral("120.50"));
+
+        // The counters roll from 0 over 2 seconds.
+        scene.animate(1000);
+        const QString midway = text(scene.find(QStringLiteral("totalAmount")));
+        QVERIFY2(midway != QStringLiteral("0 \u20BD") && midway != QStringLiteral("126.825 \u20BD"), qPrintable(midway));
+        scene.animate(1100);
+        QCOMPARE(text(scene.find(QStringLiteral("totalAmount"))), QStringLiteral("126.825 \u20BD"));
+        QCOMPARE(text(scene.find(QStringLiteral("discountAmount"))), QStringLiteral("\u2014150"));
+        QCOMPARE(text(scene.find(QStringLiteral("bonusTile"))->findChild<QQuickItem *>(QStringLiteral("tileNumber"))),
+                 QStringLiteral("+ 98"));
+    }
+
+    void pricesEndInOneColumn()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        setContext(contextFixture(QStringLiteral("order_open.json")));
+        scene.settle();
+
+        const auto boxes = scene.findVisible(QStringLiteral("priceBox"));
+        // Every product and modifier with a quantity: 7 products less the name-only first half,
+        // and the 4 modifiers with a quantity.
+        QCOMPARE(boxes.size(), 10);
+        qreal widest = 0;
+        qreal right = -1;
+        for (QQuickItem *box : boxes) {
+            const QQuickItem *content = box->childItems().first();
+            widest = std::max(widest, content->implicitWidth());
+            const qreal boxRight = box->mapToScene(QPointF(box->width(), 0)).x();
+            if (right < 0) {
+                right = boxRight;
+            }
+            QCOMPARE(boxRight, right);
+        }
+        for (QQuickItem *box : boxes) {
+            QCOMPARE(box->width(), std::max(widest, 70.0));
+            // The prices themselves end at the box's right edge.
+            const QQuickItem *content = box->childItems().first();
+            QCOMPARE(content->x() + content->width(), box->width());
+        }
+        // The widest is the set at 124 500, wider than the 70 minimum.
+        QVERIFY(widest > 70);
+
+        // An update with narrower prices narrows the column.
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->orderItems.remove(3);
+        setContext(context);
+        scene.settle();
+        for (QQuickItem *box : scene.findVisible(QStringLiteral("priceBox"))) {
+            QVERIFY(box->width() < widest);
+        }
+    }
+
+    void scrollsToTheLastLine()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        for (int i = 0; i < 20; ++i) {
+            OrderItem line = context.order->orderItems.last();
+            line.primary.name = QStringLiteral("Лепёшка %1").arg(i + 1);
+            context.order->orderItems.append(line);
+        }
+        setContext(context);
+        scene.settle();
+        scene.animate(300);
+        auto *list = scene.find(QStringLiteral("orderLines"));
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        QVERIFY(end > 0);
+        QCOMPARE(list->property("contentY").toReal(), end);
+    }
+
+    void paymentFollowsThePos()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        const AppContext open = contextFixture(QStringLiteral("order_open.json"));
+        setContext(open);
+        scene.settle();
+        QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
+
+        setContext(withScreen(open, QStringLiteral("OrderPayScreen"), QStringLiteral("New")));
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentTitle"))), QStringLiteral("ОПЛАТА ЗАКАЗА"));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentMessage"))), QStringLiteral("Пожалуйста, оплатите заказ"));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBonus"))));
+
+        // Closed: the success texts, the client's points, the done mark; on any POS screen.
+        setContext(withScreen(open, QStringLiteral("OrderEditScreen"), QStringLiteral("Closed")));
+        scene.settle();
+        QCOMPARE(text(scene.find(QStringLiteral("paymentTitle"))), QStringLiteral("ЗАКАЗ ОПЛАЧЕН"));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentMessage"))), QStringLiteral("Алия, вам начислено"));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentBonus"))));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentBonusPoints"))), QStringLiteral("+98"));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentBonusWord"))), QStringLiteral(" баллов"));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentDone"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
+
+        // Back to editing an open order: the overlay goes.
+        setContext(open);
+        scene.settle();
+        QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
+    }
+
+    void idleCarouselTakesThePage()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        setContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"greetingPromoImages":["a.jpg"],"orderOpened":false})"))));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+    }
+
+    void doubleTapShowsServiceButtons()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        QTest::mouseDClick(scene.window(), Qt::LeftButton, {}, QPoint(200, 400));
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("settingsButton"))));
+        env.clock().advance(std::chrono::seconds(5));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+    }
+
+    void alertCountsDownAndPressesItself()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        int retries = 0;
+        AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 502"), [&retries] { ++retries; });
+        retry.isCancelable = false;
+        auto shown = WidgetAlert::show(retry);
+        scene.animate(300);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetAlert"))));
+        QCOMPARE(text(scene.find(QStringLiteral("alertTitle"))), QStringLiteral("ЧТО-ТО ПОШЛО НЕ ТАК"));
+        QCOMPARE(text(scene.find(QStringLiteral("alertErrorLabel"))), QStringLiteral("Ошибка"));
+        QCOMPARE(text(scene.find(QStringLiteral("alertPrimaryButton"))->findChild<QQuickItem *>(QStringLiteral("buttonLabel"))),
+                 QStringLiteral("ПОВТОРИТЬ"));
+        QCOMPARE(text(scene.find(QStringLiteral("alertCountdownText"))), QStringLiteral("0:10"));
+        // Not cancelable: no close icon, and a tap beside it does nothing.
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("dialogClose"))));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QPoint(10, 10));
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetAlert"))));
+
+        env.clock().advance(std::chrono::seconds(1));
+        scene.settle();
+        QCOMPARE(text(scene.find(QStringLiteral("alertCountdownText"))), QStringLiteral("0:09"));
+        env.clock().advance(std::chrono::seconds(8));
+        scene.settle();
+        QCOMPARE(text(scene.find(QStringLiteral("alertCountdownText"))), QStringLiteral("0:01"));
+        env.clock().advance(std::chrono::seconds(1));
+        scene.settle();
+        QCOMPARE(retries, 1);
+        QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
+        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::ButtonPressed);
+    }
+
+    void alertButtonsByTap()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        AlertRequest request{.title = QStringLiteral("Отвязать терминал?"),
+                             .message = QStringLiteral("Экран перестанет показывать заказы")};
+        request.onButtonTapResult = QStringLiteral("true");
+        request.secondaryButtonText = QStringLiteral("Отмена");
+        auto shown = WidgetAlert::show(request);
+        scene.animate(300);
+        QCOMPARE(text(scene.find(QStringLiteral("alertMessage"))), QStringLiteral("Экран перестанет показывать заказы"));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertSecondaryButton"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("alertCountdown"))));
+
+        QQuickItem *primary = scene.find(QStringLiteral("alertPrimaryButton"));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, primary->mapToScene(QPointF(10, 10)).toPoint());
+        scene.settle();
+        QCOMPARE(waitTask(std::move(shown)).value.value_or(QString()), QStringLiteral("true"));
+        QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
+    }
+
+    void cancelableDialogClosesBesideTheBox()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        auto shown = di::get<AlertPresenter>()->showAlertAndWait(AlertRequest{.title = QStringLiteral("Готово")});
+        scene.animate(300);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogClose"))));
+        // A tap on the box keeps it.
+        QQuickItem *box = scene.find(QStringLiteral("dialogBox"));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, box->mapToScene(QPointF(box->width() / 2, 5)).toPoint());
+        scene.settle();
+        QVERIFY(scene.find(QStringLiteral("widgetAlert")));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QPoint(10, 10));
+        scene.settle();
+        QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
+        QCOMPARE(waitTask(std::move(shown)), AlertClosing::Dismissed);
+
+        // The back action closes a cancelable dialog without a value, and leaves the others.
+        AlertRequest fixed{.title = QStringLiteral("Нельзя закрыть")};
+        fixed.isCancelable = false;
+        auto staying = di::get<AlertPresenter>()->showAlertAndWait(fixed);
+        scene.animate(300);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QVERIFY(scene.find(QStringLiteral("widgetAlert")));
+        di::get<ToolsNavigator>()->clearBackStack();
+        waitTask(std::move(staying));
+        auto leaving = di::get<AlertPresenter>()->showAlertAndWait(AlertRequest{.title = QStringLiteral("Можно")});
+        scene.animate(300);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        scene.settle();
+        QVERIFY(!scene.find(QStringLiteral("widgetAlert")));
+        QCOMPARE(waitTask(std::move(leaving)), AlertClosing::Dismissed);
+    }
+
+    void progressOverlay()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("classic"));
+        di::get<ToolsProgressIndicator>()->setBuilder(App::buildProgressDialog());
+        QmlScene scene(QSize(1024, 768));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+
+        const QString key = di::get<ProgressPresenter>()->show(true, {});
+        scene.animate(600);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+        QQuickItem *dialog = scene.find(QStringLiteral("progressDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("color").value<QColor>(), DialogStyles().progressDialogColor());
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("progressDots"))));
+
+        di::get<ProgressPresenter>()->hide(key);
+        env.clock().advance(std::chrono::milliseconds(100));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+
+        // The back action cancels a cancelable request.
+        bool cancelled = false;
+        di::get<ProgressPresenter>()->show(true, [&cancelled] { cancelled = true; });
+        scene.animate(600);
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        QVERIFY(cancelled);
+        env.clock().advance(std::chrono::milliseconds(100));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+    }
+
+    void messageBar()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        ServiceRegistry::instance().registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
+        QmlScene scene(QSize(1024, 768));
+        di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось подключиться к интернету"));
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));
+        QCOMPARE(text(scene.find(QStringLiteral("flushbarText"))), QStringLiteral("Не удалось подключиться к интернету"));
+        env.clock().advance(std::chrono::seconds(7));
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));
+    }
+
+    void designedButtonsAndField()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        QQuickItem *gallery = scene.create(QByteArrayLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 400; height: 400\n"
+            "    property int clicks: 0\n"
+            "    property bool wrong: false\n"
+            "    WidgetAppButton { objectName: 'ok'; width: 200; text: 'Принять'; onClicked: parent.clicks += 1 }\n"
+            "    WidgetAppButton { objectName: 'off'; y: 60; width: 200; text: 'Нет'; enabled: false; onClicked: parent.clicks += 10 }\n"
+            "    WidgetAppButton { objectName: 'busy'; y: 120; width: 200; text: 'Ждите'; busy: true; onClicked: parent.clicks += 100 }\n"
+            "    WidgetAppField { objectName: 'field'; y: 200; width: 200; hintText: 'Код'; labelText: 'Неверный код';\n"
+            "        showLabel: parent.wrong; error: parent.wrong; inputStyle: Design.textStyles.medium; hintStyle: Design.textStyles.medium }\n"
+            "}\n"));
+        QVERIFY(gallery);
+        WidgetStyles styles;
+
+        QQuickItem *ok = scene.find(QStringLiteral("ok"));
+        QCOMPARE(text(ok->findChild<QQuickItem *>(QStringLiteral("buttonLabel"))), QStringLiteral("ПРИНЯТЬ"));
+        QCOMPARE(ok->childItems().first()->childItems().first()->property("color").value<QColor>(), styles.buttonColor());
+        const QPoint okCentre = ok->mapToScene(QPointF(100, 10)).toPoint();
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, okCentre);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.find(QStringLiteral("off"))->mapToScene(QPointF(100, 10)).toPoint());
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, scene.find(QStringLiteral("busy"))->mapToScene(QPointF(100, 10)).toPoint());
+        QCOMPARE(gallery->property("clicks").toInt(), 1);
+        QCOMPARE(scene.find(QStringLiteral("off"))->childItems().first()->childItems().first()->property("color").value<QColor>(),
+                 styles.buttonDisabledColor());
+
+        // The pressed button shrinks to 95 % and comes back.
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, okCentre);
+        scene.animate(100);
+        QCOMPARE(ok->property("shrink").toReal(), 0.05);
+        scene.animate(100);
+        QCOMPARE(ok->property("shrink").toReal(), 0.0);
+
+        QQuickItem *field = scene.find(QStringLiteral("field"));
+        QQuickItem *underline = field->findChild<QQuickItem *>(QStringLiteral("fieldUnderline"));
+        QCOMPARE(underline->property("color").value<QColor>(), styles.dividerColor());
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->opacity(), 0.0);
+        gallery->setProperty("wrong", true);
+        scene.animate(400);
+        QCOMPARE(underline->property("color").value<QColor>(), styles.fieldErrorColor());
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->opacity(), 1.0);
+        QCOMPARE(field->findChild<QQuickItem *>(QStringLiteral("fieldLabel"))->property("color").value<QColor>(),
+                 styles.fieldErrorColor());
+    }
+
+    void designAndScaleRedrawTheScreen()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        setContext(contextFixture(QStringLiteral("order_open.json")));
+        scene.settle();
+        auto *bar = scene.find(QStringLiteral("orderTitleBar"));
+        QCOMPARE(bar->height(), 80.0);
+        const qreal leftWide = scene.find(QStringLiteral("leftPanel"))->width();
+        QCOMPARE(leftWide, 1024.0 * 540 / 1024);
+
+        di::get<ServiceQuorelDesign>()->setDesignConfigType(QStringLiteral("modern"));
+        scene.animate(300);
+        QCOMPARE(bar->property("color").value<QColor>(), di::get<ServiceQuorelDesign>()->color(QStringLiteral("general")));
+
+        scene.resize(QSize(1080, 1080));
+        QCOMPARE(bar->height(), 80.0 * 1080 / 768);
+        QCOMPARE(scene.find(QStringLiteral("leftPanel"))->width(), 540.0);
+    }
+};
+
+QTEST_MAIN(TestViewsQml)
+#include "test_views_qml.moc"

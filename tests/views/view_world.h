@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/dialogs/widget_alert_presenter.h"
+#include "app/libs/quorel_core/models/build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_base_url.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/app_context/app_context.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_display_scale.h"
+#include "support/app/app_assets.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/json/json.h"
+#include "support/tools/tools_navigator.h"
+#include "support/tools/tools_progress_indicator.h"
+#include "support/ui/flushbar_overlay.h"
+#include "test_support.h"
+
+#include <memory>
+
+// The services the views read, registered as start-up does: design and build configuration,
+// display scale, event bus, context holder, navigator, progress overlay, message bar, and the
+// alert presenter that shows alert dialogs. Call inside a TestEnvironment.
+inline void registerViewServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] {
+        auto design = std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
+        design->setUseDefaultConfigSource([] { return false; });
+        return design;
+    });
+    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
+    registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
+    registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
+    registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
+    registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
+    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<WidgetAlertPresenter>(); });
+}
+
+// The shipped build configuration with its preset and colour theme replaced, applied as if read
+// at start-up. An empty theme leaves the configured one.
+inline void applyShippedDesign(const QString &preset, const QString &theme = QString())
+{
+    Json document = JsonText::parse(*AppAssets::read(QStringLiteral("assets/build_config.json")));
+    Json &design = document["general_config"]["config"];
+    design["preset"] = preset.toStdString();
+    if (theme.isEmpty()) {
+        design.erase("color_theme");
+    } else {
+        design["color_theme"] = theme.toStdString();
+    }
+    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
+}
+
+// A design made only of these keys (over the built-in default design).
+inline void applyDesign(const Json &design)
+{
+    Json document = Json::object();
+    document["general_config"]["config"] = design;
+    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
+}
+
+// A context fixture of tests/data/views, read as the POS plugin sends it.
+inline AppContext contextFixture(const QString &name)
+{
+    return AppContext::fromJson(JsonText::parse(readTestData(QStringLiteral("views/") + name)));
+}
