@@ -69,7 +69,8 @@ public:
     Json getStream(const Snapshot &snapshot) const;
     // The labels as they are now.
     Json getStreamLabels() const;
-    // [[nanoseconds since the epoch as text, message], ...] in queue order.
+    // [[nanoseconds since the epoch as text, message], ...] in queue order; a message logged
+    // with an error object is followed by "  ERROR: " and the error's text.
     static Json logsToJson(const Snapshot &snapshot);
     // Headers of the push: content type, tenant and Basic authorisation from the settings.
     static QList<QPair<QByteArray, QByteArray>> headers();
