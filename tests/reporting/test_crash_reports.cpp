@@ -156,7 +156,7 @@ private slots:
         QTRY_VERIFY(store.pendingPaths().isEmpty());
         CrashHandler::uninstall();
 
-        const Json &event = sentry.events().first();
+        const Json event = sentry.events().first();
         QCOMPARE(event.at("level"), Json("fatal"));
         QCOMPARE(event.at("release"), Json("guest-screen@crash-test"));
         QCOMPARE(event.at("platform"), Json("native"));

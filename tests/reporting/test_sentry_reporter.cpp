@@ -356,7 +356,7 @@ private slots:
         }
         ErrorReports::captureError(QStringLiteral("E"), QStringLiteral("x"), ErrorReports::Trace::None);
         QTRY_COMPARE(sentry.envelopes().size(), 1);
-        const Json &crumbs = sentry.events().first().at("breadcrumbs").at("values");
+        const Json crumbs = sentry.events().first().at("breadcrumbs").at("values");
         QCOMPARE(crumbs.size(), std::size_t(100));
         QCOMPARE(crumbs.front().at("data").at("url"), Json("http://h/30"));
         QCOMPARE(crumbs.back().at("data").at("url"), Json("http://h/129"));

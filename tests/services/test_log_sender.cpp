@@ -238,8 +238,8 @@ private slots:
         QCOMPARE(world.sender->pendingLogs().size(), std::size_t(3));
 
         world.push();
-        QCOMPARE(world.loki.pushes().size(), 2);
-        const QStringList second = linesOf(world.loki.pushes()[1]);
+        QCOMPARE(world.loki.requests().size(), 2);
+        const QStringList second = linesOf(world.loki.pushes().last());
         QCOMPARE(second.size(), 3);
         QVERIFY(second[0].endsWith("one"));
         QVERIFY(second[1].endsWith("two"));
@@ -470,9 +470,16 @@ private slots:
 
         QStringList runLines;
         QList<qint64> times;
+        QSet<QString> sentByAcceptedPushes;
         for (const LokiPush &push : world.loki.pushes()) {
             if (!push.accepted) {
                 continue;
+            }
+            // An accepted push is never sent again.
+            for (const auto &[time, line] : push.values) {
+                const QString entry = time + QLatin1Char(' ') + line;
+                QVERIFY2(!sentByAcceptedPushes.contains(entry), qPrintable(entry));
+                sentByAcceptedPushes.insert(entry);
             }
             for (const auto &[time, line] : push.kept) {
                 times.append(time.toLongLong());
@@ -488,7 +495,6 @@ private slots:
         QVERIFY(std::is_sorted(times.begin(), times.end()));
         // The six failures were shipped too, each once.
         QCOMPARE(world.loki.acceptedLines().filter("Ошибка при отправке логов в loki [Ошибка отправки логов код(503)").size(), 6);
-        QCOMPARE(world.loki.acceptedLines().removeDuplicates(), 0);
     }
 
     // A server that refuses entries outside its window: the next push after the clean-up
