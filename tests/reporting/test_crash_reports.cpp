@@ -17,7 +17,8 @@
 
 namespace {
 
-// Runs the helper that crashes in the folder; true when it died of a signal.
+// Runs the helper that crashes in the folder; true when it did not end normally. (It dies of
+// its signal; under AddressSanitizer, whose handler comes after ours, it exits with an error.)
 bool crashHelper(const QString &directory, const QString &how)
 {
     QProcess helper;
@@ -26,7 +27,7 @@ bool crashHelper(const QString &directory, const QString &how)
         helper.kill();
         return false;
     }
-    return helper.exitStatus() == QProcess::CrashExit;
+    return helper.exitStatus() == QProcess::CrashExit || helper.exitCode() != 0;
 }
 
 QByteArray readFile(const QString &path)

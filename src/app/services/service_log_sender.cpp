@@ -90,16 +90,18 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     removeOldLogs();
     const Snapshot snapshot(m_pendingLogs.begin(), m_pendingLogs.end());
 
-    HttpRequestOptions request;
-    request.method = "POST";
-    const auto settings = config();
-    request.baseUrl = settings ? settings->lokiBaseUrl().trimmed() : QString();
-    request.path = kPushPath;
-    request.headers = headers();
-    request.body = HttpBody::json(getBody(snapshot));
+    // Nothing of a push may escape into the timer that runs it: a failure ends as a failed push.
+    std::optional<HttpRequestOptions> request;
+    try {
+        request = pushRequest(snapshot);
+    } catch (const std::exception &error) {
+        m_sending = false;
+        onErrorLogSend(QString::fromUtf8(error.what()));
+        co_return;
+    }
 
     auto client = m_client;
-    auto pushing = client->fetchResult(std::move(request));
+    auto pushing = client->fetchResult(std::move(*request));
     const HttpResult result = co_await pushing;
     m_sending = false;
 
@@ -114,6 +116,18 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     } else {
         onErrorLogSend(error.toString());
     }
+}
+
+HttpRequestOptions ServiceLogSender::pushRequest(const Snapshot &snapshot) const
+{
+    HttpRequestOptions request;
+    request.method = "POST";
+    const auto settings = config();
+    request.baseUrl = settings ? settings->lokiBaseUrl().trimmed() : QString();
+    request.path = kPushPath;
+    request.headers = headers();
+    request.body = HttpBody::json(getBody(snapshot));
+    return request;
 }
 
 Json ServiceLogSender::getBody(const Snapshot &snapshot) const

@@ -17,7 +17,7 @@
 #include <vector>
 
 class HttpClient;
-struct HttpRequestOptions;
+class HttpRequestOptions;
 
 // Ships the program's log to the Loki log server. Events queue up (the newest 1001, none older
 // than a day) and go out in one push 5 minutes after the previous push ended, labelled with the
@@ -89,6 +89,7 @@ public:
     bool isSending() const { return m_sending; }
 
 private:
+    HttpRequestOptions pushRequest(const Snapshot &snapshot) const;
     void removeCreatedBefore(Clock::TimePoint limit, int *removed);
 
     GuestIdSource m_guestId;

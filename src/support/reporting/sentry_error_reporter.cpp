@@ -190,7 +190,7 @@ QCoro::Task<> SentryErrorReporter::sendQueued()
     m_sending = false;
 }
 
-QCoro::Task<bool> SentryErrorReporter::post(Json event)
+HttpRequestOptions SentryErrorReporter::envelopeRequest(Json event) const
 {
     SentryEventBuilder::complete(event, m_options);
     HttpRequestOptions request;
@@ -199,8 +199,21 @@ QCoro::Task<bool> SentryErrorReporter::post(Json event)
     request.setHeader("X-Sentry-Auth", m_dsn->authHeader(SentryEventBuilder::clientName()));
     request.body = HttpBody::raw(SentryEventBuilder::envelope(event, Clock::current().nowPoint()),
                                  "application/x-sentry-envelope");
+    return request;
+}
+
+QCoro::Task<bool> SentryErrorReporter::post(Json event)
+{
+    // A report that cannot be built is dropped; it never stops the ones after it.
+    std::optional<HttpRequestOptions> request;
+    try {
+        request = envelopeRequest(std::move(event));
+    } catch (const std::exception &error) {
+        logW(QStringLiteral("Error report not sent [%1]").arg(QString::fromUtf8(error.what())));
+        co_return false;
+    }
     auto client = m_client;
-    auto fetching = client->fetchResult(std::move(request));
+    auto fetching = client->fetchResult(std::move(*request));
     const HttpResult result = co_await fetching;
     if (result.isResponse()) {
         co_return true;

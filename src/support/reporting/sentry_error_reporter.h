@@ -15,6 +15,7 @@
 #include <optional>
 
 class HttpClient;
+class HttpRequestOptions;
 
 // The error reporter of the program: sends caught exceptions, failed requests and the crash
 // reports of earlier runs to Sentry as envelopes over HTTP, one at a time, in the order they
@@ -68,6 +69,7 @@ private:
     void flushWaitingToLog();
     void sendNext();
     QCoro::Task<> sendQueued();
+    HttpRequestOptions envelopeRequest(Json event) const;
     QCoro::Task<bool> post(Json event);
 
     State m_state = State::Waiting;
