@@ -10,13 +10,17 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
+#include "support/app/app_paths.h"
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/reporting/crash_handler.h"
+#include "support/reporting/sentry_error_reporter.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -25,7 +29,16 @@ std::optional<PayloadData> App::startPayloadData;
 
 namespace {
 AppView *g_view = nullptr;
+
+// "guest-screen@<version>[.<build number>]", as reports name the running program.
+QString releaseName()
+{
+    const QString version = di::isRegistered<WrapperPackageInfo>() && di::get<WrapperPackageInfo>()->isInitialized()
+        ? di::get<WrapperPackageInfo>()->versionLabel()
+        : QStringLiteral(GUEST_SCREEN_VERSION);
+    return QStringLiteral("guest-screen@") + version;
 }
+} // namespace
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
 {
@@ -41,6 +54,10 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await packageInfo->init();
 
     ErrorHooks::install();
+    // A crash writes a report that the error reporter sends at the next start.
+    if (!CrashHandler::install(AppPaths::dataDir(), releaseName())) {
+        logE(QStringLiteral("Crash reports are off: the report file cannot be opened in the data directory"));
+    }
 
     auto device = di::get<ToolsDevice>();
     device->lockScreenLandscape();
@@ -124,7 +141,16 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
         di::get<ServicePayloads>()->setData(launchPayload);
     }
 
-    // The error reporter starts here.
+    // The error reporter, with the crash reports that earlier runs left.
+    SentryOptions reporting;
+    reporting.dsn = config->sentryDsn();
+    reporting.release = releaseName();
+    reporting.crashReportDirectory = AppPaths::dataDir();
+    di::get<SentryErrorReporter>()->start(reporting);
+
+    // Remote log shipping. The home screen starts it as well when it is first shown; whichever
+    // comes first starts it, the other call does nothing.
+    di::get<ServiceLogSender>()->init();
 
     co_return instanceApp(options) != nullptr;
 }

@@ -19,11 +19,24 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/log_sender_output.h"
+#include "app/services/service_log_sender.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
+#include "support/reporting/sentry_error_reporter.h"
 #include "support/wrappers/wrapper_package_info.h"
+
+namespace {
+
+// The screen's own terminal id, the "guest_id" label of the shipped logs; read at send time.
+QString terminalIdForLogs()
+{
+    return di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>()->terminalId() : QString();
+}
+
+} // namespace
 
 namespace di {
 
@@ -31,9 +44,17 @@ QCoro::Task<> setupDI()
 {
     auto &registry = ServiceRegistry::instance();
 
-    // Remote log shipping registers its service here and hands its output to the logger.
-    support_di::LogOutputs additionalOutputs;
+    // Remote log shipping: its service first, then its output handed to the logger.
+    registry.registerLazySingleton<ServiceLogSender>([] { return std::make_shared<ServiceLogSender>(terminalIdForLogs); });
+    support_di::LogOutputs additionalOutputs{std::make_shared<LogSenderOutput>(registry.get<ServiceLogSender>())};
     co_await support_di::setupSupportDI(additionalOutputs);
+
+    // The error reporter is the Sentry client. It keeps what is reported until start-up starts
+    // it (or finds it switched off).
+    registry.registerLazySingleton<SentryErrorReporter>([] { return std::make_shared<SentryErrorReporter>(); });
+    registry.unregister<ErrorReporter>();
+    registry.registerLazySingleton<ErrorReporter>(
+        [] { return std::static_pointer_cast<ErrorReporter>(di::get<SentryErrorReporter>()); });
 
     // Alerts are shown as the application's alert dialogs.
     registry.unregister<AlertPresenter>();

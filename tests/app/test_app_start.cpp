@@ -7,7 +7,13 @@
 #include "app/services/service_terminals.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_log_sender.h"
 #include "configs/config_product.h"
+#include "fake_loki.h"
+#include "fake_sentry.h"
+#include "support/reporting/crash_handler.h"
+#include "support/reporting/crash_report_store.h"
+#include "support/reporting/sentry_error_reporter.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
 #include "support/storage/tools_storage.h"
@@ -23,6 +29,13 @@
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
+void writeCrashReport(const QString &dataDir)
+{
+    QFile file(CrashReportStore(dataDir).activePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("guest-screen crash report\nsignal: 11 SIGSEGV\ntime: 1741944413\nrelease: guest-screen@0.9\nframes:\n[0x1234]\n");
+}
+
 const QString kPayload = QStringLiteral(
     R"({"connection":{"terminal_id":"pos-1","component_name":"plugin"},"terminal_info":{"terminal":{"id":"t","name":"Касса 1"},)"
     R"("terminal_group":{"id":"g","name":"Зал"},"restaurant":{"name":"Ресторан","company_name":"ООО","address":"ул. 1"}}})");
@@ -85,7 +98,15 @@ private slots:
     void startRegistersServicesAndOpensTheWindow()
     {
         TestEnvironment env(false);
-        auto config = std::make_shared<ConfigProduct>();
+        // The previous run crashed and left its report; the log server and the error reporter
+        // are configured.
+        FakeLoki loki;
+        FakeSentry sentry;
+        writeCrashReport(env.dataDir());
+        auto config = std::make_shared<ConfigProduct>(QHash<QString, QString>{
+            {QStringLiteral("loki_base_url"), loki.baseUrl()},
+            {QStringLiteral("sentry_dsn"), sentry.dsn()},
+        });
         LaunchOptions options = LaunchOptions::parse({QStringLiteral("--windowed"), kPayload});
         const bool shown = QCoro::waitFor(App::start(config, options));
         QVERIFY(shown);
@@ -134,6 +155,45 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->visibility(), QWindow::Windowed);
         QVERIFY(window->findChild<QObject *>(QStringLiteral("screenHome")));
+
+        // The error reporter is the Sentry client, on; it sent the previous run's crash.
+        auto reporter = std::dynamic_pointer_cast<SentryErrorReporter>(di::get<ErrorReporter>());
+        QVERIFY(reporter);
+        QVERIFY(reporter->isEnabled());
+        QCOMPARE(reporter->options().release, QStringLiteral("guest-screen@") + QStringLiteral(GUEST_SCREEN_VERSION));
+        QTRY_COMPARE(sentry.envelopes().size(), 1);
+        QCOMPARE(sentry.events().first().at("level"), Json("fatal"));
+        QTRY_VERIFY(CrashReportStore(env.dataDir()).pendingPaths().isEmpty());
+        QVERIFY(CrashHandler::isInstalled());
+        CrashHandler::uninstall();
+
+        // Log shipping started; its queue holds the run from its first lines.
+        auto sender = di::get<ServiceLogSender>();
+        QVERIFY(sender->isStarted());
+        QVERIFY(sender->isTimerArmed());
+        waitTask(sender->sendLogs());
+        QCOMPARE(loki.pushes().size(), 1);
+        const QStringList shipped = loki.acceptedLines();
+        QVERIFY(!shipped.filter(QStringLiteral("[App.init] Версия приложения: ")).isEmpty());
+        QVERIFY(!shipped.filter(QStringLiteral("Error reporting is on")).isEmpty());
+        sender->onDispose();
+    }
+
+    // Without the settings both stay off, each saying so once.
+    void reportingAndShippingOffWithoutSettings()
+    {
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>();
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        QCOMPARE(ring.filter(QStringLiteral("Error reporting is off: sentry_dsn is not configured")).size(), 1);
+        QCOMPARE(ring.filter(QStringLiteral("Remote log shipping is off: loki_base_url is not configured")).size(), 1);
+        QVERIFY(!di::get<SentryErrorReporter>()->isEnabled());
+        QVERIFY(!di::get<ServiceLogSender>()->isStarted());
+        CrashHandler::uninstall();
     }
 };
 

@@ -1,7 +1,9 @@
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "app/services/service_assets.h"
 #include "design_fixture.h"
+#include "recording_error_reporter.h"
 #include "support/app/app_assets.h"
+#include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "test_support.h"
 
@@ -72,10 +74,18 @@ private slots:
         QFETCH(QString, listPath);
         QFETCH(bool, failureLogged);
         TestEnvironment env;
+        auto reporter = std::make_shared<RecordingErrorReporter>();
+        ServiceRegistry::instance().registerSingleton<ErrorReporter>(std::static_pointer_cast<ErrorReporter>(reporter));
         const auto assets = startedAssets(listPath, Json{{"preloader_file", "images/profile_male.svg"}});
         QVERIFY(!assets->isAssetExists(u"close"_qs));
         QVERIFY(!assets->isAssetExists(u"assets/icons/close.32.svg"_qs));
         QCOMPARE(env.log().contains(u"[E] [ServiceAssets.loadAssets] Failed load assets"_qs), failureLogged);
+        // The failure is reported with the stack of the place that caught it.
+        QCOMPARE(reporter->exceptions.size(), failureLogged ? 1 : 0);
+        if (failureLogged) {
+            QVERIFY(!reporter->exceptions.first().stackTrace.isEmpty());
+            QVERIFY(reporter->exceptions.first().stackTrace.first().function.contains(u"ServiceAssets::loadAssets"_qs));
+        }
         // Start-up goes on: the busy indicator's image is still loaded.
         QVERIFY(assets->isAssetExists(u"assets/images/profile_male.svg"_qs));
     }

@@ -5,7 +5,7 @@
 #include "app/services/service_auth.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
-#include "support/reporting/error_reporter.h"
+#include "support/reporting/error_reports.h"
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/http_client_builder.h"
@@ -106,7 +106,5 @@ void RefreshTokenInterceptor::reportFailedRenewal(const AnyError &failure) const
                                                     refused->toString(), refused->response()));
         return;
     }
-    if (di::isRegistered<ErrorReporter>()) {
-        di::get<ErrorReporter>()->captureException(ReportedException{failure.typeName(), failure.toString(), {}});
-    }
+    ErrorReports::captureError(failure.typeName(), failure.toString(), ErrorReports::Trace::CatchSite);
 }

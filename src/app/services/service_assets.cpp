@@ -7,6 +7,7 @@
 #include "support/di/service_registry.h"
 #include "support/json/json.h"
 #include "support/logger/logger_extension.h"
+#include "support/reporting/error_reports.h"
 
 #include <stdexcept>
 
@@ -64,6 +65,7 @@ void ServiceAssets::loadAssets()
         m_listed = listed;
     } catch (const std::exception &error) {
         logE(QStringLiteral("Failed load assets"), error);
+        ErrorReports::captureException(error);
         return;
     }
     for (const QString &path : std::as_const(m_listed)) {

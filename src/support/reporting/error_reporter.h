@@ -6,13 +6,28 @@
 
 #include <optional>
 
+// One frame of a stack trace.
+struct StackFrame {
+    // Demangled function name; empty when unknown.
+    QString function;
+    // Source file and line; empty and 0 when unknown.
+    QString file;
+    int line = 0;
+    // The binary or library the code lives in; empty when unknown.
+    QString module;
+    quint64 address = 0;
+
+    friend bool operator==(const StackFrame &, const StackFrame &) = default;
+};
+
 // An exception sent to the error reporter.
 struct ReportedException {
     // Class of the error, for example "HttpError" or "std::logic_error".
     QString type;
     QString text;
-    // Empty when the error carries none.
-    QString stackTrace;
+    // Innermost frame first. C++ exceptions carry none of their own: reports that want one take
+    // the stack of the place where the error was caught (ErrorReports). Empty when there is none.
+    QList<StackFrame> stackTrace;
 };
 
 // A request that failed with an HTTP response, as an error event.

@@ -46,6 +46,11 @@ AnyError AnyError::fromException(std::exception_ptr exception)
     return error;
 }
 
+QString AnyError::typeNameOf(const std::exception &error)
+{
+    return demangled(typeid(error));
+}
+
 AnyError AnyError::fromText(QString text)
 {
     AnyError error;

@@ -17,6 +17,9 @@ public:
     }
     static AnyError fromText(QString text);
 
+    // The demangled class name of an exception ("std::runtime_error").
+    static QString typeNameOf(const std::exception &error);
+
     // The class of the error ("HttpError", "std::logic_error"); "String" for a message.
     const QString &typeName() const { return m_typeName; }
     // The error's text (what() of an exception, the message itself).

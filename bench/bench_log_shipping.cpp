@@ -1,0 +1,101 @@
+// Costs of the diagnostics paths: queueing one log event for shipping, building and encoding
+// the push body of a full queue (1001 lines), taking a stack trace at a catch site (the first
+// one loads the debug information) and building one Sentry envelope. Prints medians.
+// Usage: bench_log_shipping [samples]
+
+#include "app/services/service_log_sender.h"
+#include "support/reporting/sentry_event_builder.h"
+#include "support/reporting/stack_trace.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class F>
+double microseconds(F &&run)
+{
+    const auto start = BenchClock::now();
+    run();
+    return std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();
+}
+
+LogEvent sampleEvent(int i)
+{
+    return LogEvent{LogLevel::Info,
+                    QStringLiteral("[ServiceTerminals.sendSubscribe] sendSubscribe[таймер] ответ status[1] "
+                                   "terminalIdПлагина[3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f] строка %1")
+                        .arg(i),
+                    {},
+                    Clock::current().nowPoint()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+
+    auto sender = std::make_shared<ServiceLogSender>([] { return QStringLiteral("3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f"); });
+    constexpr int kEvents = 100000;
+    std::vector<LogEvent> events;
+    events.reserve(kEvents);
+    for (int i = 0; i < kEvents; ++i) {
+        events.push_back(sampleEvent(i));
+    }
+    std::vector<double> queueing;
+    for (int s = 0; s < samples; ++s) {
+        queueing.push_back(microseconds([&] {
+                               for (const LogEvent &event : events) {
+                                   sender->addLog(event);
+                               }
+                           })
+                           * 1000.0 / kEvents);
+    }
+    std::printf("addLog (queue full, bound applied): %.1f ns per event\n", median(queueing));
+
+    const ServiceLogSender::Snapshot snapshot(sender->pendingLogs().begin(), sender->pendingLogs().end());
+    std::vector<double> building;
+    qsizetype bodySize = 0;
+    for (int s = 0; s < samples; ++s) {
+        building.push_back(microseconds([&] { bodySize = JsonText::dumpUtf8(sender->getBody(snapshot)).size(); }));
+    }
+    std::printf("push body of %zu lines: %.0f us, %.1f KiB\n", snapshot.size(), median(building), bodySize / 1024.0);
+
+    const double firstTrace = microseconds([] { StackTrace::current(); });
+    std::vector<double> tracing;
+    for (int s = 0; s < samples; ++s) {
+        tracing.push_back(microseconds([] { StackTrace::current(); }));
+    }
+    std::printf("catch-site stack trace: first %.0f us, then %.0f us\n", firstTrace, median(tracing));
+
+    const ReportedException exception{QStringLiteral("JsonDecodeError"), QStringLiteral("order.orderItems[2]: expected string"),
+                                      StackTrace::current()};
+    SentryOptions options;
+    options.release = QStringLiteral("guest-screen@1.0.0");
+    std::vector<double> enveloping;
+    for (int s = 0; s < samples; ++s) {
+        enveloping.push_back(microseconds([&] {
+            Json event = SentryEventBuilder::exceptionEvent(exception, Clock::current().nowPoint(), {});
+            SentryEventBuilder::complete(event, options);
+            SentryEventBuilder::envelope(event, Clock::current().nowPoint());
+        }));
+    }
+    std::printf("Sentry envelope of one exception (%lld frames): %.0f us\n", static_cast<long long>(exception.stackTrace.size()),
+                median(enveloping));
+    return 0;
+}

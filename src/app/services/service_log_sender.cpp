@@ -1,0 +1,260 @@
+#include "app/services/service_log_sender.h"
+
+#include "app/services/service_app_context.h"
+#include "configs/config.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/rest/http_client.h"
+#include "support/time/iso_timestamp.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::string text(const QString &value)
+{
+    return JsonText::fromQString(value);
+}
+
+std::shared_ptr<Config> config()
+{
+    return di::isRegistered<Config>() ? di::get<Config>() : nullptr;
+}
+
+} // namespace
+
+ServiceLogSender::ServiceLogSender(GuestIdSource guestId)
+    : m_guestId(std::move(guestId)), m_client(std::make_shared<HttpClient>())
+{
+}
+
+ServiceLogSender::~ServiceLogSender() = default;
+
+void ServiceLogSender::init()
+{
+    if (m_started || m_disposed) {
+        return;
+    }
+    const auto settings = config();
+    if (!settings || !settings->remoteLogShippingEnabled()) {
+        return;
+    }
+    if (settings->lokiBaseUrl().trimmed().isEmpty()) {
+        // Once: start-up and the home screen may both ask.
+        if (!std::exchange(m_toldNotConfigured, true)) {
+            logI(QStringLiteral("Remote log shipping is off: loki_base_url is not configured"));
+        }
+        return;
+    }
+    m_started = true;
+    logI(QStringLiteral("Отправка логов запущена, интервал [%1] сек")
+             .arg(std::chrono::duration_cast<std::chrono::seconds>(kSendInterval).count()));
+    updateTimer();
+}
+
+void ServiceLogSender::onDispose()
+{
+    m_disposed = true;
+    m_sendTimer.cancel();
+}
+
+void ServiceLogSender::addLog(const LogEvent &event)
+{
+    while (int(m_pendingLogs.size()) > kMaxQueuedBeforeAppend) {
+        m_pendingLogs.pop_front();
+    }
+    m_pendingLogs.push_back(QueuedLog{m_nextId++, event});
+}
+
+void ServiceLogSender::updateTimer()
+{
+    m_sendTimer.cancel();
+    if (m_disposed) {
+        return;
+    }
+    m_sendTimer.startOnce(kSendInterval, [this] {
+        // A push still in flight re-arms the timer when it ends.
+        if (!m_sending) {
+            sendLogs();
+        }
+    });
+}
+
+QCoro::Task<> ServiceLogSender::sendLogs()
+{
+    auto self = shared_from_this();
+    m_sending = true;
+    removeOldLogs();
+    const Snapshot snapshot(m_pendingLogs.begin(), m_pendingLogs.end());
+
+    // Nothing of a push may escape into the timer that runs it: a failure ends as a failed push.
+    std::optional<HttpRequestOptions> request;
+    try {
+        request = pushRequest(snapshot);
+    } catch (const std::exception &error) {
+        m_sending = false;
+        onErrorLogSend(QString::fromUtf8(error.what()));
+        co_return;
+    }
+
+    auto client = m_client;
+    auto pushing = client->fetchResult(std::move(*request));
+    const HttpResult result = co_await pushing;
+    m_sending = false;
+
+    if (result.isResponse()) {
+        onSuccessLogSend(snapshot);
+        co_return;
+    }
+    const HttpError &error = result.error();
+    if (const auto &response = error.response()) {
+        onErrorLogSend(QStringLiteral("Ошибка отправки логов код(") + QString::number(response->statusCode)
+                       + QStringLiteral(") [") + QString::fromUtf8(response->body) + QLatin1Char(']'));
+    } else {
+        onErrorLogSend(error.toString());
+    }
+}
+
+HttpRequestOptions ServiceLogSender::pushRequest(const Snapshot &snapshot) const
+{
+    HttpRequestOptions request;
+    request.method = "POST";
+    const auto settings = config();
+    request.baseUrl = settings ? settings->lokiBaseUrl().trimmed() : QString();
+    request.path = kPushPath;
+    request.headers = headers();
+    request.body = HttpBody::json(getBody(snapshot));
+    return request;
+}
+
+Json ServiceLogSender::getBody(const Snapshot &snapshot) const
+{
+    return Json{{"streams", Json::array({getStream(snapshot)})}};
+}
+
+Json ServiceLogSender::getStream(const Snapshot &snapshot) const
+{
+    Json stream = Json::object();
+    stream["stream"] = getStreamLabels();
+    stream["values"] = logsToJson(snapshot);
+    return stream;
+}
+
+Json ServiceLogSender::getStreamLabels() const
+{
+    Json labels = Json::object();
+    labels["guest_id"] = text(m_guestId ? m_guestId() : QString());
+    if (!di::isRegistered<ServiceAppContext>()) {
+        return labels;
+    }
+    const auto &context = di::get<ServiceAppContext>()->appContext();
+    if (!context) {
+        return labels;
+    }
+    if (context->terminalId && !context->terminalId->isEmpty()) {
+        labels["context_terminalID"] = text(*context->terminalId);
+    }
+    if (context->order) {
+        if (context->order->number && !context->order->number->isEmpty()) {
+            labels["context_orderNum"] = text(*context->order->number);
+        }
+        if (!context->order->id.isEmpty()) {
+            labels["context_orderId"] = text(context->order->id);
+        }
+    }
+    return labels;
+}
+
+Json ServiceLogSender::logsToJson(const Snapshot &snapshot)
+{
+    Json values = Json::array();
+    for (const QueuedLog &log : snapshot) {
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(log.event.time.time_since_epoch());
+        // The error object's text goes with its message, as the printed line has it: an error
+        // line without it says nothing about what failed.
+        const QString line = log.event.error.isEmpty() ? log.event.message
+                                                       : log.event.message + QStringLiteral("  ERROR: ") + log.event.error;
+        values.push_back(Json::array({std::to_string(micros.count()) + "000", text(line)}));
+    }
+    return values;
+}
+
+QList<QPair<QByteArray, QByteArray>> ServiceLogSender::headers()
+{
+    const auto settings = config();
+    const QString user = settings ? settings->lokiUser() : QString();
+    const QString password = settings ? settings->lokiPassword() : QString();
+    return {
+        {"Content-Type", "application/json"},
+        {"X-Scope-OrgID", kTenant},
+        {"Authorization", "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()},
+    };
+}
+
+void ServiceLogSender::onSuccessLogSend(const Snapshot &snapshot)
+{
+    // Only the events that were sent: those added meanwhile stay. Both lists are in id order.
+    std::erase_if(m_pendingLogs, [&snapshot](const QueuedLog &log) {
+        return std::binary_search(snapshot.begin(), snapshot.end(), log,
+                                  [](const QueuedLog &a, const QueuedLog &b) { return a.id < b.id; });
+    });
+    updateTimer();
+}
+
+void ServiceLogSender::onErrorLogSend(const QString &error)
+{
+    logE(QStringLiteral("Ошибка при отправке логов в loki [") + error + QLatin1Char(']'));
+    if (error.contains(QLatin1String("400")) && error.contains(QLatin1String("too far behind"))) {
+        logI(QStringLiteral("Удаляем старые логи из-за ошибки таймстемпов"));
+        removeLogsOlderThanAcceptableTime(error);
+    }
+    updateTimer();
+}
+
+std::optional<QDateTime> ServiceLogSender::parseOldestAcceptableTimestamp(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("oldest acceptable timestamp is: ([0-9TZ:-]+)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QString value = match.captured(1);
+    const auto parsed = IsoTimestamp::parse(value);
+    if (!parsed) {
+        logE(QStringLiteral("Ошибка парсинга времени из ошибки Loki: ")
+             + QStringLiteral("not an ISO 8601 date-time [%1]").arg(value));
+        return std::nullopt;
+    }
+    return parsed->toDateTime();
+}
+
+void ServiceLogSender::removeLogsOlderThanAcceptableTime(const QString &text)
+{
+    const auto oldest = parseOldestAcceptableTimestamp(text);
+    if (!oldest) {
+        return;
+    }
+    int removed = 0;
+    removeCreatedBefore(toTimePoint(*oldest), &removed);
+    logI(QStringLiteral("Удалено ") + QString::number(removed) + QStringLiteral(" логов старше ")
+         + oldest->toUTC().toString(Qt::ISODate));
+}
+
+void ServiceLogSender::removeOldLogs()
+{
+    int removed = 0;
+    removeCreatedBefore(Clock::current().nowPoint() - kMaxAge, &removed);
+    if (removed > 0) {
+        logI(QStringLiteral("Удалено старых логов: ") + QString::number(removed));
+    }
+}
+
+void ServiceLogSender::removeCreatedBefore(Clock::TimePoint limit, int *removed)
+{
+    const auto before = m_pendingLogs.size();
+    std::erase_if(m_pendingLogs, [limit](const QueuedLog &log) { return log.event.time < limit; });
+    *removed = int(before - m_pendingLogs.size());
+}

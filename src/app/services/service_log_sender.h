@@ -1,0 +1,104 @@
+#pragma once
+
+#include "support/json/json.h"
+#include "support/logger/log_event.h"
+#include "support/time/timer.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class HttpClient;
+class HttpRequestOptions;
+
+// Ships the program's log to the Loki log server. Events queue up (the newest 1001, none older
+// than a day) and go out in one push 5 minutes after the previous push ended, labelled with the
+// screen's identity and the current order as they are when the push is built. The server's
+// acceptance removes exactly the events that were sent, so events logged during a push stay;
+// a failed push keeps them for the next one. A lazy singleton of the registry.
+class ServiceLogSender : public std::enable_shared_from_this<ServiceLogSender> {
+public:
+    // The screen's own terminal id ("guest_id").
+    using GuestIdSource = std::function<QString()>;
+
+    // Before an event is appended, the oldest are dropped while more than this many are queued.
+    static constexpr int kMaxQueuedBeforeAppend = 1000;
+    static constexpr Clock::Duration kMaxAge = std::chrono::hours(24);
+    static constexpr Clock::Duration kSendInterval = std::chrono::minutes(5);
+    static inline const QString kPushPath = QStringLiteral("/loki/api/v1/push/mobile");
+    static inline const QByteArray kTenant = QByteArrayLiteral("guest-screen");
+
+    // An event in the queue; `id` tells the very event apart from equal ones.
+    struct QueuedLog {
+        quint64 id = 0;
+        LogEvent event;
+    };
+    using Snapshot = std::vector<QueuedLog>;
+
+    explicit ServiceLogSender(GuestIdSource guestId = {});
+    ~ServiceLogSender();
+
+    // Starts shipping (arms the timer) when the product ships logs and the log server is
+    // configured; without a server address it logs once that shipping is off. Later calls do
+    // nothing: the home screen and start-up may both call it.
+    void init();
+    bool isStarted() const { return m_started; }
+    // Cancels the timer; no push starts afterwards.
+    void onDispose();
+
+    // Queues an event (the queue bound applies). Never logs.
+    void addLog(const LogEvent &event);
+
+    // One push of everything queued (Algorithms of the log sender): drops events older than a
+    // day, posts the rest, removes the sent ones on success, and re-arms the timer either way.
+    QCoro::Task<> sendLogs();
+    // Cancels a pending push and arms a new one kSendInterval from now.
+    void updateTimer();
+
+    // The request body {"streams": [stream]} for these events.
+    Json getBody(const Snapshot &snapshot) const;
+    // {"stream": labels, "values": [...]}
+    Json getStream(const Snapshot &snapshot) const;
+    // The labels as they are now.
+    Json getStreamLabels() const;
+    // [[nanoseconds since the epoch as text, message], ...] in queue order; a message logged
+    // with an error object is followed by "  ERROR: " and the error's text.
+    static Json logsToJson(const Snapshot &snapshot);
+    // Headers of the push: content type, tenant and Basic authorisation from the settings.
+    static QList<QPair<QByteArray, QByteArray>> headers();
+
+    void onSuccessLogSend(const Snapshot &snapshot);
+    void onErrorLogSend(const QString &error);
+
+    // The time the server names as the oldest it accepts, in an error text; nothing when the
+    // text names none or it cannot be read (logged).
+    static std::optional<QDateTime> parseOldestAcceptableTimestamp(const QString &text);
+    void removeLogsOlderThanAcceptableTime(const QString &text);
+    void removeOldLogs();
+
+    const std::deque<QueuedLog> &pendingLogs() const { return m_pendingLogs; }
+    bool isTimerArmed() const { return m_sendTimer.isActive(); }
+    bool isSending() const { return m_sending; }
+
+private:
+    HttpRequestOptions pushRequest(const Snapshot &snapshot) const;
+    void removeCreatedBefore(Clock::TimePoint limit, int *removed);
+
+    GuestIdSource m_guestId;
+    std::deque<QueuedLog> m_pendingLogs;
+    quint64 m_nextId = 1;
+    Timer m_sendTimer;
+    std::shared_ptr<HttpClient> m_client;
+    bool m_started = false;
+    bool m_sending = false;
+    bool m_disposed = false;
+    bool m_toldNotConfigured = false;
+};
