@@ -161,8 +161,13 @@ private slots:
         QVERIFY(reporter);
         QVERIFY(reporter->isEnabled());
         QCOMPARE(reporter->options().release, QStringLiteral("guest-screen@") + QStringLiteral(GUEST_SCREEN_VERSION));
-        QTRY_COMPARE(sentry.envelopes().size(), 1);
-        QCOMPARE(sentry.events().first().at("level"), Json("fatal"));
+        // (The home screen's failed checks without a backend are reported too.)
+        const auto fatalEvents = [&sentry] {
+            const auto events = sentry.events();
+            return std::count_if(events.begin(), events.end(),
+                                 [](const Json &event) { return event.value("level", std::string()) == "fatal"; });
+        };
+        QTRY_COMPARE(fatalEvents(), 1);
         QTRY_VERIFY(CrashReportStore(env.dataDir()).pendingPaths().isEmpty());
         QVERIFY(CrashHandler::isInstalled());
         CrashHandler::uninstall();

@@ -6,6 +6,7 @@
 #include "app/services/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/screen_home_model.h"
+#include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
@@ -36,7 +37,7 @@ private slots:
         LinkWorld world;
         registerPageServices();
         ScreenHomeModel home;
-        waitTask(home.checkConfig());
+        driveTask(env.clock(), home.checkConfig());
         QCOMPARE(world.terminals.connectsAnswered(), 1);
         QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
         QVERIFY(di::get<ServiceTerminals>()->subscribedAt().has_value());
@@ -50,7 +51,7 @@ private slots:
         registerPageServices();
         world.terminals.setTaskStatus(2);
         ScreenHomeModel home;
-        waitTask(home.checkConfig());
+        driveTask(env.clock(), home.checkConfig());
         QVERIFY(env.log().contains(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки")));
         QCOMPARE(world.reporter->exceptions.size(), 1);
         QCOMPARE(world.alerts->waitedAlerts.size(), 0);

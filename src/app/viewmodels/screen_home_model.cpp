@@ -8,6 +8,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_display_scale.h"
+#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/widget_styles.h"
@@ -34,7 +35,11 @@ QString flag(bool value)
 
 ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
 {
-    // Remote log shipping and the debug switch join here once they exist in this build.
+    // Remote log shipping starts with the home screen (a second start does nothing). The debug
+    // switch joins here once it exists in this build.
+    if (di::isRegistered<ServiceLogSender>()) {
+        di::get<ServiceLogSender>()->init();
+    }
     m_scaleListener = di::get<ServiceDisplayScale>()->addListener([this] { redraw(); });
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::redraw);
     if (di::isRegistered<ToolsEventBus>()) {
