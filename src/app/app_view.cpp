@@ -73,9 +73,17 @@ bool AppView::show()
             QMetaObject::invokeMethod(this, [this] { writeScreenshot(QStringLiteral("start")); }, Qt::QueuedConnection);
         });
         // And one after each new display context, once it is drawn.
-        new ContextScreenshots(m_window, [this] { writeScreenshot(QStringLiteral("context")); }, this);
+        // Each is named after what the home page shows ("order", "payment", "idle").
+        new ContextScreenshots(m_window, [this] { writeScreenshot(shownState()); }, this);
     }
     return true;
+}
+
+QString AppView::shownState() const
+{
+    const QObject *home = m_window ? m_window->findChild<QObject *>(QStringLiteral("screenHome")) : nullptr;
+    const QString state = home ? home->property("shownState").toString() : QString();
+    return state.isEmpty() ? QStringLiteral("context") : state;
 }
 
 void AppView::updateScale()

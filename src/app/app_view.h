@@ -43,6 +43,8 @@ signals:
 
 private:
     void updateScale();
+    // What the home page shows, for the name of a picture; "context" before it is there.
+    QString shownState() const;
 
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -138,12 +138,13 @@ private slots:
         AppContext context;
         context.orderOpened = false;
         di::get<ServiceAppContext>()->setContext(context);
-        for (int i = 0; i < 20 && dir.entryList({QStringLiteral("*-context.png")}, QDir::Files).isEmpty(); ++i) {
+        for (int i = 0; i < 20 && dir.entryList({QStringLiteral("*-order.png")}, QDir::Files).isEmpty(); ++i) {
             QTest::qWait(20);
             env.clock().advance(ContextScreenshots::settle);
         }
-        const QStringList written = dir.entryList({QStringLiteral("*-context.png")}, QDir::Files);
-        QCOMPARE(written, QStringList{QStringLiteral("002-context.png")});
+        // Named after what the page shows: no greeting images, so the (empty) order panels.
+        const QStringList written = dir.entryList({QStringLiteral("*-order.png")}, QDir::Files);
+        QCOMPARE(written, QStringList{QStringLiteral("002-order.png")});
         QImage picture(dir.filePath(written.first()));
         QCOMPARE(picture.size(), App::view()->window()->size() * App::view()->window()->devicePixelRatio());
         // Start-up registers its own logger: read its in-memory ring.

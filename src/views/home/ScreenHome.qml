@@ -9,6 +9,10 @@ Item {
     id: root
 
     property bool firstFrameSeen: false
+    // What the page shows, in one word: "idle" (the carousel), "payment" (the payment dialog
+    // over the panels) or "order" (the panels). Pictures of the window are named after it.
+    readonly property string shownState: home.mode === ScreenHomeModel.Idle ? "idle"
+                                                                            : (home.showPayment ? "payment" : "order")
 
     objectName: "screenHome"
 

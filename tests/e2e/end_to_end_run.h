@@ -1,0 +1,53 @@
+#pragma once
+
+#include "support/json/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One run of the whole system on loopback: the POS simulator playing a scenario against the
+// test broker, and the guest screen started as the POS plugin starts it (offscreen, with its
+// launch payload, writing a picture after each context). Both programs write their logs to
+// files of the run, which the test reads.
+class EndToEndRun {
+public:
+    EndToEndRun();
+    ~EndToEndRun();
+
+    // Starts the simulator with its player paused; false (with the reason in error()) when it
+    // does not come up.
+    bool startSimulator(double speed);
+    bool startScreen();
+
+    // The simulator's control endpoints.
+    Json status();
+    bool control(const QString &action);
+
+    // The creation times of the display contexts the simulator published to the screen's
+    // queue, and of those the screen applied, in log order.
+    QList<QDateTime> published() const;
+    QList<QDateTime> applied() const;
+
+    QString screenLog() const;
+    QString simulatorLog() const;
+    QStringList screenshots(const QString &pattern) const;
+    QString screenshotPath(const QString &name) const;
+    const QString &error() const { return m_error; }
+
+private:
+    QString path(const QString &name) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_simulator;
+    std::unique_ptr<QProcess> m_screen;
+    QString m_baseUrl;
+    QString m_payload;
+    QString m_servicePassword;
+    QString m_error;
+};

@@ -1,0 +1,169 @@
+// The whole link end to end: the POS simulator plays a lunch order (lines, modifiers, a guest
+// card, promotions, payment, closing) through the private broker to the guest screen, which
+// runs as its own program offscreen. The screen's log tells which contexts it applied; its
+// pictures tell what it showed.
+
+#include "end_to_end_run.h"
+#include "test_broker.h"
+
+#include <QImage>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Fast enough for a short test, slow enough that the screen draws each step.
+constexpr double kSpeed = 4;
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+bool screenSubscribed(EndToEndRun &run)
+{
+    const Json status = run.status();
+    const auto subscriptions = status.find("subscriptions");
+    return subscriptions != status.end() && subscriptions->is_array()
+        && std::any_of(subscriptions->begin(), subscriptions->end(),
+                       [](const Json &screen) { return screen.value("active", false); });
+}
+
+bool playerFinished(EndToEndRun &run)
+{
+    const Json status = run.status();
+    return status.contains("player") && status["player"].value("finished", false);
+}
+
+int publishedCount(EndToEndRun &run)
+{
+    const Json status = run.status();
+    return status.contains("player") ? status["player"].value("published", 0) : 0;
+}
+
+QString describe(const QList<QDateTime> &times)
+{
+    QStringList texts;
+    for (const QDateTime &time : times) {
+        texts.append(time.toString(QStringLiteral("HH:mm:ss.zzz")));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// The lightness of the picture's left panel, beside the order: the payment dialog dims it.
+int leftPanelLightness(const QString &path)
+{
+    const QImage picture(path);
+    return picture.isNull() ? -1 : picture.pixelColor(picture.width() / 10, picture.height() / 2).lightness();
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+private:
+    // Starts both programs and lets the scenario go once the screen has subscribed.
+    void startAndPlay(EndToEndRun &run)
+    {
+        QVERIFY2(run.startSimulator(kSpeed), qPrintable(run.error()));
+        QVERIFY2(run.startScreen(), qPrintable(run.error()));
+        QVERIFY2(waitFor([&] { return screenSubscribed(run); }, 90000),
+                 qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));
+        QVERIFY(run.control(QStringLiteral("resume")));
+    }
+
+    void waitForTheEnd(EndToEndRun &run)
+    {
+        QVERIFY2(waitFor([&] { return playerFinished(run); }, 120000), "the scenario did not finish");
+        // The screen has shown the scenario's last context.
+        QVERIFY2(waitFor(
+                     [&] {
+                         const auto published = run.published();
+                         const auto applied = run.applied();
+                         return !published.isEmpty() && !applied.isEmpty() && applied.last() == published.last();
+                     },
+                     60000),
+                 qPrintable(QStringLiteral("published [%1]\napplied [%2]").arg(describe(run.published()), describe(run.applied()))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
+    }
+
+    void theScenarioPlaysOnTheScreen()
+    {
+        EndToEndRun run;
+        startAndPlay(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        waitForTheEnd(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        // Every step published to the screen's queue was applied, in order.
+        const auto published = run.published();
+        QVERIFY2(published.size() >= 10, qPrintable(describe(published)));
+        QCOMPARE(describe(run.applied()), describe(published));
+        QVERIFY(!run.screenLog().contains(QStringLiteral("Игнор")));
+
+        // It showed the order and then the payment dialog over it; the dialog dims the page.
+        const QStringList orders = run.screenshots(QStringLiteral("*-order.png"));
+        const QStringList payments = run.screenshots(QStringLiteral("*-payment.png"));
+        QVERIFY2(!orders.isEmpty() && !payments.isEmpty(),
+                 qPrintable(run.screenshots(QStringLiteral("*.png")).join(QStringLiteral(", "))));
+        QVERIFY(orders.first() < payments.first());
+        const QImage order(run.screenshotPath(orders.first()));
+        QCOMPARE(order.size(), QSize(1024, 768));
+        const int orderLightness = leftPanelLightness(run.screenshotPath(orders.first()));
+        const int paymentLightness = leftPanelLightness(run.screenshotPath(payments.first()));
+        QVERIFY2(paymentLightness >= 0 && paymentLightness + 30 < orderLightness,
+                 qPrintable(QStringLiteral("order %1, payment %2").arg(orderLightness).arg(paymentLightness)));
+    }
+
+    void theScreenCatchesUpAfterTheBrokerClosesItsConnections()
+    {
+        EndToEndRun run;
+        startAndPlay(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Halfway through the order, the broker drops every connection: the screen's and the
+        // simulator's.
+        QVERIFY(waitFor([&] { return publishedCount(run) >= 6; }, 60000));
+        TestBroker::closeAllConnections();
+        waitForTheEnd(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        // The screen came back by itself and went on in order, without going back in time.
+        const QString log = run.screenLog();
+        QVERIFY2(log.count(QStringLiteral("Rabbit startListen запрошен")) >= 2, "the screen did not listen again");
+        const auto published = run.published();
+        const auto applied = run.applied();
+        QVERIFY(std::is_sorted(applied.begin(), applied.end()));
+        QVERIFY(std::adjacent_find(applied.begin(), applied.end()) == applied.end());
+        for (const QDateTime &time : applied) {
+            QVERIFY2(published.contains(time), qPrintable(time.toString(Qt::ISODateWithMs)));
+        }
+        // And ended on the idle carousel.
+        QVERIFY(waitFor([&] { return !run.screenshots(QStringLiteral("*-idle.png")).isEmpty(); }, 20000));
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "test_end_to_end.moc"
