@@ -364,6 +364,33 @@ private slots:
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));
     }
 
+    // Without a configured placeholder the stub drawing shows in its own colours.
+    void dishPlaceholderStubIsDrawn()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
+        QmlScene scene(QSize(400, 400));
+        QQuickItem *page = scene.create(QByteArrayLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 400; height: 400; color: 'white'\n"
+            "    WidgetDishPlaceholder { objectName: 'placeholder'; boxWidth: 200 }\n"
+            "}\n"));
+        QVERIFY(page);
+        QQuickItem *placeholder = scene.find(QStringLiteral("placeholder"));
+        QVERIFY(placeholder->height() > 0);
+        const QImage picture = scene.grab();
+        int drawn = 0;
+        for (int y = 0; y < int(placeholder->height()); y += 2) {
+            for (int x = 0; x < 200; x += 2) {
+                drawn += picture.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+            }
+        }
+        QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
+    }
+
     void designedButtonsAndField()
     {
         TestEnvironment env;

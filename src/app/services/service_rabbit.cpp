@@ -14,6 +14,7 @@
 #include "support/json/raw_json_mask.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
+#include "support/reporting/error_reports.h"
 #include "support/rest/any_error.h"
 #include "support/time/timer.h"
 
@@ -366,9 +367,7 @@ void ServiceRabbit::onMessage(const QByteArray &body)
         const AnyError failure = AnyError::fromException(std::current_exception());
         logE(QStringLiteral("Failed decode payload [%1]").arg(shown), error);
         health()->markRabbitDecodeError(failure.toString());
-        if (di::isRegistered<ErrorReporter>()) {
-            di::get<ErrorReporter>()->captureException(ReportedException{failure.typeName(), failure.toString(), {}});
-        }
+        ErrorReports::captureError(failure.typeName(), failure.toString());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
+#include "support/reporting/error_reports.h"
 #include "support/storage/tools_storage.h"
 #include "support/ui/alert_presenter.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -57,9 +58,8 @@ std::shared_ptr<ServiceConnectionHealth> health()
 
 void report(const AnyError &error)
 {
-    if (di::isRegistered<ErrorReporter>()) {
-        di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
-    }
+    // With the stack of the place that reports it.
+    ErrorReports::captureError(error.typeName(), error.toString());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
+#include "support/reporting/error_reports.h"
 #include "support/rest/any_error.h"
 #include "support/ui/alert_presenter.h"
 
@@ -190,9 +191,8 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
 
 void ScreenHomeModel::report(const AnyError &error)
 {
-    if (di::isRegistered<ErrorReporter>()) {
-        di::get<ErrorReporter>()->captureException(ReportedException{error.typeName(), error.toString(), {}});
-    }
+    // With the stack of the place that reports it.
+    ErrorReports::captureError(error.typeName(), error.toString());
 }
 
 QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error)

@@ -82,7 +82,8 @@ void SvgIconItem::paint(QPainter *painter)
         return;
     }
     const QRectF box(0, 0, width(), height());
-    if (!m_color.isValid()) {
+    // No colour, or a fully transparent one: the drawing in its own colours.
+    if (!m_color.isValid() || m_color.alpha() == 0) {
         m_renderer->render(painter, box);
         return;
     }

@@ -15,7 +15,7 @@ class SvgIconItem : public QQuickPaintedItem {
     QML_NAMED_ELEMENT(SvgIcon)
     // An asset path ("assets/icons/close.32.svg") or a URL ("qrc:/...", "file:...").
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
-    // Invalid: the drawing's own colours.
+    // Invalid or fully transparent: the drawing's own colours.
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     // The drawing's aspect ratio (width / height); 1 until a drawing is loaded.
     Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY sourceChanged)

@@ -52,7 +52,7 @@ Item {
             elide: Text.ElideRight
         }
 
-        Item { width: 1; height: Units.h(10); visible: errorAfter.visible }
+        // In the basic preset the error label and its space follow the title.
         DesignText {
             id: errorAfter
             objectName: "alertErrorLabelBelow"
@@ -63,6 +63,7 @@ Item {
             horizontalAlignment: DialogStyles.alertErrorAlignment
             wrapMode: Text.WordWrap
         }
+        Item { width: 1; height: Units.h(10); visible: errorAfter.visible }
 
         Item { width: 1; height: 10; visible: message.visible }
         DesignText {
