@@ -5,18 +5,12 @@
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_color.h"
+#include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 
+using namespace view_design;
+
 namespace {
-
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
-
-using B = const DesignConfigBasic &;
-using C = const DesignConfigClassic &;
-using M = const DesignConfigModern &;
 
 // Basic, classic, and modern by theme.
 QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)

@@ -2,18 +2,12 @@
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/tools/tools_color.h"
+#include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 
+using namespace view_design;
+
 namespace {
-
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
-
-using B = const DesignConfigBasic &;
-using C = const DesignConfigClassic &;
-using M = const DesignConfigModern &;
 
 const QString kWeight = QStringLiteral("wght");
 

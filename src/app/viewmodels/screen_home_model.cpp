@@ -12,6 +12,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/widget_styles.h"
+#include "app/viewmodels/view_design.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -20,12 +21,9 @@
 #include "support/rest/any_error.h"
 #include "support/ui/alert_presenter.h"
 
-namespace {
+using namespace view_design;
 
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
+namespace {
 
 QString flag(bool value)
 {

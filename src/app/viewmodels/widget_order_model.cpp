@@ -10,15 +10,13 @@
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/order_view_styles.h"
 #include "app/viewmodels/widget_order_item_model.h"
+#include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
-namespace {
+using namespace view_design;
 
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
+namespace {
 
 QColor keyed(const char *basic, const char *classic, const char *modern)
 {

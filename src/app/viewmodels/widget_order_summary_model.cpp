@@ -6,15 +6,13 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/widget_styles.h"
+#include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 #include "support/tools/tools_mapper.h"
 
-namespace {
+using namespace view_design;
 
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
+namespace {
 
 QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
 {

@@ -4,21 +4,11 @@
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 #include "app/services/service_assets.h"
 #include "app/tools/tools_color.h"
+#include "app/viewmodels/view_design.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
 
-namespace {
-
-const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
-
-using B = const DesignConfigBasic &;
-using C = const DesignConfigClassic &;
-using M = const DesignConfigModern &;
-
-} // namespace
+using namespace view_design;
 
 WidgetStyles::WidgetStyles(QObject *parent) : QObject(parent)
 {
