@@ -20,8 +20,10 @@
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/crash_handler.h"
+#include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/tools/tools_device.h"
+#include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -54,6 +56,8 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await packageInfo->init();
 
     ErrorHooks::install();
+    // Page changes travel with later error reports.
+    new NavigationBreadcrumbs(di::get<ToolsNavigator>().get());
     // A crash writes a report that the error reporter sends at the next start.
     if (!CrashHandler::install(AppPaths::dataDir(), releaseName())) {
         logE(QStringLiteral("Crash reports are off: the report file cannot be opened in the data directory"));

@@ -2,7 +2,10 @@
 #include "support/di/service_registry.h"
 #include "support/reporting/error_reports.h"
 #include "support/reporting/sentry_dsn.h"
+#include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
+#include "support/tools/navigator_route.h"
+#include "support/tools/tools_navigator.h"
 #include "test_support.h"
 
 #include <QTcpServer>
@@ -360,6 +363,38 @@ private slots:
         QCOMPARE(crumbs.size(), std::size_t(100));
         QCOMPARE(crumbs.front().at("data").at("url"), Json("http://h/30"));
         QCOMPARE(crumbs.back().at("data").at("url"), Json("http://h/129"));
+    }
+
+    // Pages coming and going on the navigator travel with later reports; dialogs do not.
+    void pageChangesAreNavigationBreadcrumbs()
+    {
+        TestEnvironment env;
+        FakeSentry sentry;
+        auto reporter = registeredReporter();
+        reporter->start(optionsFor(sentry.dsn()));
+        ToolsNavigator navigator;
+        new NavigationBreadcrumbs(&navigator);
+
+        auto page = navigator.push(QUrl(QStringLiteral("qrc:/test/ScreenDebug.qml")), QStringLiteral("ScreenDebug"));
+        NavigatorRoute::Settings dialogSettings;
+        dialogSettings.name = QStringLiteral("WidgetAlert");
+        dialogSettings.kind = NavigatorRoute::Kind::Dialog;
+        auto dialog = navigator.push(new NavigatorRoute(dialogSettings));
+        navigator.pop();
+        navigator.pop();
+        ErrorReports::captureError(QStringLiteral("E"), QStringLiteral("x"), ErrorReports::Trace::None);
+        QTRY_COMPARE(sentry.envelopes().size(), 1);
+
+        const Json crumbs = sentry.events().first().at("breadcrumbs").at("values");
+        QCOMPARE(crumbs.size(), std::size_t(2));
+        Json in = Json::object();
+        in["timestamp"] = "2025-03-14T09:00:00.000Z";
+        in["type"] = "navigation";
+        in["category"] = "navigation";
+        in["level"] = "info";
+        in["data"] = Json{{"from", "/"}, {"to", "ScreenDebug"}};
+        QCOMPARE(crumbs.at(0), in);
+        QCOMPARE(crumbs.at(1).at("data"), (Json{{"from", "ScreenDebug"}, {"to", "/"}}));
     }
 };
 

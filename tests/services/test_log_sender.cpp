@@ -161,8 +161,8 @@ private slots:
                  "Basic " + QStringLiteral("опер:пароль1").toUtf8().toBase64());
     }
 
-    // Each line goes as its message (caller prefix, no time or level, the error's text after
-    // it) with the time it was logged in nanoseconds.
+    // Each line goes as its message (caller prefix; no time, level or error object) with the
+    // time it was logged in nanoseconds.
     void valuesAreMessagesWithNanosecondTimes()
     {
         TestEnvironment env;
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(push.values[0].first, firstTime);
         QCOMPARE(push.values[0].second, QStringLiteral("[TestLogSender.valuesAreMessagesWithNanosecondTimes] Подключено к AMQP серверу"));
         QCOMPARE(push.values[1].second,
-                 QStringLiteral("[TestLogSender.valuesAreMessagesWithNanosecondTimes] Failed load assets  ERROR: not found"));
+                 QStringLiteral("[TestLogSender.valuesAreMessagesWithNanosecondTimes] Failed load assets"));
         QCOMPARE(push.values[1].first.toLongLong() - push.values[0].first.toLongLong(), 1000000LL);
         // Sent and accepted: the queue is empty.
         QVERIFY(world.sender->pendingLogs().empty());

@@ -10,8 +10,10 @@ public:
     void captureException(const ReportedException &exception) override { exceptions.append(exception); }
     void captureFailedRequest(const FailedRequestReport &report) override { events.append(report); }
     void addBreadcrumb(const HttpBreadcrumb &breadcrumb) override { breadcrumbs.append(breadcrumb); }
+    void addNavigationBreadcrumb(const NavigationBreadcrumb &breadcrumb) override { pages.append(breadcrumb); }
 
     QList<ReportedException> exceptions;
     QList<FailedRequestReport> events;
     QList<HttpBreadcrumb> breadcrumbs;
+    QList<NavigationBreadcrumb> pages;
 };

@@ -173,11 +173,8 @@ Json ServiceLogSender::logsToJson(const Snapshot &snapshot)
     Json values = Json::array();
     for (const QueuedLog &log : snapshot) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(log.event.time.time_since_epoch());
-        // The error object's text goes with its message, as the printed line has it: an error
-        // line without it says nothing about what failed.
-        const QString line = log.event.error.isEmpty() ? log.event.message
-                                                       : log.event.message + QStringLiteral("  ERROR: ") + log.event.error;
-        values.push_back(Json::array({std::to_string(micros.count()) + "000", text(line)}));
+        // The message and its time only: the level and the error object stay on this machine.
+        values.push_back(Json::array({std::to_string(micros.count()) + "000", text(log.event.message)}));
     }
     return values;
 }

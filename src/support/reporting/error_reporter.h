@@ -75,6 +75,13 @@ struct HttpBreadcrumb {
     QString reason;
 };
 
+// A page route that came or went: the page left and the page shown, by route name ("/" is the
+// home page).
+struct NavigationBreadcrumb {
+    QString from;
+    QString to;
+};
+
 // Where caught errors are reported. The program's reporter sends them to the error-reporting
 // service; until one is registered a logging reporter stands in. No report carries a secret.
 class ErrorReporter {
@@ -84,4 +91,6 @@ public:
     virtual void captureException(const ReportedException &exception) = 0;
     virtual void captureFailedRequest(const FailedRequestReport &report) = 0;
     virtual void addBreadcrumb(const HttpBreadcrumb &breadcrumb) = 0;
+    // Kept by reporters that send context with their reports; others ignore it.
+    virtual void addNavigationBreadcrumb(const NavigationBreadcrumb &) {}
 };

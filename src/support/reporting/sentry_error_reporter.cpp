@@ -93,10 +93,20 @@ void SentryErrorReporter::captureFailedRequest(const FailedRequestReport &report
 
 void SentryErrorReporter::addBreadcrumb(const HttpBreadcrumb &breadcrumb)
 {
+    remember(breadcrumb);
+}
+
+void SentryErrorReporter::addNavigationBreadcrumb(const NavigationBreadcrumb &breadcrumb)
+{
+    remember(breadcrumb);
+}
+
+void SentryErrorReporter::remember(const std::variant<HttpBreadcrumb, NavigationBreadcrumb> &breadcrumb)
+{
     if (!onOwnerThread()) {
         auto self = shared_from_this();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, breadcrumb] { self->addBreadcrumb(breadcrumb); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [self, breadcrumb] { self->remember(breadcrumb); }, Qt::QueuedConnection);
         return;
     }
     m_breadcrumbs.append(TimedBreadcrumb{breadcrumb, Clock::current().nowPoint()});

@@ -41,6 +41,7 @@ public:
     void captureException(const ReportedException &exception) override;
     void captureFailedRequest(const FailedRequestReport &report) override;
     void addBreadcrumb(const HttpBreadcrumb &breadcrumb) override;
+    void addNavigationBreadcrumb(const NavigationBreadcrumb &breadcrumb) override;
 
     // Queues the crash reports that earlier runs left in the crash report folder, ahead of the
     // other events; each file is removed once the server took it, and kept for the next start
@@ -54,6 +55,8 @@ public:
 
 private:
     enum class State { Waiting, Enabled, Off };
+
+    void remember(const std::variant<HttpBreadcrumb, NavigationBreadcrumb> &breadcrumb);
 
     struct Queued {
         Json event;

@@ -50,25 +50,43 @@ Json stacktraceJson(const QList<StackFrame> &innermostFirst, const QString &appM
     return Json{{"frames", frames}};
 }
 
+Json navigationJson(const NavigationBreadcrumb &crumb, Clock::TimePoint time)
+{
+    return Json{{"timestamp", SentryEventBuilder::timestamp(time)},
+                {"type", "navigation"},
+                {"category", "navigation"},
+                {"level", "info"},
+                {"data", Json{{"from", text(crumb.from)}, {"to", text(crumb.to)}}}};
+}
+
+Json httpJson(const HttpBreadcrumb &crumb, Clock::TimePoint time)
+{
+    Json data = Json::object();
+    data["url"] = text(crumb.url);
+    data["method"] = text(crumb.method);
+    if (crumb.statusCode) {
+        data["status_code"] = *crumb.statusCode;
+    }
+    if (!crumb.reason.isEmpty()) {
+        data["reason"] = text(crumb.reason);
+    }
+    const bool failed = !crumb.statusCode || *crumb.statusCode >= 400 || !crumb.reason.isEmpty();
+    return Json{{"timestamp", SentryEventBuilder::timestamp(time)},
+                {"type", "http"},
+                {"category", "http"},
+                {"level", failed ? "error" : "info"},
+                {"data", data}};
+}
+
 Json breadcrumbsJson(const QList<TimedBreadcrumb> &breadcrumbs)
 {
     Json values = Json::array();
     for (const auto &[crumb, time] : breadcrumbs) {
-        Json data = Json::object();
-        data["url"] = text(crumb.url);
-        data["method"] = text(crumb.method);
-        if (crumb.statusCode) {
-            data["status_code"] = *crumb.statusCode;
+        if (const auto *navigation = std::get_if<NavigationBreadcrumb>(&crumb)) {
+            values.push_back(navigationJson(*navigation, time));
+        } else {
+            values.push_back(httpJson(std::get<HttpBreadcrumb>(crumb), time));
         }
-        if (!crumb.reason.isEmpty()) {
-            data["reason"] = text(crumb.reason);
-        }
-        const bool failed = !crumb.statusCode || *crumb.statusCode >= 400 || !crumb.reason.isEmpty();
-        values.push_back(Json{{"timestamp", SentryEventBuilder::timestamp(time)},
-                              {"type", "http"},
-                              {"category", "http"},
-                              {"level", failed ? "error" : "info"},
-                              {"data", data}});
     }
     return Json{{"values", values}};
 }

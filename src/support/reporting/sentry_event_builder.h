@@ -8,9 +8,11 @@
 
 #include <QList>
 
-// An HTTP exchange kept as context, with the time it ended.
+#include <variant>
+
+// An HTTP exchange or a page change kept as context, with the time it happened.
 struct TimedBreadcrumb {
-    HttpBreadcrumb breadcrumb;
+    std::variant<HttpBreadcrumb, NavigationBreadcrumb> breadcrumb;
     Clock::TimePoint time;
 };
 
