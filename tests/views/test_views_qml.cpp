@@ -358,7 +358,13 @@ private slots:
         di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось подключиться к интернету"));
         scene.settle();
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));
-        QCOMPARE(text(scene.find(QStringLiteral("flushbarText"))), QStringLiteral("Не удалось подключиться к интернету"));
+        QQuickItem *label = scene.find(QStringLiteral("flushbarText"));
+        QCOMPARE(text(label), QStringLiteral("Не удалось подключиться к интернету"));
+        QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
+        const QFont font = label->property("font").value<QFont>();
+        QCOMPARE(font.family(), QStringLiteral("Roboto"));
+        QCOMPARE(font.pixelSize(), 16);
+        QCOMPARE(label->property("lineHeight").toReal(), 1.5);
         env.clock().advance(std::chrono::seconds(7));
         scene.settle();
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("flushbar"))));

@@ -8,17 +8,22 @@ Rectangle {
 
     objectName: "flushbar"
     visible: Flushbar.shown
-    height: message.implicitHeight + 2 * Units.h(16)
+    height: message.implicitHeight + 2 * 16
     color: Flushbar.color
 
-    DesignText {
+    // White text in "Roboto" 16 with a line height of 1.5 (the system's fallback family where
+    // Roboto is not installed), 16 of padding.
+    Text {
         id: message
         objectName: "flushbarText"
         anchors.verticalCenter: parent.verticalCenter
-        x: Units.w(16)
-        width: parent.width - 2 * Units.w(16)
+        x: 16
+        width: parent.width - 2 * 16
         text: Flushbar.text
-        designStyle: Design.textStyles.medium
+        font.family: "Roboto"
+        font.pixelSize: 16
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1.5
         color: "white"
         wrapMode: Text.WordWrap
         horizontalAlignment: Flushbar.textAlignment & Qt.AlignHorizontal_Mask
