@@ -290,6 +290,39 @@ private slots:
         QVERIFY(rabbit->isConnected());
     }
 
+    // A stop while a start waits to set up its queue ends that start at once: a start that
+    // follows does not wait for the closed session.
+    void aStopEndsTheStartInFlight()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        world.terminals.setBroker(std::nullopt);
+        RabbitMQConfig config;
+        config.host = TestBroker::host();
+        config.port = QString::number(TestBroker::port());
+        config.user = TestBroker::user();
+        config.password = TestBroker::password();
+        config.vhost = TestBroker::vhost();
+        TestBroker::declareQueue(world.queueName());
+        auto rabbit = world.rabbit();
+        auto first = rabbit->startListen(config);
+        std::exception_ptr error;
+        bool done = false;
+        auto runner = test_detail::runToEnd(first, error, done);
+        // Connected; the settling time before the queue set-up stands still on the virtual clock.
+        QVERIFY(settleUntil([] { return di::get<AmqpService>()->channelPtr() != nullptr; }));
+        QVERIFY(!done);
+
+        waitTask(rabbit->stopListen());
+        QVERIFY(settleUntil([&] { return done; }));
+        QVERIFY(error);
+        QVERIFY(!rabbit->isStarting());
+
+        driveTask(env.clock(), rabbit->startListen(config));
+        QVERIFY(!env.log().contains(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего")));
+        QVERIFY(rabbit->isConnected());
+    }
+
     void aMissingQueueFailsTheStartAndAsksForARebuild()
     {
         TestEnvironment env;

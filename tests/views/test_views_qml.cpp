@@ -333,10 +333,22 @@ private slots:
         QCOMPARE(dialog->property("color").value<QColor>(), DialogStyles().progressDialogColor());
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("progressDots"))));
 
+        const auto rotations = [&scene] {
+            QList<bool> running;
+            for (QQuickItem *dots : scene.findAll(QStringLiteral("progressDots"))) {
+                running.append(dots->property("turning").toBool());
+            }
+            return running;
+        };
+        QVERIFY(rotations().contains(true));
+
         di::get<ProgressPresenter>()->hide(key);
         env.clock().advance(std::chrono::milliseconds(100));
         scene.settle();
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
+        // Hidden, the dots stop turning, so the scene is not redrawn for nothing.
+        QVERIFY(!rotations().isEmpty());
+        QVERIFY(!rotations().contains(true));
 
         // The back action cancels a cancelable request.
         bool cancelled = false;

@@ -22,6 +22,7 @@
 #include <QObject>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -147,6 +148,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
 
     // The start ends with the first of: the queue set up, an error, a disconnect, the limit.
     auto start = std::make_shared<OnceCompleter>();
+    m_start = start;
     std::weak_ptr<ServiceRabbit> weak = weak_from_this();
     // The service owns its callbacks, so they may point back at it.
     AmqpService *session = amqp.get();
@@ -195,7 +197,7 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter>
         co_return;
     }
     std::exception_ptr failure;
-    auto setUp = onConnected();
+    auto setUp = onConnected(session);
     try {
         co_await setUp;
     } catch (...) {
@@ -209,7 +211,7 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter>
     start->complete();
 }
 
-QCoro::Task<> ServiceRabbit::onConnected()
+QCoro::Task<> ServiceRabbit::onConnected(int session)
 {
     auto self = shared_from_this();
     auto amqp = di::get<AmqpService>();
@@ -242,6 +244,11 @@ QCoro::Task<> ServiceRabbit::onConnected()
         } catch (...) {
             failure = std::current_exception();
         }
+    }
+    if (amqp->session() != session) {
+        // Stopped during the set-up: whatever runs now owns the link; this session asks for nothing.
+        logI(QStringLiteral("Rabbit onConnected: сессия AMQP [%1] закрыта во время настройки очереди").arg(session));
+        throw std::runtime_error("Отключено от AMQP сервера.");
     }
     if (failure) {
         logE(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(queue), AnyError::fromException(failure).toString());
@@ -306,6 +313,10 @@ QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect)
 {
     auto self = shared_from_this();
     logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(flag(m_isConnected), flag(suppressReconnect)));
+    // A start still in flight ends now: its session is about to close.
+    if (auto start = std::exchange(m_start, nullptr)) {
+        start->fail(std::make_exception_ptr(std::runtime_error("Rabbit stopListen: подключение остановлено")));
+    }
     // The closing consumer's end is no longer this service's business.
     ++m_listenGeneration;
     m_consumer.reset();

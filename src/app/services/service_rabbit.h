@@ -96,7 +96,9 @@ public:
 private:
     QCoro::Task<> startListenImpl(RabbitMQConfig config);
     QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
-    QCoro::Task<> onConnected();
+    // Sets up the queue and the consumer of AMQP session `session`; throws when that fails or
+    // when the session was closed meanwhile.
+    QCoro::Task<> onConnected(int session);
     void onError(const std::exception &error);
     void onDisconnected();
     void watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer, int generation, const QString &queue);
@@ -111,5 +113,7 @@ private:
     int m_listenGeneration = 0;
     bool m_isDisposed = false;
     std::optional<QFuture<void>> m_pendingStart;
+    // The start in flight: a stop ends it at once, so that nothing waits on a closed session.
+    std::shared_ptr<OnceCompleter> m_start;
     std::shared_ptr<AmqpConsumer> m_consumer;
 };

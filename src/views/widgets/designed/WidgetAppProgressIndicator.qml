@@ -64,6 +64,7 @@ Item {
         id: dots
         Item {
             objectName: "progressDots"
+            readonly property bool turning: turn.running
             implicitWidth: 2 * root.dotSize + root.dotGap
             implicitHeight: implicitWidth
 
@@ -83,11 +84,13 @@ Item {
             }
 
             RotationAnimator on rotation {
+                id: turn
                 from: 0
                 to: 360
                 duration: 1000
                 loops: Animation.Infinite
-                running: true
+                // Only while shown: a hidden indicator must not keep the scene redrawing.
+                running: root.visible
             }
         }
     }
