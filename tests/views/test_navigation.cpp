@@ -160,6 +160,9 @@ private slots:
         env.clock().advance(std::chrono::milliseconds(100));
         progress.cancel();
         QCOMPARE(cancelled, 10);
+        // A second back action while it closes cancels it only once.
+        progress.cancel();
+        QCOMPARE(cancelled, 10);
         env.clock().advance(std::chrono::milliseconds(100));
         QVERIFY(!progress.isShown());
     }

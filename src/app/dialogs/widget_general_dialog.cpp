@@ -9,7 +9,7 @@ QUrl WidgetGeneralDialog::frameSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/widgets/WidgetGeneralDialog.qml"));
 }
 
-QCoro::Task<QVariant> WidgetGeneralDialog::show(const QUrl &contentSource, QObject *viewModel, const QString &routeName,
+QCoro::Task<QVariant> WidgetGeneralDialog::show(QUrl contentSource, QObject *viewModel, QString routeName,
                                                 bool isCancelable)
 {
     auto navigator = di::isRegistered<ToolsNavigator>() ? di::get<ToolsNavigator>() : nullptr;

@@ -22,6 +22,7 @@ public:
     // `viewModel` (the route takes it over). With `isCancelable`, a tap beside the box or on the
     // close icon closes it with true, and the back action without a value. Completes with the
     // route's result; with no value at once when the navigator has no view yet.
-    static QCoro::Task<QVariant> show(const QUrl &contentSource, QObject *viewModel, const QString &routeName,
+    // (A coroutine: it takes its arguments by value, as they must outlive the caller's.)
+    static QCoro::Task<QVariant> show(QUrl contentSource, QObject *viewModel, QString routeName,
                                       bool isCancelable = true);
 };

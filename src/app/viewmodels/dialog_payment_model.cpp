@@ -10,20 +10,6 @@
 
 using namespace view_design;
 
-namespace {
-
-// Basic, classic, and modern by theme.
-QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
-{
-    const ServiceQuorelDesign &d = design();
-    if (d.activePreset() == DesignPreset::modern) {
-        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
-    }
-    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
-}
-
-} // namespace
-
 DialogPaymentModel::DialogPaymentModel(QObject *parent) : QObject(parent)
 {
     auto *designService = di::get<ServiceQuorelDesign>().get();

@@ -14,15 +14,6 @@ using namespace view_design;
 
 namespace {
 
-QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
-{
-    const ServiceQuorelDesign &d = design();
-    if (d.activePreset() == DesignPreset::modern) {
-        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
-    }
-    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
-}
-
 TextStyle small2(const QColor &color)
 {
     return design().textStyle(QStringLiteral("small_2")).withColor(color);

@@ -27,6 +27,9 @@ void ToolsProgressIndicator::cancel()
         return;
     }
     const DialogParams first = m_requests.first();
+    // It stays open for the hide delay: a second back action in that time cancels nothing.
+    m_requests.first().isCancelable = false;
+    m_requests.first().onCancel = nullptr;
     hide(first.key);
     if (first.onCancel) {
         first.onCancel();
