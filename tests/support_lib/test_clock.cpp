@@ -87,10 +87,12 @@ private slots:
     {
         TestEnvironment env;
         bool resumed = false;
-        auto task = [&]() -> QCoro::Task<> {
+        // A coroutine lambda takes what it needs as parameters: its captures die with the
+        // lambda object, before the coroutine resumes.
+        auto task = [](bool &flag) -> QCoro::Task<> {
             co_await delay(5min);
-            resumed = true;
-        }();
+            flag = true;
+        }(resumed);
         env.clock().advance(4min);
         QVERIFY(!resumed);
         env.clock().advance(1min);
