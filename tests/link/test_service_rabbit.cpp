@@ -26,6 +26,18 @@ QString createdAt(VirtualClock &clock, qint64 offsetMs)
     return clock.now().toUTC().addMSecs(offsetMs).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
+// The test broker's address and account, as the backend hands them out.
+RabbitMQConfig testBrokerConfig()
+{
+    RabbitMQConfig config;
+    config.host = TestBroker::host();
+    config.port = QString::number(TestBroker::port());
+    config.user = TestBroker::user();
+    config.password = TestBroker::password();
+    config.vhost = TestBroker::vhost();
+    return config;
+}
+
 bool connectLink(TestEnvironment &env, LinkWorld &world)
 {
     const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
@@ -270,12 +282,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world;
         world.terminals.setBroker(std::nullopt);
-        RabbitMQConfig config;
-        config.host = TestBroker::host();
-        config.port = QString::number(TestBroker::port());
-        config.user = TestBroker::user();
-        config.password = TestBroker::password();
-        config.vhost = TestBroker::vhost();
+        const RabbitMQConfig config = testBrokerConfig();
         TestBroker::declareQueue(world.queueName());
         auto rabbit = world.rabbit();
         auto first = rabbit->startListen(config);
@@ -297,12 +304,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world;
         world.terminals.setBroker(std::nullopt);
-        RabbitMQConfig config;
-        config.host = TestBroker::host();
-        config.port = QString::number(TestBroker::port());
-        config.user = TestBroker::user();
-        config.password = TestBroker::password();
-        config.vhost = TestBroker::vhost();
+        const RabbitMQConfig config = testBrokerConfig();
         TestBroker::declareQueue(world.queueName());
         auto rabbit = world.rabbit();
         auto first = rabbit->startListen(config);
@@ -328,12 +330,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world;
         world.terminals.setBroker(std::nullopt);
-        RabbitMQConfig config;
-        config.host = TestBroker::host();
-        config.port = QString::number(TestBroker::port());
-        config.user = TestBroker::user();
-        config.password = TestBroker::password();
-        config.vhost = TestBroker::vhost();
+        const RabbitMQConfig config = testBrokerConfig();
         bool failed = false;
         try {
             driveTask(env.clock(), world.rabbit()->startListen(config));
