@@ -5,7 +5,7 @@
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"

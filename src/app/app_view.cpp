@@ -1,7 +1,7 @@
 #include "app/app_view.h"
 
 #include "app/context_screenshots.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 

@@ -8,6 +8,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
+#include "app/libs/quorel_core/translate/translator_service.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -18,13 +19,14 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_log_sender.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -48,6 +50,9 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceLogSender>([] { return std::make_shared<ServiceLogSender>(terminalIdForLogs); });
     support_di::LogOutputs additionalOutputs{std::make_shared<LogSenderOutput>(registry.get<ServiceLogSender>())};
     co_await support_di::setupSupportDI(additionalOutputs);
+    // The reader of the translation table belongs to the white-label core, above the support
+    // library: it joins the support services here.
+    registry.registerLazySingleton<TranslatorService>([] { return std::make_shared<TranslatorService>(); });
 
     // The error reporter is the Sentry client. It keeps what is reported until start-up starts
     // it (or finds it switched off).
@@ -82,7 +87,7 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
-    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });

@@ -1,4 +1,4 @@
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
 
@@ -50,17 +50,16 @@ private slots:
         QCOMPARE(di::get<ServiceDisplayScale>()->defaultSize(), QSizeF(1024, 768));
     }
 
-    void listenersRunInOrderAfterEachRecomputation()
+    void eachRecomputationSignalsOnceWithTheNewFactors()
     {
         TestEnvironment env;
         ServiceDisplayScale scale;
-        QStringList calls;
-        scale.addListener([&] { calls << "a"; });
-        const int b = scale.addListener([&] { calls << "b"; });
+        QList<double> seen;
+        QObject::connect(&scale, &ServiceDisplayScale::scaleChanged, [&] { seen << scale.widthFactor(); });
         scale.init(QSizeF(1920, 1080), 1.0);
-        scale.removeListener(b);
         scale.init(QSizeF(1024, 768), 1.0);
-        QCOMPARE(calls, (QStringList{"a", "b", "a"}));
+        scale.init(static_cast<const QWindow *>(nullptr));
+        QCOMPARE(seen, (QList<double>{1.875, 1.0}));
     }
 
     void absentWindowKeepsTheFactors()

@@ -38,6 +38,8 @@ private:
     std::unique_ptr<ServiceAppContext> m_service;
     EventSubscription m_subscription;
     int m_events = 0;
+    // Signals seen; every change is announced once as a signal and once on the bus.
+    int m_signals = 0;
     // What a subscriber found in the service when the event arrived.
     QList<std::optional<AppContext>> m_seen;
 };
@@ -47,9 +49,11 @@ void TestServiceAppContext::init()
     m_environment = std::make_unique<TestEnvironment>();
     auto bus = std::make_shared<ToolsEventBus>();
     di::registry().registerSingleton<ToolsEventBus>(bus);
-    m_service = std::make_unique<ServiceAppContext>();
+    m_service = std::make_unique<ServiceAppContext>(bus);
     m_events = 0;
+    m_signals = 0;
     m_seen.clear();
+    QObject::connect(m_service.get(), &ServiceAppContext::contextChanged, [this] { ++m_signals; });
     m_subscription = EventSubscription(bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
         ++m_events;
         m_seen.append(m_service->appContext());
@@ -117,6 +121,7 @@ void TestServiceAppContext::everyContextReplacesThePrevious()
     // The same context again is still announced: the POS sent it.
     m_service->setContext(second);
     QCOMPARE(m_events, 3);
+    QCOMPARE(m_signals, 3);
     QVERIFY(m_seen.at(0) == first);
     QVERIFY(m_seen.at(1) == second);
     QVERIFY(m_service->appContext()->isPaymentScreen());
@@ -140,6 +145,7 @@ void TestServiceAppContext::clearWithoutContextPostsNothing()
     m_service->clear();
     m_service->clear();
     QCOMPARE(m_events, 2);
+    QCOMPARE(m_signals, 2);
 }
 
 void TestServiceAppContext::addsFailedImageOnce_data()
@@ -171,6 +177,7 @@ void TestServiceAppContext::addsFailedImageOnce()
     QCOMPARE(m_service->failedImageUrls(), failed);
     // The caller decides when the screen is rebuilt.
     QCOMPARE(m_events, 0);
+    QCOMPARE(m_signals, 0);
 }
 
 void TestServiceAppContext::failedImagesOutliveTheContext()

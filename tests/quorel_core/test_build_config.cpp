@@ -2,7 +2,7 @@
 #include "app/libs/quorel_core/models/build_config.h"
 #include "app/libs/quorel_core/models/build_config_fetch_error.h"
 #include "app/libs/quorel_core/tools/tools_design_image.h"
-#include "app/tools/tools_links.h"
+#include "app/libs/quorel_core/tools/tools_links.h"
 #include "configs/config_product.h"
 #include "design_services.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 #include "qml_scene.h"
 
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/screen_home_model.h"
 #include "clock_driver.h"

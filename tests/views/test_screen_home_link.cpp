@@ -3,7 +3,7 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "app/services/service_terminals.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"

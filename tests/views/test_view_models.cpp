@@ -515,6 +515,39 @@ private slots:
                                        .arg(window.height())));
     }
 
+    // Each change reaches the home screen once: one redraw, whatever else listens to it.
+    void oneRedrawPerChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new context") << "context";
+        QTest::newRow("the context cleared") << "clear";
+        QTest::newRow("the display scale") << "scale";
+        QTest::newRow("the preset switched on the debug screen") << "preset";
+        QTest::newRow("the colour theme switched on the debug screen") << "theme";
+    }
+
+    void oneRedrawPerChange()
+    {
+        QFETCH(QString, change);
+        TestEnvironment env;
+        registerViewServices();
+        di::get<ServiceAppContext>()->setContext(AppContext());
+        ScreenHomeModel home;
+        QSignalSpy changed(&home, &ScreenHomeModel::changed);
+        if (change == "context") {
+            di::get<ServiceAppContext>()->setContext(AppContext());
+        } else if (change == "clear") {
+            di::get<ServiceAppContext>()->clear();
+        } else if (change == "scale") {
+            di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
+        } else if (change == "preset") {
+            di::get<ServiceQuorelDesign>()->setDesignConfigType(QStringLiteral("classic"));
+        } else {
+            di::get<ServiceQuorelDesign>()->setDesignConfigColor(QStringLiteral("dark"));
+        }
+        QCOMPARE(changed.size(), 1);
+    }
+
     void scaleListenerLeavesWithThePage()
     {
         TestEnvironment env;

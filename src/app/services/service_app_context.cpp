@@ -1,12 +1,17 @@
 #include "app/services/service_app_context.h"
 
 #include "app/models/events.h"
-#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+
+ServiceAppContext::ServiceAppContext(std::shared_ptr<ToolsEventBus> eventBus, QObject *parent)
+    : QObject(parent), m_eventBus(std::move(eventBus))
+{
+}
 
 void ServiceAppContext::setContext(AppContext context)
 {
     m_appContext = std::move(context);
-    postChanged();
+    notifyChanged();
 }
 
 void ServiceAppContext::clear()
@@ -15,7 +20,7 @@ void ServiceAppContext::clear()
         return;
     }
     m_appContext.reset();
-    postChanged();
+    notifyChanged();
 }
 
 bool ServiceAppContext::addFailedImageUrl(const QString &url)
@@ -56,7 +61,10 @@ QList<Promotion> ServiceAppContext::getPromotions() const
     return promotions;
 }
 
-void ServiceAppContext::postChanged()
+void ServiceAppContext::notifyChanged()
 {
-    di::get<ToolsEventBus>()->post(EventAppContextChanged());
+    emit contextChanged();
+    if (m_eventBus) {
+        m_eventBus->post(EventAppContextChanged());
+    }
 }

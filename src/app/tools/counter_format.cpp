@@ -1,5 +1,8 @@
 #include "app/tools/counter_format.h"
 
+#include "support/tools/tools_mapper.h"
+
+#include <algorithm>
 #include <cmath>
 
 QString CounterFormat::format(double value, int precision, const QString &separator)
@@ -12,19 +15,12 @@ QString CounterFormat::format(double value, int precision, const QString &separa
     // Halves away from zero; the tiny nudge keeps 0.005 × 100 (0.49999…) from rounding down.
     const double scaled = std::round(std::abs(value) * scale * (1 + 1e-12));
     const QString digits = QString::number(scaled, 'f', 0).rightJustified(precision + 1, QLatin1Char('0'));
-    const QString integer = digits.left(digits.size() - precision);
-    const QString fraction = digits.right(precision);
-
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0) {
-            grouped += separator;
-        }
-        grouped += integer[i];
+    QString plain = digits.left(digits.size() - precision);
+    if (value < 0 && scaled > 0) {
+        plain.prepend(QLatin1Char('-'));
     }
-    QString text = (value < 0 && scaled > 0) ? QStringLiteral("-") + grouped : grouped;
     if (precision > 0) {
-        text += QLatin1Char('.') + fraction;
+        plain += QLatin1Char('.') + digits.right(precision);
     }
-    return text;
+    return ToolsMapper::groupThousands(plain, separator);
 }

@@ -2,7 +2,6 @@
 
 #include "app/app_translates.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/view_design.h"
@@ -15,11 +14,8 @@ DialogPaymentModel::DialogPaymentModel(QObject *parent) : QObject(parent)
     auto *designService = di::get<ServiceQuorelDesign>().get();
     connect(designService, &ServiceQuorelDesign::designChanged, this, &DialogPaymentModel::changed);
     connect(designService, &ServiceQuorelDesign::textStylesChanged, this, &DialogPaymentModel::changed);
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_contextChanged = EventSubscription(
-            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { refresh(); }));
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &DialogPaymentModel::refresh);
     refresh();
 }
 
@@ -27,8 +23,7 @@ DialogPaymentModel::~DialogPaymentModel() = default;
 
 void DialogPaymentModel::refresh()
 {
-    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     m_order = (context && context->order) ? *context->order : Order();
     emit changed();
 }

@@ -2,13 +2,14 @@
 
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/order.h"
-#include "support/events/tools_event_bus.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
+
+class ServiceAppContext;
 
 // The payment overlay: "being paid" with a busy indicator, then "paid" with the done mark and,
 // for a known client who earned points, the points line. Follows the current context and the
@@ -60,6 +61,5 @@ signals:
 
 private:
     Order m_order;
-    std::shared_ptr<ToolsEventBus> m_eventBus;
-    EventSubscription m_contextChanged;
+    std::shared_ptr<ServiceAppContext> m_contextService;
 };

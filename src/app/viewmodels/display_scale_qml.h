@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 
 #include <QObject>
 #include <QQmlEngine>

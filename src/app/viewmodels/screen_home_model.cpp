@@ -7,7 +7,7 @@
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
@@ -15,6 +15,7 @@
 #include "app/viewmodels/view_design.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
+#include "support/logger/log_text.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
@@ -23,15 +24,6 @@
 
 using namespace view_design;
 
-namespace {
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
-
 ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
 {
     // Remote log shipping starts with the home screen (a second start does nothing). The debug
@@ -39,23 +31,17 @@ ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
     if (di::isRegistered<ServiceLogSender>()) {
         di::get<ServiceLogSender>()->init();
     }
-    m_scaleListener = di::get<ServiceDisplayScale>()->addListener([this] { redraw(); });
+    // One redraw per change: the design service signals every rebuild (a debug switch of the
+    // preset or theme included), so the bus's EventDesignUpdate is not listened to as well.
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &ScreenHomeModel::redraw);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &ScreenHomeModel::redraw);
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::redraw);
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_designUpdate = EventSubscription(
-            m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { redraw(); }));
-        m_contextChanged = EventSubscription(
-            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { redraw(); }));
-    }
     redraw();
 }
 
 ScreenHomeModel::~ScreenHomeModel()
 {
-    if (di::isRegistered<ServiceDisplayScale>()) {
-        di::get<ServiceDisplayScale>()->removeListener(m_scaleListener);
-    }
     m_serviceButtonsTimer.cancel();
 }
 
@@ -81,7 +67,7 @@ QColor ScreenHomeModel::leftPanelColor() const
 
 void ScreenHomeModel::redraw()
 {
-    auto contextService = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>() : nullptr;
+    const auto &contextService = m_contextService;
     const std::optional<AppContext> context = contextService ? contextService->appContext() : std::nullopt;
     const bool idle = context && !context->orderOpened.value_or(false) && !contextService->getGreetingPromoImages().isEmpty();
 
@@ -94,7 +80,7 @@ void ScreenHomeModel::redraw()
         auto scale = di::get<ServiceDisplayScale>();
         const QSizeF design = scale->isWideScreen() ? ServiceDisplayScale::wideDesignSize() : ServiceDisplayScale::squareDesignSize();
         logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
-                 .arg(flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
+                 .arg(LogText::flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
                       QString::number(design.height() * scale->heightFactor())));
         const std::optional<Order> &order = context ? context->order : std::nullopt;
         m_mode = Mode::Panels;
@@ -140,8 +126,7 @@ Json ScreenHomeModel::onDebugTap() const
     const bool hasConfig = terminals && terminals->connectData() && terminals->connectData()->config.data;
     // The settings PIN is a secret: masked like every logged record.
     payload["config"] = hasConfig ? JsonMask::masked(terminals->connectData()->config.data->toJson()) : Json(nullptr);
-    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     payload["context"] = context ? context->toJson() : Json(nullptr);
     payload["startPayloadData"] = App::startPayloadData ? App::startPayloadData->toJson() : Json(nullptr);
     return payload;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "support/events/tools_event_bus.h"
 #include "support/json/json.h"
 #include "support/rest/any_error.h"
 #include "support/time/timer.h"
@@ -12,6 +11,8 @@
 #include <QQmlEngine>
 
 #include <memory>
+
+class ServiceAppContext;
 
 // The home screen, the application's only page. After its first frame it brings the terminal
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
@@ -94,8 +95,5 @@ private:
     bool m_serviceButtons = false;
     bool m_checkStarted = false;
     Timer m_serviceButtonsTimer;
-    int m_scaleListener = -1;
-    std::shared_ptr<ToolsEventBus> m_eventBus;
-    EventSubscription m_designUpdate;
-    EventSubscription m_contextChanged;
+    std::shared_ptr<ServiceAppContext> m_contextService;
 };

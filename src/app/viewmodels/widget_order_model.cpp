@@ -4,7 +4,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/tools/tools_color.h"
@@ -31,11 +31,8 @@ WidgetOrderModel::WidgetOrderModel(QObject *parent)
     auto *designService = di::get<ServiceQuorelDesign>().get();
     connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
     connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_contextChanged = EventSubscription(
-            m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { refresh(); }));
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetOrderModel::refresh);
     refresh();
 }
 
@@ -54,8 +51,7 @@ void WidgetOrderModel::setServiceButtons(bool value)
 
 void WidgetOrderModel::refresh()
 {
-    const auto &context = di::isRegistered<ServiceAppContext>() ? di::get<ServiceAppContext>()->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     m_order = (context && context->order) ? *context->order : Order();
     m_rule = context ? context->roundingRule : RoundingRule::down;
 

@@ -4,13 +4,14 @@
 #include "app/models/app_context/app_context.h"
 #include "app/viewmodels/order_lines_model.h"
 #include "app/viewmodels/widget_order_summary_model.h"
-#include "support/events/tools_event_bus.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
+
+class ServiceAppContext;
 
 // The order view: the title bar, the order's lines, the loyalty tiles and the summary of the
 // current display context (an empty order while there is none). Follows every new context, a
@@ -102,6 +103,5 @@ private:
     bool m_serviceButtons = false;
     OrderLinesModel *m_lines;
     WidgetOrderSummaryModel *m_summary;
-    std::shared_ptr<ToolsEventBus> m_eventBus;
-    EventSubscription m_contextChanged;
+    std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -1,6 +1,5 @@
 #include "support/app/support_di.h"
 
-#include "app/libs/quorel_core/translate/translator_service.h"
 #include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
@@ -73,7 +72,6 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
     registry.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ToolsVersionChecker>([] { return std::make_shared<ToolsVersionChecker>(); });
-    registry.registerLazySingleton<TranslatorService>([] { return std::make_shared<TranslatorService>(); });
     registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
     registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
     registry.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });

@@ -8,29 +8,29 @@
 
 namespace {
 
-QString target(const HttpRequestOptions &options)
+QString bracketedTarget(const HttpRequestOptions &options)
 {
-    return QLatin1Char('[') + QString::fromLatin1(options.method) + QLatin1Char(' ') + options.uriText() + QLatin1Char(']');
+    return QLatin1Char('[') + HttpLogText::target(options) + QLatin1Char(']');
 }
 
 } // namespace
 
 QString CompactLogInterceptor::requestLine(const HttpRequestOptions &options)
 {
-    return QStringLiteral("=> ") + target(options) + QStringLiteral(" headers[") + HttpLogText::headers(options.headers)
+    return QStringLiteral("=> ") + bracketedTarget(options) + QStringLiteral(" headers[") + HttpLogText::headers(options.headers)
         + QStringLiteral("] data[") + HttpLogText::requestBody(options.body) + QLatin1Char(']');
 }
 
 QString CompactLogInterceptor::responseLine(const HttpResponse &response)
 {
-    return QStringLiteral("<= ") + target(response.request) + QStringLiteral(" code[") + QString::number(response.statusCode)
+    return QStringLiteral("<= ") + bracketedTarget(response.request) + QStringLiteral(" code[") + QString::number(response.statusCode)
         + QStringLiteral("] headers[") + HttpLogText::headers(response.headers) + QStringLiteral("] data[")
         + HttpLogText::responseBody(response.body) + QLatin1Char(']');
 }
 
 QString CompactLogInterceptor::errorLine(const HttpError &error)
 {
-    const QString where = target(error.request());
+    const QString where = bracketedTarget(error.request());
     const QString headers = HttpLogText::headers(error.request().headers);
     if (const auto &response = error.response()) {
         const QString status = QString::number(response->statusCode);
@@ -55,7 +55,7 @@ QCoro::Task<HttpResponse> CompactLogInterceptor::onResponse(HttpResponse respons
     if (di::isRegistered<SlowRequestSimulation>()) {
         const auto slowBy = di::get<SlowRequestSimulation>()->delayFor(response.request.uriText());
         if (slowBy) {
-            TaggedLogger::error(kTag, QStringLiteral("!= ") + target(response.request) + QStringLiteral(" headers[")
+            TaggedLogger::error(kTag, QStringLiteral("!= ") + bracketedTarget(response.request) + QStringLiteral(" headers[")
                                           + HttpLogText::headers(response.headers) + QStringLiteral("] Запрос замедлен!"));
             co_await delay(*slowBy);
         }

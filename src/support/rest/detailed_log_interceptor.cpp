@@ -3,18 +3,9 @@
 #include "support/logger/logger_extension.h"
 #include "support/rest/http_log_text.h"
 
-namespace {
-
-QString target(const HttpRequestOptions &options)
-{
-    return QString::fromLatin1(options.method) + QLatin1Char(' ') + options.uriText();
-}
-
-} // namespace
-
 QCoro::Task<HttpRequestOptions> DetailedLogInterceptor::onRequest(HttpRequestOptions options)
 {
-    TaggedLogger::info(kTag, QStringLiteral("request [") + target(options) + QLatin1Char(']'));
+    TaggedLogger::info(kTag, QStringLiteral("request [") + HttpLogText::target(options) + QLatin1Char(']'));
     TaggedLogger::info(kTag, QStringLiteral("request headers [") + HttpLogText::headers(options.headers) + QLatin1Char(']'));
     TaggedLogger::info(kTag, QStringLiteral("request body [") + HttpLogText::requestBody(options.body) + QLatin1Char(']'));
     co_return options;
@@ -22,7 +13,7 @@ QCoro::Task<HttpRequestOptions> DetailedLogInterceptor::onRequest(HttpRequestOpt
 
 QCoro::Task<HttpResponse> DetailedLogInterceptor::onResponse(HttpResponse response)
 {
-    TaggedLogger::info(kTag, QStringLiteral("response [") + target(response.request) + QStringLiteral("] code[")
+    TaggedLogger::info(kTag, QStringLiteral("response [") + HttpLogText::target(response.request) + QStringLiteral("] code[")
                                  + QString::number(response.statusCode) + QLatin1Char(']'));
     TaggedLogger::info(kTag, QStringLiteral("response headers [") + HttpLogText::headers(response.headers) + QLatin1Char(']'));
     TaggedLogger::info(kTag, QStringLiteral("response body [") + HttpLogText::responseBody(response.body) + QLatin1Char(']'));
@@ -31,7 +22,7 @@ QCoro::Task<HttpResponse> DetailedLogInterceptor::onResponse(HttpResponse respon
 
 QCoro::Task<HttpResult> DetailedLogInterceptor::onError(HttpError error)
 {
-    TaggedLogger::info(kTag, QStringLiteral("error [") + target(error.request()) + QStringLiteral("] [") + error.typeName()
+    TaggedLogger::info(kTag, QStringLiteral("error [") + HttpLogText::target(error.request()) + QStringLiteral("] [") + error.typeName()
                                  + QStringLiteral("] [") + error.message() + QLatin1Char(']'));
     if (const auto &response = error.response()) {
         TaggedLogger::info(kTag, QStringLiteral("error response code[") + QString::number(response->statusCode)

@@ -73,6 +73,11 @@ QList<QPair<QString, QString>> HttpLogText::headerPairs(const HttpHeaders &heade
     return pairs;
 }
 
+QString HttpLogText::target(const HttpRequestOptions &options)
+{
+    return QString::fromLatin1(options.method) + QLatin1Char(' ') + options.uriText();
+}
+
 QString HttpLogText::headers(const HttpHeaders &headers)
 {
     QStringList lines;

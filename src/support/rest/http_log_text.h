@@ -9,6 +9,9 @@ namespace HttpLogText {
 
 inline constexpr const char *kMask = "***";
 
+// "METHOD uri" of a request.
+QString target(const HttpRequestOptions &options);
+
 // "name: value; name: value"; a header given several times shows its values joined by ", ".
 QString headers(const HttpHeaders &headers);
 // Headers as name and text, secrets masked (error reports).

@@ -80,7 +80,7 @@ QString ToolsMapper::padTwoAfterDot(const QString &plain)
     return plain;
 }
 
-QString ToolsMapper::groupThousands(const QString &plain)
+QString ToolsMapper::groupThousands(const QString &plain, const QString &separator)
 {
     const qsizetype dot = plain.indexOf(QLatin1Char('.'));
     const QString integer = dot < 0 ? plain : plain.left(dot);
@@ -93,7 +93,7 @@ QString ToolsMapper::groupThousands(const QString &plain)
     int counted = 0;
     for (qsizetype i = integer.size() - 1; i >= digitsStart; --i) {
         if (counted > 0 && counted % 3 == 0) {
-            grouped.prepend(QChar(0x00A0));
+            grouped.prepend(separator);
         }
         grouped.prepend(integer.at(i));
         ++counted;

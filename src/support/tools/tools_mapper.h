@@ -31,9 +31,9 @@ public:
     // ("-1234.5": digits, an optional "-" and an optional ".").
     // At least two digits after the point: "5" -> "5.00", "12.5" -> "12.50", "0.055" unchanged.
     static QString padTwoAfterDot(const QString &plain);
-    // No-break spaces (U+00A0) between groups of three digits of the integer part; the sign
-    // stays in front of the digits: "-1234.50" -> "-1\u00A0234.50".
-    static QString groupThousands(const QString &plain);
+    // `separator` (by default a no-break space, U+00A0) between groups of three digits of the
+    // integer part; the sign stays in front of the digits: "-1234.50" -> "-1\u00A0234.50".
+    static QString groupThousands(const QString &plain, const QString &separator = QString(QChar(0x00A0)));
     // The text without its fraction when the fraction is "00": "1\u00A0234.00" -> "1\u00A0234".
     static QString dropZeroFraction(const QString &text);
 };

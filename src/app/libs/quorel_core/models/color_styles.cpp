@@ -7,11 +7,11 @@
 
 namespace {
 
-using Field = std::optional<QColor> ColorStyles::*;
+using ColorStylesField = std::optional<QColor> ColorStyles::*;
 
-const std::array<std::pair<const char *, Field>, 21> &fields()
+const std::array<std::pair<const char *, ColorStylesField>, 21> &colorStylesFields()
 {
-    static const std::array<std::pair<const char *, Field>, 21> table{{
+    static const std::array<std::pair<const char *, ColorStylesField>, 21> table{{
         {"plain_1", &ColorStyles::plain1},
         {"plain_2", &ColorStyles::plain2},
         {"basic_1", &ColorStyles::basic1},
@@ -43,7 +43,7 @@ ColorStyles ColorStyles::fromJson(const Json &json)
 {
     JsonRead::requireObject(json);
     ColorStyles styles;
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : colorStylesFields()) {
         auto it = json.find(key);
         if (it != json.end()) {
             styles.*field = JsonRead::member(key, [&] { return ColorConverterNullable::fromJson(*it); });
@@ -55,7 +55,7 @@ ColorStyles ColorStyles::fromJson(const Json &json)
 Json ColorStyles::toJson() const
 {
     Json json = Json::object();
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : colorStylesFields()) {
         if (this->*field) {
             json[key] = ColorConverterNullable::toJson(this->*field);
         }

@@ -5,11 +5,11 @@
 
 namespace {
 
-using Field = std::optional<Json> DesignConfigQuestionnaire::*;
+using QuestionnaireField = std::optional<Json> DesignConfigQuestionnaire::*;
 
-const std::array<std::pair<const char *, Field>, 5> &fields()
+const std::array<std::pair<const char *, QuestionnaireField>, 5> &questionnaireFields()
 {
-    static const std::array<std::pair<const char *, Field>, 5> table{{
+    static const std::array<std::pair<const char *, QuestionnaireField>, 5> table{{
         {"sex", &DesignConfigQuestionnaire::sex},
         {"email", &DesignConfigQuestionnaire::email},
         {"last_name", &DesignConfigQuestionnaire::lastName},
@@ -25,7 +25,7 @@ DesignConfigQuestionnaire DesignConfigQuestionnaire::fromJson(const Json &json)
 {
     JsonRead::requireObject(json);
     DesignConfigQuestionnaire questionnaire;
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : questionnaireFields()) {
         auto it = json.find(key);
         if (it != json.end() && !it->is_null()) {
             questionnaire.*field = *it;
@@ -37,7 +37,7 @@ DesignConfigQuestionnaire DesignConfigQuestionnaire::fromJson(const Json &json)
 Json DesignConfigQuestionnaire::toJson() const
 {
     Json json = Json::object();
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : questionnaireFields()) {
         if (this->*field) {
             json[key] = *(this->*field);
         }

@@ -7,11 +7,11 @@
 
 namespace {
 
-using Field = std::optional<TextStyle> FontStyles::*;
+using FontStylesField = std::optional<TextStyle> FontStyles::*;
 
-const std::array<std::pair<const char *, Field>, 7> &fields()
+const std::array<std::pair<const char *, FontStylesField>, 7> &fontStylesFields()
 {
-    static const std::array<std::pair<const char *, Field>, 7> table{{
+    static const std::array<std::pair<const char *, FontStylesField>, 7> table{{
         {"small", &FontStyles::styleSmall},
         {"small_2", &FontStyles::styleSmall2},
         {"medium", &FontStyles::styleMedium},
@@ -29,7 +29,7 @@ FontStyles FontStyles::fromJson(const Json &json)
 {
     JsonRead::requireObject(json);
     FontStyles styles;
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : fontStylesFields()) {
         auto it = json.find(key);
         if (it != json.end()) {
             styles.*field = JsonRead::member(key, [&] { return TextStyleConverterNullable::fromJson(*it); });
@@ -41,7 +41,7 @@ FontStyles FontStyles::fromJson(const Json &json)
 Json FontStyles::toJson() const
 {
     Json json = Json::object();
-    for (const auto &[key, field] : fields()) {
+    for (const auto &[key, field] : fontStylesFields()) {
         if (this->*field) {
             json[key] = TextStyleConverter::toJson(*(this->*field));
         }

@@ -1,7 +1,7 @@
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/tools/tools_links.h"
+#include "app/libs/quorel_core/tools/tools_links.h"
 #include "support/app/app_assets.h"
 
 DesignImageSource ToolsDesignImage::resolve(const QString &path)

@@ -10,11 +10,11 @@
 namespace {
 
 const QString kHeaderStart = QStringLiteral("Ключ");
-const QString kEscapedLineBreak = QStringLiteral("\\n");
+const QString kTableEscapedLineBreak = QStringLiteral("\\n");
 
 QString unescapeLineBreaks(QString text)
 {
-    return text.replace(kEscapedLineBreak, QStringLiteral("\n"));
+    return text.replace(kTableEscapedLineBreak, QStringLiteral("\n"));
 }
 
 QStringList languagesOf(const QString &headerLine)

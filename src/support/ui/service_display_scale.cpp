@@ -1,4 +1,4 @@
-#include "app/services/service_display_scale.h"
+#include "support/ui/service_display_scale.h"
 
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -41,22 +41,6 @@ void ServiceDisplayScale::init(QSizeF logicalSize, double devicePixelRatio)
     logI(QStringLiteral("ScaleFactor in app w[%1] h[%2] fs[%3]").arg(m_widthFactor).arg(m_heightFactor).arg(m_fontFactor));
 
     emit scaleChanged();
-    const auto listeners = m_listeners;
-    for (const auto &entry : listeners) {
-        entry.second();
-    }
-}
-
-int ServiceDisplayScale::addListener(Listener listener)
-{
-    const int id = ++m_nextListenerId;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ServiceDisplayScale::removeListener(int id)
-{
-    std::erase_if(m_listeners, [id](const auto &entry) { return entry.first == id; });
 }
 
 double NumExtensions::h(double value)

@@ -1,4 +1,4 @@
-#include "app/tools/tools_links.h"
+#include "app/libs/quorel_core/tools/tools_links.h"
 
 QString ToolsLinks::useGlobalLinkIfNeed(const QString &link, const QString &base)
 {

@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QSizeF>
 
-#include <functional>
-#include <vector>
-
 class QWindow;
 
 // Turns the design lengths of the views into window pixels. The window is compared with two
@@ -19,8 +16,6 @@ class ServiceDisplayScale : public QObject {
     Q_PROPERTY(bool wideScreen READ isWideScreen NOTIFY scaleChanged)
 
 public:
-    using Listener = std::function<void()>;
-
     explicit ServiceDisplayScale(QObject *parent = nullptr);
 
     // Recomputes from the window the views are shown in; an absent window leaves the factors.
@@ -38,14 +33,11 @@ public:
     QSizeF defaultSize() const { return m_defaultSize; }
     bool isWideScreen() const { return m_wide; }
 
-    // Listeners run in order after each recomputation.
-    int addListener(Listener listener);
-    void removeListener(int id);
-
     static QSizeF wideDesignSize() { return {1024, 768}; }
     static QSizeF squareDesignSize() { return {768, 768}; }
 
 signals:
+    // After each recomputation.
     void scaleChanged();
 
 private:
@@ -54,8 +46,6 @@ private:
     double m_heightFactor = 1.0;
     double m_widthFactor = 1.0;
     double m_fontFactor = 1.0;
-    int m_nextListenerId = 0;
-    std::vector<std::pair<int, Listener>> m_listeners;
 };
 
 // Number extensions of the views: a design length scaled to the window.
