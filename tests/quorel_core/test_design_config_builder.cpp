@@ -74,12 +74,12 @@ private slots:
             << QByteArray(R"({"preset":"basic","color_theme":"light"})") << QByteArray() << QByteArray() << "" << "dark" << false
             << "basic" << "plain_1" << "#ff000000";
         QTest::newRow("a higher layer's preset object replaces a lower one whole")
-            << QByteArray(R"({"design_config_basic":{"plain_1":"#222222"}})") << QByteArray()
-            << QByteArray(R"({"design_config_basic":{"general":"#111111"}})") << "" << "" << false << "basic" << "plain_1"
+            << QByteArray("{\"design_config_basic\":{\"plain_1\":\"#222222\"}}") << QByteArray()
+            << QByteArray("{\"design_config_basic\":{\"general\":\"#111111\"}}") << "" << "" << false << "basic" << "plain_1"
             << "#fffefefe";
         QTest::newRow("the higher layer's own key")
-            << QByteArray(R"({"design_config_basic":{"plain_1":"#222222"}})") << QByteArray()
-            << QByteArray(R"({"design_config_basic":{"general":"#111111"}})") << "" << "" << false << "basic" << "general"
+            << QByteArray("{\"design_config_basic\":{\"plain_1\":\"#222222\"}}") << QByteArray()
+            << QByteArray("{\"design_config_basic\":{\"general\":\"#111111\"}}") << "" << "" << false << "basic" << "general"
             << "#ff111111";
         QTest::newRow("the standard design ignores every layer")
             << QByteArray(R"({"preset":"classic"})") << QByteArray(R"({"preset":"classic"})") << QByteArray(R"({"preset":"classic"})")
@@ -88,7 +88,7 @@ private slots:
             << QByteArray(R"({"preset":"basic"})") << QByteArray() << QByteArray() << "classic" << "light" << true << "classic"
             << "basic_1" << "#ff080808";
         QTest::newRow("an unknown preset renders as basic without overlays")
-            << QByteArray(R"({"preset":"retro","color_styles":{"general":"#654321"}})") << QByteArray() << QByteArray() << "" << ""
+            << QByteArray("{\"preset\":\"retro\",\"color_styles\":{\"general\":\"#654321\"}}") << QByteArray() << QByteArray() << "" << ""
             << false << "basic" << "general" << "#ffff1e1e";
     }
 
