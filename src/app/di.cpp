@@ -19,6 +19,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
+#include "app/services/service_link_bring_up.h"
 #include "support/ui/service_display_scale.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_log_sender.h"
@@ -92,6 +93,11 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
     registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    // The home screen's link check, over the link services.
+    registry.registerLazySingleton<ServiceLinkBringUp>([] {
+        return std::make_shared<ServiceLinkBringUp>(
+            ServiceLinkBringUp::Steps::of(di::get<ServicePayloads>(), di::get<ServiceAuth>(), di::get<ServiceTerminals>()));
+    });
     // The one broker session of the program.
     registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });

@@ -3,7 +3,9 @@
 #include "app/models/events.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_link_bring_up.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -29,6 +31,10 @@ LinkWorld::LinkWorld(bool withBroker, QHash<QString, QString> settings) : Backen
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
     registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    registry.registerLazySingleton<ServiceLinkBringUp>([] {
+        return std::make_shared<ServiceLinkBringUp>(
+            ServiceLinkBringUp::Steps::of(di::get<ServicePayloads>(), di::get<ServiceAuth>(), di::get<ServiceTerminals>()));
+    });
     registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
 
     di::get<ServiceTerminals>()->init();

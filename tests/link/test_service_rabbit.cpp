@@ -117,101 +117,6 @@ private slots:
         QVERIFY2(line.startsWith(QStringLiteral("5\t")), qPrintable(line));
     }
 
-    void ignoredMessages_data()
-    {
-        QTest::addColumn<QString>("mutation");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("another screen's terminal id") << "terminal" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("another component") << "component" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("method ping: its terminal id counts as empty") << "ping" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("another task method") << "taskMethod" << ServiceRabbit::ignoredUnsupportedMethod;
-        QTest::newRow("context from another POS terminal") << "contextTerminal" << ServiceRabbit::ignoredOtherPosTerminal;
-        QTest::newRow("no launch payload") << "noPayload" << ServiceRabbit::ignoredOtherPosTerminal;
-        QTest::newRow("5 minutes 1 second in the future") << "future" << ServiceRabbit::ignoredFromTheFuture;
-        QTest::newRow("10.001 seconds older than the last") << "outdated" << ServiceRabbit::ignoredOutdated;
-    }
-
-    void ignoredMessages()
-    {
-        QFETCH(QString, mutation);
-        QFETCH(QString, reason);
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(connectLink(env, world));
-        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
-        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
-
-        ContextMessage message = world.context(QStringLiteral("2"), createdAt(env.clock(), 0));
-        if (mutation == "terminal") {
-            message.screenTerminalId = QStringLiteral("another-screen");
-        } else if (mutation == "component") {
-            message.componentKey = QStringLiteral("kitchen-screen-app");
-        } else if (mutation == "ping") {
-            message.method = QStringLiteral("ping");
-        } else if (mutation == "taskMethod") {
-            message.taskMethod = QStringLiteral("gs_show_banner");
-        } else if (mutation == "contextTerminal") {
-            message.contextTerminalId = QStringLiteral("pos-2");
-        } else if (mutation == "noPayload") {
-            world.setLaunchPayload(false);
-        } else if (mutation == "future") {
-            message.createdAt = createdAt(env.clock(), 301000);
-        } else if (mutation == "outdated") {
-            message.createdAt = createdAt(env.clock(), -10001);
-        }
-        QVERIFY(publishAll(world, {message.body()}));
-        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
-        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{reason, 1}}));
-        QCOMPARE(world.appliedOrderNumbers(), QStringList{"1"});
-        QVERIFY(world.rabbit()->isConnected());
-    }
-
-    void ordering_data()
-    {
-        QTest::addColumn<QList<qint64>>("offsets"); // milliseconds from now; kNoTime for none
-        QTest::addColumn<QStringList>("applied");
-        const qint64 none = kNoTime;
-        QTest::newRow("4 minutes ahead is applied") << QList<qint64>{240000} << QStringList{"0"};
-        QTest::newRow("10 seconds older is still applied") << QList<qint64>{0, -10000} << QStringList{"0", "1"};
-        QTest::newRow("10.001 seconds older is ignored") << QList<qint64>{0, -10001} << QStringList{"0"};
-        QTest::newRow("equal times are both applied") << QList<qint64>{0, 0} << QStringList{"0", "1"};
-        QTest::newRow("a slightly unsorted one moves the reference back") << QList<qint64>{0, -5000, -14000}
-                                                                           << QStringList{"0", "1", "2"};
-        QTest::newRow("without created_at the reference is cleared") << QList<qint64>{0, none, -3600000}
-                                                                       << QStringList{"0", "1", "2"};
-        QTest::newRow("an ignored one from the future leaves the reference") << QList<qint64>{0, 301000, -10001}
-                                                                               << QStringList{"0"};
-    }
-
-    void ordering()
-    {
-        QFETCH(QList<qint64>, offsets);
-        QFETCH(QStringList, applied);
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(connectLink(env, world));
-        QList<QByteArray> bodies;
-        for (int i = 0; i < offsets.size(); ++i) {
-            const auto time = offsets[i] == kNoTime ? std::nullopt : std::optional<QString>(createdAt(env.clock(), offsets[i]));
-            bodies.append(world.context(QString::number(i), time).body());
-        }
-        QVERIFY(publishAll(world, bodies));
-        QCOMPARE(world.appliedOrderNumbers(), applied);
-    }
-
-    void aReferenceFromTheFutureIsReset()
-    {
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(connectLink(env, world));
-        QVERIFY(publishAll(world, {world.context(QStringLiteral("0"), createdAt(env.clock(), 240000)).body()}));
-        // The local clock is set back by 2 minutes: the last applied time is now 6 minutes ahead.
-        env.clock().setNow(env.clock().nowPoint() - 2min);
-        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), -60000)).body()}));
-        QCOMPARE(world.appliedOrderNumbers(), (QStringList{"0", "1"}));
-        QVERIFY(env.log().contains(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[")));
-    }
-
     void aMessageThatIsNotJsonIsDroppedAndTheNextOneApplied()
     {
         TestEnvironment env;
@@ -377,8 +282,6 @@ private slots:
         QCOMPARE(ServiceRabbit::parsePort(text), port);
     }
 
-private:
-    static constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
 };
 
 QTEST_GUILESS_MAIN(TestServiceRabbit)

@@ -290,25 +290,6 @@ private slots:
         QVERIFY(world.alerts->alerts.isEmpty());
     }
 
-    void renewalAge_data()
-    {
-        QTest::addColumn<int>("timeout");
-        QTest::addColumn<int>("age");
-        QTest::newRow("unknown: 240") << -1 << 180;
-        QTest::newRow("240") << 240 << 180;
-        QTest::newRow("10") << 10 << 8;
-        QTest::newRow("2: half rounds up") << 2 << 2;
-        QTest::newRow("1") << 1 << 1;
-    }
-
-    void renewalAge()
-    {
-        QFETCH(int, timeout);
-        QFETCH(int, age);
-        const std::optional<qint64> minutes = timeout < 0 ? std::nullopt : std::optional<qint64>(timeout);
-        QCOMPARE(ServiceTerminals::renewalAgeMinutes(minutes), qint64(age));
-    }
-
     void taskErrorMessage_data()
     {
         QTest::addColumn<QByteArray>("result");

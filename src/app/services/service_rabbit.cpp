@@ -36,20 +36,6 @@ QString flag(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString orNull(const std::optional<QString> &text)
-{
-    return text ? *text : QStringLiteral("null");
-}
-
-// A time in log lines: date, blank, time with milliseconds ("Z" for a time given in UTC).
-QString timeText(const std::optional<IsoTimestamp> &time)
-{
-    if (!time) {
-        return QStringLiteral("null");
-    }
-    return time->toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + (time->isUtc() ? QStringLiteral("Z") : QString());
-}
-
 QString identityOf(const AmqpClient *client)
 {
     return client ? QString::number(client->identity()) : QStringLiteral("null");
@@ -356,11 +342,6 @@ void ServiceRabbit::requestFullReconnect(const QString &reason, bool suppressRec
     di::get<ServiceReconnectManager>()->requestFullReconnect(reason);
 }
 
-void ServiceRabbit::ignore(const QString &reason)
-{
-    health()->markRabbitIgnored(reason);
-}
-
 void ServiceRabbit::onMessage(const QByteArray &body)
 {
     // Bodies are logged with their secrets (a settings PIN of update_config) masked.
@@ -384,85 +365,29 @@ void ServiceRabbit::onMessage(const QByteArray &body)
 
 void ServiceRabbit::handleMessage(const RabbitMessage &message)
 {
-    const QString expectedTerminalId = di::get<ServiceTerminals>()->terminalId();
-    const QString expectedComponentKey = componentKey();
-    QString messageTerminalId;
-    QString messageComponentKey;
-    if (const auto *task = message.createTaskData()) {
-        messageTerminalId = task->terminalId;
-        messageComponentKey = task->componentKey;
-    } else if (const auto *update = message.updateConfigData()) {
-        messageTerminalId = update->terminalId;
-        messageComponentKey = update->key;
-    }
-    if (messageTerminalId != expectedTerminalId || messageComponentKey != expectedComponentKey) {
-        logT(QStringLiteral("Игнор сообщения: не совпали terminalId или componentKey messageTerminalId[%1] expectedTerminalId[%2] "
-                            "messageComponentKey[%3] expectedComponentKey[%4]")
-                 .arg(messageTerminalId, expectedTerminalId, messageComponentKey, expectedComponentKey));
-        ignore(ignoredNotForThisScreen);
-        return;
-    }
-
-    if (const auto *update = message.updateConfigData()) {
-        di::get<ServiceTerminals>()->updateConfig(update->data);
-        return;
-    }
-
-    const CreateTaskData *task = message.createTaskData();
-    if (!task || !task->isGsUpdateContext()) {
-        logT(QStringLiteral("Игнор rabbit-сообщения с неподдерживаемым методом method[%1]").arg(message.method));
-        ignore(ignoredUnsupportedMethod);
-        return;
-    }
-
-    const AppContext &context = task->payload;
-    std::optional<QString> payloadTerminalId;
+    RabbitIntake::Expectation expected{di::get<ServiceTerminals>()->terminalId(), componentKey(), std::nullopt};
     if (const auto &payload = di::get<ServicePayloads>()->payload()) {
-        payloadTerminalId = payload->payload.connection.terminalId;
+        expected.payloadTerminalId = payload->payload.connection.terminalId;
     }
-    if (!payloadTerminalId || payloadTerminalId != context.terminalId) {
-        logI(QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] contextTerminalId[%2] payloadTerminalId[%3]")
-                 .arg(task->terminalId, orNull(context.terminalId), orNull(payloadTerminalId)));
-        ignore(ignoredOtherPosTerminal);
-        return;
-    }
-
-    // Ordering by creation time, compared as instants.
     const auto now = IsoTimestamp::fromDateTime(Clock::current().now().toLocalTime());
-    const qint64 futureLimit = now.microsSinceEpoch() + std::chrono::microseconds(kMaxFutureSkew).count();
-    const std::optional<IsoTimestamp> &createdAt = task->createdAt;
-    if (m_prevCreatedAt && m_prevCreatedAt->microsSinceEpoch() > futureLimit) {
-        logE(QStringLiteral("Сброс некорректного prevCreatedAt из будущего prevCreatedAt[%1] now[%2]").arg(timeText(m_prevCreatedAt), timeText(now)));
-        m_prevCreatedAt.reset();
+    const IntakeVerdict verdict = RabbitIntake::judge(message, expected, m_prevCreatedAt, now);
+    for (const LogLine &line : verdict.log) {
+        logLine(line);
     }
-    if (createdAt && createdAt->microsSinceEpoch() > futureLimit) {
-        logE(QStringLiteral("Игнор сообщения с подозрительным createdAt из будущего newCreatedAt[%1] now[%2]").arg(timeText(createdAt), timeText(now)));
-        ignore(ignoredFromTheFuture);
-        return;
-    }
-    if (createdAt && m_prevCreatedAt && createdAt->microsSinceEpoch() < m_prevCreatedAt->microsSinceEpoch()) {
-        const qint64 deltaMicros = m_prevCreatedAt->microsSinceEpoch() - createdAt->microsSinceEpoch();
-        const QString deltaMs = QString::number(deltaMicros / 1000);
-        if (deltaMicros > std::chrono::microseconds(kMaxReorder).count()) {
-            logI(QStringLiteral("Игнор старого сообщения. prevCreatedAt[%1] newCreatedAt[%2] deltaMs[%3]")
-                     .arg(timeText(m_prevCreatedAt), timeText(createdAt), deltaMs));
-            ignore(ignoredOutdated);
-            return;
-        }
-        logI(QStringLiteral("Принимаем слегка несортированное сообщение prevCreatedAt[%1] newCreatedAt[%2] deltaMs[%3]")
-                 .arg(timeText(m_prevCreatedAt), timeText(createdAt), deltaMs));
-    }
-    if (!createdAt) {
-        logI(QStringLiteral("Применяем контекст без createdAt prevCreatedAt[%1] contextTerminalId[%2]")
-                 .arg(timeText(m_prevCreatedAt), orNull(context.terminalId)));
-    }
-    m_prevCreatedAt = createdAt;
+    m_prevCreatedAt = verdict.prevCreatedAt;
 
-    logI(QStringLiteral("Применяем app context createdAt[%1] currentIikoScreen[%2] orderOpened[%3] orderId[%4] orderNumber[%5]")
-             .arg(timeText(createdAt), orNull(context.currentIikoScreen),
-                  context.orderOpened ? flag(*context.orderOpened) : QStringLiteral("null"),
-                  context.order ? context.order->id : QStringLiteral("null"),
-                  context.order ? orNull(context.order->number) : QStringLiteral("null")));
-    di::get<ServiceAppContext>()->setContext(context);
-    health()->markContextUpdated(createdAt ? std::optional<QDateTime>(createdAt->toDateTime()) : std::nullopt);
+    switch (verdict.kind) {
+    case IntakeVerdict::Kind::Ignore:
+        health()->markRabbitIgnored(verdict.ignoreReason);
+        break;
+    case IntakeVerdict::Kind::UpdateConfig:
+        di::get<ServiceTerminals>()->updateConfig(message.updateConfigData()->data);
+        break;
+    case IntakeVerdict::Kind::ApplyContext: {
+        const CreateTaskData &task = *message.createTaskData();
+        di::get<ServiceAppContext>()->setContext(task.payload);
+        health()->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
+        break;
+    }
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/models/connect/rabbit_mq_config.h"
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/services/amqp/amqp_connection_settings.h"
+#include "app/services/link/rabbit_intake.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>
@@ -23,10 +24,9 @@ class OnceCompleter;
 //
 // Given the broker credentials of a connect response it opens the AMQP session, checks that
 // the screen's queue "<terminal id>-guest-screen-app" exists (the backend declares it), and
-// consumes it with automatic acknowledgement. Each message is filtered (this screen's terminal
-// id and component, a "gs_update_context" task whose context comes from the plugin's terminal)
-// and ordered by its "created_at" (not more than 10 seconds older than the last applied one,
-// not more than 300 seconds in the future); accepted contexts go to ServiceAppContext, and
+// consumes it with automatic acknowledgement. RabbitIntake judges each message (this screen's
+// terminal id and component, a "gs_update_context" task whose context comes from the plugin's
+// terminal, its "created_at" order); accepted contexts go to ServiceAppContext, and
 // "update_config" messages to ServiceTerminals. When the consumer ends or fails, or the queue
 // cannot be set up, the full-reconnect manager is asked to rebuild the link.
 //
@@ -38,18 +38,14 @@ public:
     static constexpr std::chrono::seconds kStartTimeout{45};
     // Wait after the channel opened before the queue is set up.
     static constexpr std::chrono::seconds kSettleAfterConnect{2};
-    // A context may be this far ahead of the local clock.
-    static constexpr std::chrono::seconds kMaxFutureSkew{300};
-    // A context may be this much older than the last applied one.
-    static constexpr std::chrono::milliseconds kMaxReorder{10000};
     static constexpr int kDefaultPort = 5672;
 
-    // Ignore reasons, as counted by the health monitor.
-    static inline const QString ignoredNotForThisScreen = QStringLiteral("несовпадение_terminal_или_component");
-    static inline const QString ignoredUnsupportedMethod = QStringLiteral("неподдерживаемый_метод");
-    static inline const QString ignoredOtherPosTerminal = QStringLiteral("несовпадение_payload_terminal");
-    static inline const QString ignoredFromTheFuture = QStringLiteral("createdAt_из_будущего");
-    static inline const QString ignoredOutdated = QStringLiteral("старое_сообщение");
+    // Ignore reasons, as counted by the health monitor (decided by RabbitIntake).
+    static inline const QString ignoredNotForThisScreen = RabbitIntake::ignoredNotForThisScreen;
+    static inline const QString ignoredUnsupportedMethod = RabbitIntake::ignoredUnsupportedMethod;
+    static inline const QString ignoredOtherPosTerminal = RabbitIntake::ignoredOtherPosTerminal;
+    static inline const QString ignoredFromTheFuture = RabbitIntake::ignoredFromTheFuture;
+    static inline const QString ignoredOutdated = RabbitIntake::ignoredOutdated;
 
     // Reasons of the full reconnect requests.
     static inline const QString reasonQueueSetupError = QStringLiteral("rabbit_queue_setup_error");
@@ -103,7 +99,6 @@ private:
     void onDisconnected();
     void watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer, int generation, const QString &queue);
     void handleMessage(const RabbitMessage &message);
-    void ignore(const QString &reason);
     void requestFullReconnect(const QString &reason, bool suppressReconnect = false);
 
     bool m_isConnected = false;

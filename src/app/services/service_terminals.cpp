@@ -6,6 +6,7 @@
 #include "app/models/app_context/app_context.h"
 #include "app/models/errors/failed_subscribe_error.h"
 #include "app/models/log_text.h"
+#include "app/services/link/subscription_schedule.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
@@ -23,8 +24,6 @@
 
 #include <QUuid>
 
-#include <cmath>
-
 namespace {
 
 const QString kSubscribeMethod = QStringLiteral("guest_screen_subscribe");
@@ -33,12 +32,6 @@ const QString kUnknownFailure = QStringLiteral("Failed terminals connect");
 QDateTime localNow()
 {
     return Clock::current().now().toLocalTime();
-}
-
-// ISO 8601 local time with milliseconds, or null.
-QString isoText(const std::optional<QDateTime> &time)
-{
-    return time ? time->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QStringLiteral("null");
 }
 
 QString flag(const std::optional<bool> &value)
@@ -312,7 +305,7 @@ std::optional<QString> ServiceTerminals::extractTaskErrorMessage(const std::opti
 void ServiceTerminals::startSubscriptionTimer()
 {
     m_subscriptionTimer.cancel();
-    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), isoText(m_subscribedAt)));
+    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), SubscriptionSchedule::isoText(m_subscribedAt)));
     armSubscriptionCheck(kSubscriptionCheckInterval);
 }
 
@@ -332,37 +325,31 @@ void ServiceTerminals::updateSubscribedAt()
     m_subscribedAt = localNow();
 }
 
-qint64 ServiceTerminals::renewalAgeMinutes(std::optional<qint64> sessionTimeoutMinutes)
-{
-    const qint64 timeout = sessionTimeoutMinutes.value_or(kDefaultSessionTimeoutMinutes);
-    return qint64(std::llround(double(timeout) * 0.75));
-}
-
 QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 {
     auto self = shared_from_this();
     if (m_isDisposed) {
         co_return;
     }
-    if (!m_connectData) {
-        logI(QStringLiteral("_onSubscriptionTimerFire: connectData == null, полный reconnect"));
+    std::optional<qint64> sessionTimeout;
+    if (m_connectData && m_connectData->config.data) {
+        sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
+    }
+    const auto check = SubscriptionSchedule::check(m_connectData.has_value(), sessionTimeout, m_subscribedAt, localNow());
+    for (const LogLine &line : check.log) {
+        logLine(line);
+    }
+    switch (check.action) {
+    case SubscriptionSchedule::Check::Action::FullReconnect: {
         auto reconnecting = reconnectAll();
         co_await reconnecting;
         co_return;
     }
-
-    std::optional<qint64> sessionTimeout;
-    if (m_connectData->config.data) {
-        sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
-    }
-    const qint64 renewalAge = renewalAgeMinutes(sessionTimeout);
-    const QDateTime threshold = localNow().addSecs(-renewalAge * 60);
-    logI(QStringLiteral("_onSubscriptionTimerFire таймаутСессииМинут[%1] порогВремени[%2] последнееОбновление[%3]")
-             .arg(QString::number(renewalAge), isoText(threshold), isoText(m_subscribedAt)));
-    if (m_subscribedAt && *m_subscribedAt >= threshold) {
-        logI(QStringLiteral("_onSubscriptionTimerFire пропуск sendSubscribe: подписка еще актуальна"));
+    case SubscriptionSchedule::Check::Action::StillCurrent:
         startSubscriptionTimer();
         co_return;
+    case SubscriptionSchedule::Check::Action::Subscribe:
+        break;
     }
 
     std::optional<AnyError> failure;
@@ -392,23 +379,17 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 QCoro::Task<> ServiceTerminals::handleSubscriptionTimerError(AnyError error)
 {
     auto self = shared_from_this();
-    const QDateTime now = localNow();
-    if (!m_timerErrorSince) {
-        m_timerErrorSince = now;
+    const auto recovery = SubscriptionSchedule::afterFailure(m_timerErrorSince, localNow());
+    m_timerErrorSince = recovery.errorSince;
+    for (const LogLine &line : recovery.log) {
+        logLine(line);
     }
-    const qint64 elapsedMs = m_timerErrorSince->msecsTo(now);
-    const qint64 limitMs = std::chrono::duration_cast<std::chrono::milliseconds>(kErrorPopupAfter).count();
-    if (elapsedMs >= limitMs) {
-        logE(QStringLiteral("Ошибка _onSubscriptionTimerFire не устранена за [%1] минут, показываем popup").arg(kErrorPopupAfter.count()));
+    if (recovery.action == SubscriptionSchedule::Recovery::Action::ShowAlert) {
         auto showing = showSubscriptionErrorPopup(error);
         co_await showing;
         co_return;
     }
     m_subscriptionTimer.cancel();
-    logI(QStringLiteral("Восстановление _onSubscriptionTimerFire: повтор через [%1] минут elapsedМинут[%2] лимитМинут[%3]")
-             .arg(std::chrono::duration_cast<std::chrono::minutes>(kSubscriptionRetryInterval).count())
-             .arg(elapsedMs / 60000)
-             .arg(kErrorPopupAfter.count()));
     armSubscriptionCheck(kSubscriptionRetryInterval);
 }
 

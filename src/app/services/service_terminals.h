@@ -4,6 +4,7 @@
 #include "app/models/connect/connect_response.h"
 #include "app/models/connect/terminal_config_data.h"
 #include "app/models/tasks/task_response.h"
+#include "app/services/link/subscription_schedule.h"
 #include "support/rest/any_error.h"
 #include "support/rest/outcome.h"
 #include "support/time/timer.h"
@@ -41,10 +42,9 @@ struct SendSubscribeOptions {
 // It owns the screen's own terminal id (a UUID created on the first start and stored), connects
 // this screen as the component "guest-screen-app" (which returns the broker credentials and the
 // terminal settings, and starts the broker listener), posts the subscribe task through which the
-// POS plugin learns that this screen wants display updates, and runs the subscription check:
-// every 60 seconds it renews the subscription once the last success is older than three
-// quarters of the plugin's session time-out. Failed checks are retried every 5 minutes; after
-// 60 minutes of failures an error alert with a retry button that presses itself is shown.
+// POS plugin learns that this screen wants display updates, and runs the subscription check
+// every 60 seconds; SubscriptionSchedule decides when it renews, when a failed check is retried
+// and when the error alert (with a retry button that presses itself) is shown.
 //
 // A lazy singleton of the registry. Backend calls never throw: they complete with an Outcome.
 //
@@ -58,11 +58,9 @@ public:
     static inline const QString sourceTimer = QStringLiteral("таймер");
     static inline const QString sourceTimerCallbackError = QStringLiteral("исключение_колбэка_таймера");
 
-    static constexpr std::chrono::seconds kSubscriptionCheckInterval{60};
-    static constexpr std::chrono::seconds kSubscriptionRetryInterval{300};
-    static constexpr std::chrono::minutes kErrorPopupAfter{60};
+    static constexpr std::chrono::seconds kSubscriptionCheckInterval = SubscriptionSchedule::kCheckInterval;
+    static constexpr std::chrono::seconds kSubscriptionRetryInterval = SubscriptionSchedule::kRetryInterval;
     static constexpr std::chrono::seconds kErrorPopupAutoRetry{10};
-    static constexpr qint64 kDefaultSessionTimeoutMinutes = 240;
     // Relative expiration of the subscribe task, in seconds.
     static constexpr qint64 kSubscribeTaskExpiration = 60;
 
@@ -119,9 +117,6 @@ public:
 
     // The attributes of the connect request, in their order.
     QCoro::Task<ConnectData> buildConnectData();
-    // Minutes after which a subscription is renewed: three quarters of the session time-out
-    // (240 minutes when unknown), rounded half away from zero.
-    static qint64 renewalAgeMinutes(std::optional<qint64> sessionTimeoutMinutes);
     // The message of a failed task's result: the text itself, a map's "message" entry, or the
     // result's JSON text.
     static std::optional<QString> extractTaskErrorMessage(const std::optional<Json> &result);

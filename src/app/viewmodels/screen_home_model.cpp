@@ -6,7 +6,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
-#include "app/services/service_auth.h"
+#include "app/services/service_link_bring_up.h"
 #include "support/ui/service_display_scale.h"
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
@@ -135,40 +135,29 @@ Json ScreenHomeModel::onDebugTap() const
 QCoro::Task<> ScreenHomeModel::checkConfig()
 {
     QPointer<ScreenHomeModel> self(this);
-    if (!di::get<ServicePayloads>()->payload()) {
+    auto bringUp = di::get<ServiceLinkBringUp>();
+    auto running = bringUp->run([self] { return !self.isNull(); });
+    const LinkBringUpResult result = co_await running;
+    // The page may be gone by now: only `self` is used from here on.
+    switch (result.stage) {
+    case LinkBringUpResult::Stage::NoPayload:
         // The manual connect dialog is not part of this build yet.
         logI(QStringLiteral("Нет сохраненного payload: диалог подключения по коду"));
-        co_return;
-    }
-
-    auto auth = di::get<ServiceAuth>();
-    if (!auth->isContainsToken()) {
-        auto tokenRequest = auth->getNewToken(/*withProgressDialog*/ true);
-        const auto token = co_await tokenRequest;
-        if (!self) {
-            co_return;
-        }
-        if (!token.isSuccess()) {
-            showCheckConfigError(self, QStringLiteral("Failed get new token"), token.error());
-            co_return;
-        }
-    }
-
-    auto terminals = di::get<ServiceTerminals>();
-    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
-    const auto connected = co_await connecting;
-    if (!connected.isSuccess()) {
-        showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), connected.error());
-        co_return;
-    }
-
-    auto subscribing = terminals->sendSubscribe({.isShowDefaultErrors = false});
-    const auto subscribed = co_await subscribing;
-    if (!subscribed.isSuccess()) {
+        break;
+    case LinkBringUpResult::Stage::TokenFailed:
+        showCheckConfigError(self, QStringLiteral("Failed get new token"), *result.error);
+        break;
+    case LinkBringUpResult::Stage::ConnectFailed:
+        showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), *result.error);
+        break;
+    case LinkBringUpResult::Stage::SubscribeFailed:
         // The subscription check of the terminal service retries; nothing is shown.
-        const AnyError &error = subscribed.error();
-        logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), error.toString());
-        report(error);
+        logE(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки"), result.error->toString());
+        report(*result.error);
+        break;
+    case LinkBringUpResult::Stage::Abandoned:
+    case LinkBringUpResult::Stage::Done:
+        break;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 
 #include "app/libs/quorel_core/models/quorel_events.h"
+#include "app/libs/quorel_core/services/design_config_builder.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "support/ui/service_display_scale.h"
@@ -13,18 +14,6 @@ namespace {
 
 // Font size of a text style that has none.
 constexpr double kDefaultFontSize = 28;
-
-const char *const kPresetKeys[] = {"design_config_basic", "design_config_classic", "design_config_modern"};
-
-QString jsonText(const Json &json)
-{
-    return JsonText::dump(json);
-}
-
-QString logValue(const Json *value)
-{
-    return value ? JsonText::dump(*value) : QStringLiteral("null");
-}
 
 bool storedUseDefaultConfig()
 {
@@ -84,121 +73,39 @@ void ServiceQuorelDesign::onBuildConfigUpdate()
 DesignConfig ServiceQuorelDesign::createDesignConfig(const std::optional<DesignConfig> &brandDesign) const
 {
     logI(QStringLiteral("вызван"));
-    std::optional<BuildConfig> buildConfig;
+    DesignConfigBuilder::Layers layers;
+    layers.preset = m_preset;
+    layers.colorTheme = m_colorTheme;
+    layers.useDefaultConfig = isUseDefaultConfig();
+    layers.brand = brandDesign;
+    if (di::isRegistered<ServiceQuorelBaseUrl>()) {
+        layers.localization = di::get<ServiceQuorelBaseUrl>()->getLocalization().designConfig;
+    }
     if (di::isRegistered<ServiceQuorelBuildConfig>()) {
         auto service = di::get<ServiceQuorelBuildConfig>();
         if (service->hasBuildConfig()) {
-            buildConfig = service->getBuildConfig();
+            layers.build = service->getBuildConfig().generalConfig.designConfig;
         }
     }
+    layers.languageCode = BuildConfig::languageCode();
 
-    const Json defaultJson = defaultDesignConfig().toJson();
-    const Json buildJson = buildConfig ? buildConfig->generalConfig.designConfig.toJson() : Json::object();
-    Json localizationJson = Json::object();
-    if (di::isRegistered<ServiceQuorelBaseUrl>()) {
-        localizationJson = di::get<ServiceQuorelBaseUrl>()->getLocalization().designConfig.toJson();
+    const DesignConfigBuilder::Merged merged = DesignConfigBuilder::merge(layers);
+    for (const LogLine &line : merged.log) {
+        logLine(line);
     }
-    const Json brandJson = brandDesign ? brandDesign->toJson() : Json::object();
-
-    Json overrides = Json::object();
-    if (m_colorTheme) {
-        overrides["color_theme"] = JsonWrite::string(*m_colorTheme);
-    }
-    if (m_preset) {
-        overrides["preset"] = JsonWrite::string(*m_preset);
-    }
-
-    const Json merged = isUseDefaultConfig()
-        ? mergeMaps({overrides, defaultJson})
-        : mergeMaps({overrides, Json::object(), brandJson, localizationJson, buildJson, defaultJson});
-    // A deep copy: later edits never reach the layers.
-    Json design = JsonText::parse(JsonText::dumpUtf8(merged));
-
-    const QString languageCode = BuildConfig::languageCode();
-    logI(QStringLiteral("languageCode[%1]").arg(languageCode));
-    const std::string language = languageCode.toStdString();
-    for (const char *presetKey : kPresetKeys) {
-        auto presetIt = design.find(presetKey);
-        Json presetMap = presetIt != design.end() && presetIt->is_object() ? *presetIt : Json::object();
-        Json entry = Json::object();
-        auto languagesIt = presetMap.find("languages");
-        if (languagesIt != presetMap.end() && languagesIt->is_object()) {
-            auto entryIt = languagesIt->find(language);
-            if (entryIt != languagesIt->end() && !entryIt->is_null()) {
-                entry = *entryIt;
-            }
-        }
-        logI(QStringLiteral("overrides[") + jsonText(entry) + QLatin1Char(']'));
-        if (!entry.is_object()) {
-            // Reading the preset reports the malformed entry.
-            continue;
-        }
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
-            auto old = presetMap.find(it.key());
-            logI(QStringLiteral("Замена key[") + JsonText::toQString(it.key()) + QStringLiteral("]     [")
-                 + logValue(old != presetMap.end() ? &*old : nullptr) + QStringLiteral("] -> [")
-                 + jsonText(it.value()) + QLatin1Char(']'));
-            presetMap[it.key()] = it.value();
-        }
-        if (presetIt != design.end() && presetIt->is_object()) {
-            *presetIt = presetMap;
-        }
-    }
-
-    const DesignConfig read = DesignConfig::fromJson(JsonText::parse(JsonText::dumpUtf8(design)));
-    const DesignConfig themed = applyColorTheme(read);
-
-    std::optional<DesignConfigBasicOptional> basic = themed.designConfigBasic;
-    std::optional<DesignConfigClassicOptional> classic = themed.designConfigClassic;
-    std::optional<DesignConfigModernOptional> modern = themed.designConfigModern;
-    if (themed.isBasic() && basic) {
-        basic = basic->copyWithFontStyle(themed.fontStyles).copyWithColorStyle(themed.colorStyles);
-    } else if (themed.isClassic() && classic) {
-        classic = classic->copyWithFontStyle(themed.fontStyles).copyWithColorStyle(themed.colorStyles);
-    } else if (themed.isModern() && modern) {
-        modern = modern->copyWithFontStyle(themed.fontStyles).copyWithColorStyle(themed.colorStyles);
-    }
-    DesignConfig result = themed.copyWithPresets(std::move(basic), std::move(classic), std::move(modern));
+    DesignConfig result = DesignConfigBuilder::finish(merged.design);
     logI(QStringLiteral("результат ") + JsonMask::maskedText(result.toJson()));
     return result;
 }
 
 DesignConfig ServiceQuorelDesign::applyColorTheme(const DesignConfig &config)
 {
-    const auto theme = config.colorTheme;
-    const bool light = theme == ColorTheme::light;
-    const bool dark = theme == ColorTheme::dark;
-    const DesignConfigBasicOptional basicPalette =
-        dark ? DesignConfigBasicOptional::dark() : DesignConfigBasicOptional::light();
-    const DesignConfigClassicOptional classicPalette =
-        light ? DesignConfigClassicOptional::light() : DesignConfigClassicOptional::dark();
-    const DesignConfigModernOptional modernPalette =
-        dark ? DesignConfigModernOptional::dark() : DesignConfigModernOptional::light();
-
-    auto own = [](const auto &preset) { return preset ? preset->toJson() : Json::object(); };
-    const DesignConfigBasic basic = DesignConfigBasic::fromOptional(
-        DesignConfigBasicOptional::fromJson(mergeMaps({own(config.designConfigBasic), basicPalette.toJson()})));
-    const DesignConfigClassic classic = DesignConfigClassic::fromOptional(
-        DesignConfigClassicOptional::fromJson(mergeMaps({own(config.designConfigClassic), classicPalette.toJson()})));
-    const DesignConfigModern modern = DesignConfigModern::fromOptional(
-        DesignConfigModernOptional::fromJson(mergeMaps({own(config.designConfigModern), modernPalette.toJson()})));
-    return config.copyWithPresets(basic, classic, modern);
+    return DesignConfigBuilder::applyColorTheme(config);
 }
 
 Json ServiceQuorelDesign::mergeMaps(const QList<Json> &maps)
 {
-    Json result = Json::object();
-    for (const Json &map : maps) {
-        if (!map.is_object()) {
-            continue;
-        }
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!result.contains(it.key())) {
-                result[it.key()] = it.value();
-            }
-        }
-    }
-    return result;
+    return DesignConfigBuilder::mergeMaps(maps);
 }
 
 void ServiceQuorelDesign::setDesignConfigType(std::optional<QString> preset)

@@ -17,9 +17,11 @@
 enum class DesignPreset { basic, classic, modern };
 
 // Holds the active design configuration and rebuilds it whenever the build configuration or a
-// debug override changes: design layers merged (first wins), the preset's "languages"."ru"
-// overrides applied, the colour theme's palette laid under the configured values, and the
-// top-level "font_styles" / "color_styles" laid over the active preset.
+// debug override changes. It gathers the layers (build configuration, localization, brand,
+// debug overrides, the standard-design switch) and DesignConfigBuilder merges them: first
+// wins, the preset's "languages"."ru" overrides applied, the colour theme's palette laid under
+// the configured values, and the top-level "font_styles" / "color_styles" laid over the active
+// preset.
 //
 // Views ask for preset-dependent values through configSwitch/textSwitch (C++) or the properties
 // and invokables below (QML). The full preset objects and the colour and text-style tables are
