@@ -1,27 +1,9 @@
 #include "app/services/service_connection_health.h"
 
+#include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 
-namespace {
-
-QDateTime localNow()
-{
-    return Clock::current().now().toLocalTime();
-}
-
-QString timeText(const std::optional<QDateTime> &time)
-{
-    return time ? time->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QStringLiteral("null");
-}
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
-
-ServiceConnectionHealth::ServiceConnectionHealth() : m_windowStartedAt(localNow()) {}
+ServiceConnectionHealth::ServiceConnectionHealth() : m_windowStartedAt(Clock::current().localNow()) {}
 
 void ServiceConnectionHealth::increment(Counts &counts, const QString &key)
 {
@@ -51,20 +33,20 @@ void ServiceConnectionHealth::markRabbitConnected()
 {
     m_isRabbitConnectedNow = true;
     ++m_rabbitConnects;
-    m_lastRabbitConnectedAt = localNow();
+    m_lastRabbitConnectedAt = Clock::current().localNow();
 }
 
 void ServiceConnectionHealth::markRabbitDisconnected()
 {
     m_isRabbitConnectedNow = false;
     ++m_rabbitDisconnects;
-    m_lastRabbitDisconnectedAt = localNow();
+    m_lastRabbitDisconnectedAt = Clock::current().localNow();
 }
 
 void ServiceConnectionHealth::markRabbitError(const QString &error)
 {
     ++m_rabbitErrors;
-    m_lastRabbitErrorAt = localNow();
+    m_lastRabbitErrorAt = Clock::current().localNow();
     logE(QStringLiteral("Мониторинг подключения: ошибка Rabbit [%1]").arg(error));
 }
 
@@ -87,7 +69,7 @@ void ServiceConnectionHealth::markRabbitIgnored(const QString &reason)
 void ServiceConnectionHealth::markContextUpdated(const std::optional<QDateTime> &createdAt)
 {
     ++m_contextUpdates;
-    m_lastContextUpdatedAt = localNow();
+    m_lastContextUpdatedAt = Clock::current().localNow();
     if (createdAt) {
         logI(QStringLiteral("Мониторинг подключения: контекст обновлен createdAt[%1]")
                  .arg(createdAt->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
@@ -97,14 +79,14 @@ void ServiceConnectionHealth::markContextUpdated(const std::optional<QDateTime> 
 void ServiceConnectionHealth::markSubscribeSuccess(const QString &source)
 {
     ++m_subscribeSuccesses;
-    m_lastSubscribeSuccessAt = localNow();
+    m_lastSubscribeSuccessAt = Clock::current().localNow();
     increment(m_subscribeSuccessBySource, source);
 }
 
 void ServiceConnectionHealth::markSubscribeError(const QString &error, const QString &source)
 {
     ++m_subscribeErrors;
-    m_lastSubscribeErrorAt = localNow();
+    m_lastSubscribeErrorAt = Clock::current().localNow();
     increment(m_subscribeErrorsBySource, source);
     logE(QStringLiteral("Мониторинг подключения: ошибка subscribe источник[%1] ошибка[%2]").arg(source, error));
 }
@@ -127,7 +109,7 @@ void ServiceConnectionHealth::markReconnectScheduled(int attempt, std::chrono::m
 void ServiceConnectionHealth::init()
 {
     m_summaryTimer.cancel();
-    m_windowStartedAt = localNow();
+    m_windowStartedAt = Clock::current().localNow();
     m_summaryTimer.startPeriodic(kSummaryPeriod, [this] { logWindowSummary(); });
     logI(QStringLiteral("Мониторинг подключения запущен периодМинут[%1]")
              .arg(std::chrono::duration_cast<std::chrono::minutes>(kSummaryPeriod).count()));
@@ -135,9 +117,9 @@ void ServiceConnectionHealth::init()
 
 QString ServiceConnectionHealth::summaryLine() const
 {
-    const qint64 minutes = m_windowStartedAt.msecsTo(localNow()) / 60000;
+    const qint64 minutes = m_windowStartedAt.msecsTo(Clock::current().localNow()) / 60000;
     return QStringLiteral("Сводка состояния подключения окноМинут[") + QString::number(minutes)
-        + QStringLiteral("] rabbitПодключенСейчас[") + flag(m_isRabbitConnectedNow)
+        + QStringLiteral("] rabbitПодключенСейчас[") + LogValues::flag(m_isRabbitConnectedNow)
         + QStringLiteral("] rabbitПодключения[") + QString::number(m_rabbitConnects)
         + QStringLiteral("] rabbitОтключения[") + QString::number(m_rabbitDisconnects)
         + QStringLiteral("] rabbitОшибки[") + QString::number(m_rabbitErrors)
@@ -151,12 +133,12 @@ QString ServiceConnectionHealth::summaryLine() const
         + QStringLiteral("] игнорыПоПричинам[") + formatMap(m_ignoredByReason)
         + QStringLiteral("] subscribeУспехПоИсточнику[") + formatMap(m_subscribeSuccessBySource)
         + QStringLiteral("] subscribeОшибкиПоИсточнику[") + formatMap(m_subscribeErrorsBySource)
-        + QStringLiteral("] последнееПодключениеRabbit[") + timeText(m_lastRabbitConnectedAt)
-        + QStringLiteral("] последнееОтключениеRabbit[") + timeText(m_lastRabbitDisconnectedAt)
-        + QStringLiteral("] последняяОшибкаRabbit[") + timeText(m_lastRabbitErrorAt)
-        + QStringLiteral("] последнееОбновлениеКонтекста[") + timeText(m_lastContextUpdatedAt)
-        + QStringLiteral("] последнийУспехSubscribe[") + timeText(m_lastSubscribeSuccessAt)
-        + QStringLiteral("] последняяОшибкаSubscribe[") + timeText(m_lastSubscribeErrorAt) + QStringLiteral("]");
+        + QStringLiteral("] последнееПодключениеRabbit[") + LogValues::localIso(m_lastRabbitConnectedAt)
+        + QStringLiteral("] последнееОтключениеRabbit[") + LogValues::localIso(m_lastRabbitDisconnectedAt)
+        + QStringLiteral("] последняяОшибкаRabbit[") + LogValues::localIso(m_lastRabbitErrorAt)
+        + QStringLiteral("] последнееОбновлениеКонтекста[") + LogValues::localIso(m_lastContextUpdatedAt)
+        + QStringLiteral("] последнийУспехSubscribe[") + LogValues::localIso(m_lastSubscribeSuccessAt)
+        + QStringLiteral("] последняяОшибкаSubscribe[") + LogValues::localIso(m_lastSubscribeErrorAt) + QStringLiteral("]");
 }
 
 void ServiceConnectionHealth::logWindowSummary()
@@ -167,7 +149,7 @@ void ServiceConnectionHealth::logWindowSummary()
 
 void ServiceConnectionHealth::resetWindow()
 {
-    m_windowStartedAt = localNow();
+    m_windowStartedAt = Clock::current().localNow();
     m_rabbitConnects = 0;
     m_rabbitDisconnects = 0;
     m_rabbitErrors = 0;

@@ -12,6 +12,7 @@
 #include "support/async/with_timeout.h"
 #include "support/di/service_registry.h"
 #include "support/json/raw_json_mask.h"
+#include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
@@ -29,11 +30,6 @@ namespace {
 QString componentKey()
 {
     return di::get<Config>()->componentKey();
-}
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString identityOf(const AmqpClient *client)
@@ -298,7 +294,7 @@ void ServiceRabbit::onDisconnected()
 QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect)
 {
     auto self = shared_from_this();
-    logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(flag(m_isConnected), flag(suppressReconnect)));
+    logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(LogValues::flag(m_isConnected), LogValues::flag(suppressReconnect)));
     // A start still in flight ends now: its session is about to close.
     if (auto start = std::exchange(m_start, nullptr)) {
         start->fail(std::make_exception_ptr(std::runtime_error("Rabbit stopListen: подключение остановлено")));

@@ -15,6 +15,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
+#include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
@@ -28,16 +29,6 @@ namespace {
 
 const QString kSubscribeMethod = QStringLiteral("guest_screen_subscribe");
 const QString kUnknownFailure = QStringLiteral("Failed terminals connect");
-
-QDateTime localNow()
-{
-    return Clock::current().now().toLocalTime();
-}
-
-QString flag(const std::optional<bool> &value)
-{
-    return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
-}
 
 QString seconds(Clock::Duration duration)
 {
@@ -267,7 +258,7 @@ void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bo
         di::get<ServiceAppContext>()->setContext(context);
         logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] currentIikoScreen[%3] orderOpened[%4]")
                  .arg(source, context.terminalId.value_or(QStringLiteral("null")),
-                      context.currentIikoScreen.value_or(QStringLiteral("null")), flag(context.orderOpened)));
+                      context.currentIikoScreen.value_or(QStringLiteral("null")), LogValues::flag(context.orderOpened)));
     } catch (const std::exception &error) {
         // The subscription itself succeeded; only the context it brought is dropped.
         logE(QStringLiteral("sendSubscribe[%1] контекст ответа не прочитан").arg(source), error);
@@ -305,7 +296,7 @@ std::optional<QString> ServiceTerminals::extractTaskErrorMessage(const std::opti
 void ServiceTerminals::startSubscriptionTimer()
 {
     m_subscriptionTimer.cancel();
-    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), SubscriptionSchedule::isoText(m_subscribedAt)));
+    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), LogValues::localIso(m_subscribedAt)));
     armSubscriptionCheck(kSubscriptionCheckInterval);
 }
 
@@ -322,7 +313,7 @@ void ServiceTerminals::armSubscriptionCheck(Clock::Duration delay)
 
 void ServiceTerminals::updateSubscribedAt()
 {
-    m_subscribedAt = localNow();
+    m_subscribedAt = Clock::current().localNow();
 }
 
 QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
@@ -335,7 +326,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
     if (m_connectData && m_connectData->config.data) {
         sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
     }
-    const auto check = SubscriptionSchedule::check(m_connectData.has_value(), sessionTimeout, m_subscribedAt, localNow());
+    const auto check = SubscriptionSchedule::check(m_connectData.has_value(), sessionTimeout, m_subscribedAt, Clock::current().localNow());
     for (const LogLine &line : check.log) {
         logLine(line);
     }
@@ -379,7 +370,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 QCoro::Task<> ServiceTerminals::handleSubscriptionTimerError(AnyError error)
 {
     auto self = shared_from_this();
-    const auto recovery = SubscriptionSchedule::afterFailure(m_timerErrorSince, localNow());
+    const auto recovery = SubscriptionSchedule::afterFailure(m_timerErrorSince, Clock::current().localNow());
     m_timerErrorSince = recovery.errorSince;
     for (const LogLine &line : recovery.log) {
         logLine(line);

@@ -15,7 +15,7 @@
 #include "app/viewmodels/view_design.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
-#include "support/logger/log_text.h"
+#include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
@@ -80,7 +80,7 @@ void ScreenHomeModel::redraw()
         auto scale = di::get<ServiceDisplayScale>();
         const QSizeF design = scale->isWideScreen() ? ServiceDisplayScale::wideDesignSize() : ServiceDisplayScale::squareDesignSize();
         logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
-                 .arg(LogText::flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
+                 .arg(LogValues::flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
                       QString::number(design.height() * scale->heightFactor())));
         const std::optional<Order> &order = context ? context->order : std::nullopt;
         m_mode = Mode::Panels;

@@ -33,6 +33,8 @@ public:
                                                      std::function<void()> callback) = 0;
 
     QDateTime now() const;
+    // now() in local time.
+    QDateTime localNow() const { return now().toLocalTime(); }
 
     // The clock the program uses; the system clock unless another one was installed.
     static Clock &current();

@@ -1,16 +1,8 @@
 #include "app/services/link/rabbit_intake.h"
 
+#include "support/logger/log_values.h"
+
 namespace {
-
-QString orNull(const std::optional<QString> &text)
-{
-    return text ? *text : QStringLiteral("null");
-}
-
-QString orNull(const std::optional<bool> &value)
-{
-    return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
-}
 
 // A time in log lines: date, blank, time with milliseconds ("Z" for a time given in UTC).
 QString timeText(const std::optional<IsoTimestamp> &time)
@@ -69,7 +61,7 @@ IntakeVerdict RabbitIntake::judge(const RabbitMessage &message, const Expectatio
     if (!expected.payloadTerminalId || expected.payloadTerminalId != context.terminalId) {
         return ignored(verdict, ignoredOtherPosTerminal, LogLevel::Info,
                        QStringLiteral("Игнор сообщения от другого терминала. messageTerminalId[%1] contextTerminalId[%2] payloadTerminalId[%3]")
-                           .arg(task->terminalId, orNull(context.terminalId), orNull(expected.payloadTerminalId)));
+                           .arg(task->terminalId, LogValues::orNull(context.terminalId), LogValues::orNull(expected.payloadTerminalId)));
     }
 
     // Ordering by creation time, compared as instants.
@@ -99,15 +91,15 @@ IntakeVerdict RabbitIntake::judge(const RabbitMessage &message, const Expectatio
     }
     if (!createdAt) {
         verdict.log.append(LogLine{LogLevel::Info, QStringLiteral("Применяем контекст без createdAt prevCreatedAt[%1] contextTerminalId[%2]")
-                                                       .arg(timeText(prev), orNull(context.terminalId))});
+                                                       .arg(timeText(prev), LogValues::orNull(context.terminalId))});
     }
     verdict.prevCreatedAt = createdAt;
 
     verdict.log.append(LogLine{LogLevel::Info,
                                QStringLiteral("Применяем app context createdAt[%1] currentIikoScreen[%2] orderOpened[%3] orderId[%4] orderNumber[%5]")
-                                   .arg(timeText(createdAt), orNull(context.currentIikoScreen), orNull(context.orderOpened),
+                                   .arg(timeText(createdAt), LogValues::orNull(context.currentIikoScreen), LogValues::flag(context.orderOpened),
                                         context.order ? context.order->id : QStringLiteral("null"),
-                                        context.order ? orNull(context.order->number) : QStringLiteral("null"))});
+                                        context.order ? LogValues::orNull(context.order->number) : QStringLiteral("null"))});
     verdict.kind = IntakeVerdict::Kind::ApplyContext;
     return verdict;
 }

@@ -1,5 +1,7 @@
 #include "app/services/link/subscription_schedule.h"
 
+#include "support/logger/log_values.h"
+
 #include <cmath>
 
 qint64 SubscriptionSchedule::renewalAgeMinutes(std::optional<qint64> sessionTimeoutMinutes)
@@ -21,7 +23,7 @@ SubscriptionSchedule::Check SubscriptionSchedule::check(bool connected, std::opt
     const QDateTime threshold = now.addSecs(-renewalAge * 60);
     // The age is logged, not the time-out.
     result.log.append(LogLine{LogLevel::Info, QStringLiteral("_onSubscriptionTimerFire таймаутСессииМинут[%1] порогВремени[%2] последнееОбновление[%3]")
-                                                  .arg(QString::number(renewalAge), isoText(threshold), isoText(subscribedAt))});
+                                                  .arg(QString::number(renewalAge), LogValues::localIso(threshold), LogValues::localIso(subscribedAt))});
     if (subscribedAt && *subscribedAt >= threshold) {
         result.action = Check::Action::StillCurrent;
         result.log.append(LogLine{LogLevel::Info, QStringLiteral("_onSubscriptionTimerFire пропуск sendSubscribe: подписка еще актуальна")});
@@ -51,7 +53,3 @@ SubscriptionSchedule::Recovery SubscriptionSchedule::afterFailure(const std::opt
     return result;
 }
 
-QString SubscriptionSchedule::isoText(const std::optional<QDateTime> &time)
-{
-    return time ? time->toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : QStringLiteral("null");
-}

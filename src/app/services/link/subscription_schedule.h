@@ -65,7 +65,4 @@ public:
 
     // `errorSince`: the start of the current run of failures, nothing when this is its first.
     static Recovery afterFailure(const std::optional<QDateTime> &errorSince, const QDateTime &now);
-
-    // ISO 8601 local time with milliseconds, or null: how the schedule's times are logged.
-    static QString isoText(const std::optional<QDateTime> &time);
 };
