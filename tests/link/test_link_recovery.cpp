@@ -56,9 +56,7 @@ private slots:
     void initTestCase()
     {
         qputenv("GUEST_SCREEN_KEYCHAIN", "off");
-        if (TestBroker::port() == 0) {
-            QSKIP("no test broker");
-        }
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
     }
 
     void theBrokerClosesTheConnection()
