@@ -426,7 +426,7 @@ private slots:
         const FailedRequestReport &report = world.reporter->events.first();
         const QString url = world.terminals.baseUrl() + "/api/v1/terminals/pos-1/components/plugin/tasks";
         QCOMPARE(report.exceptionText, QStringLiteral("Failed POST %1?wait=true,  status code: 500").arg(url));
-        QCOMPARE(report.mechanismType, FailedRequestInterceptor::kMechanism);
+        QCOMPARE(report.mechanismType, QStringLiteral("HttpClientIntegration"));
         QCOMPARE(report.request.url, url);
         QCOMPARE(report.request.query, QStringLiteral("wait=true"));
         QCOMPARE(report.request.method, QStringLiteral("POST"));

@@ -119,14 +119,14 @@ private slots:
     {
         QTest::addColumn<QString>("mutation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("another screen's terminal id") << "terminal" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("another component") << "component" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("method ping: its terminal id counts as empty") << "ping" << ServiceRabbit::ignoredNotForThisScreen;
-        QTest::newRow("another task method") << "taskMethod" << ServiceRabbit::ignoredUnsupportedMethod;
-        QTest::newRow("context from another POS terminal") << "contextTerminal" << ServiceRabbit::ignoredOtherPosTerminal;
-        QTest::newRow("no launch payload") << "noPayload" << ServiceRabbit::ignoredOtherPosTerminal;
-        QTest::newRow("5 minutes 1 second in the future") << "future" << ServiceRabbit::ignoredFromTheFuture;
-        QTest::newRow("10.001 seconds older than the last") << "outdated" << ServiceRabbit::ignoredOutdated;
+        QTest::newRow("another screen's terminal id") << "terminal" << QStringLiteral("несовпадение_terminal_или_component");
+        QTest::newRow("another component") << "component" << QStringLiteral("несовпадение_terminal_или_component");
+        QTest::newRow("method ping: its terminal id counts as empty") << "ping" << QStringLiteral("несовпадение_terminal_или_component");
+        QTest::newRow("another task method") << "taskMethod" << QStringLiteral("неподдерживаемый_метод");
+        QTest::newRow("context from another POS terminal") << "contextTerminal" << QStringLiteral("несовпадение_payload_terminal");
+        QTest::newRow("no launch payload") << "noPayload" << QStringLiteral("несовпадение_payload_terminal");
+        QTest::newRow("5 minutes 1 second in the future") << "future" << QStringLiteral("createdAt_из_будущего");
+        QTest::newRow("10.001 seconds older than the last") << "outdated" << QStringLiteral("старое_сообщение");
     }
 
     void ignoredMessages()
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(world.serviceTerminals()->getSettingsPin(), QStringLiteral("2468"));
         QCOMPARE(world.serviceTerminals()->connectData()->config.data->sessionTimeoutMinutes, std::optional<qint64>(30));
         QCOMPARE(world.rabbit()->prevCreatedAt(), reference);
-        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{ServiceRabbit::ignoredNotForThisScreen, 1}}));
+        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{QStringLiteral("несовпадение_terminal_или_component"), 1}}));
         const QString all = env.log().all().remove(world.terminalId());
         QVERIFY(!all.contains(QStringLiteral("2468")));
         QVERIFY(!all.contains(QStringLiteral("1357")));
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(env.log().contains(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(world.queueName())));
         QVERIFY(!world.rabbit()->isConnected());
         QVERIFY(world.reconnectManager()->isDebouncePending());
-        QCOMPARE(world.reconnectManager()->queuedSource(), std::optional<QString>(ServiceRabbit::reasonQueueSetupError));
+        QCOMPARE(world.reconnectManager()->queuedSource(), std::optional<QString>(QStringLiteral("rabbit_queue_setup_error")));
     }
 
     void connectFailsWhenTheBrokerCannotBeReached()
