@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("namespaced class") << "static void ns::inner::Foo::bar()" << "Foo.bar";
         QTest::newRow("template method") << "T Foo<int>::bar(int) [with T = int]" << "Foo.bar";
         QTest::newRow("free function") << "int main()" << "main";
+        QTest::newRow("anonymous namespace (GCC)") << "void {anonymous}::ServiceExample::sendSubscribe()"
+                                                   << "ServiceExample.sendSubscribe";
+        QTest::newRow("anonymous namespace (Clang)") << "void (anonymous namespace)::ServiceExample::sendSubscribe()"
+                                                     << "ServiceExample.sendSubscribe";
     }
 
     void callerName()
@@ -102,8 +106,7 @@ private slots:
         example.sendSubscribe();
         example.fromLambda();
         QCoro::waitFor(example.fromCoroutine());
-        QVERIFY2(env.log().contains("[I] [(anonymous namespace)::ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]")
-                     || env.log().contains("[I] [ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]"),
+        QVERIFY2(env.log().contains("[I] [ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]"),
                  qPrintable(env.log().all()));
         QVERIFY(env.log().contains("[D] [ServiceExample.fromLambda] inside"));
         QVERIFY(env.log().contains("[T] [ServiceExample.fromCoroutine] in coroutine"));
