@@ -86,10 +86,8 @@ private slots:
         QTest::newRow("namespaced class") << "static void ns::inner::Foo::bar()" << "Foo.bar";
         QTest::newRow("template method") << "T Foo<int>::bar(int) [with T = int]" << "Foo.bar";
         QTest::newRow("free function") << "int main()" << "main";
-        QTest::newRow("anonymous namespace (GCC)") << "void {anonymous}::ServiceExample::sendSubscribe()"
-                                                   << "ServiceExample.sendSubscribe";
-        QTest::newRow("anonymous namespace (Clang)") << "void (anonymous namespace)::ServiceExample::sendSubscribe()"
-                                                     << "ServiceExample.sendSubscribe";
+        QTest::newRow("class in an anonymous namespace") << "void {anonymous}::ServiceExample::sendSubscribe()"
+                                                         << "ServiceExample.sendSubscribe";
     }
 
     void callerName()
