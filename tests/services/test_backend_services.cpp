@@ -132,17 +132,31 @@ private slots:
         QVERIFY(!storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
     }
 
+    // A new token is held and stored; with the overlay asked for, the request shows one
+    // cancelable progress overlay and closes it again, without it none.
+    void getNewTokenKeepsTheNewToken_data()
+    {
+        QTest::addColumn<bool>("withOverlay");
+        QTest::newRow("without the overlay") << false;
+        QTest::newRow("with the overlay") << true;
+    }
+
     void getNewTokenKeepsTheNewToken()
     {
+        QFETCH(bool, withOverlay);
         TestEnvironment env;
         BackendWorld world;
         auto auth = di::get<ServiceAuth>();
-        const auto outcome = QCoro::waitFor(auth->getNewToken(false));
+        const auto outcome = QCoro::waitFor(auth->getNewToken(withOverlay));
         QVERIFY(outcome.isSuccess());
         QCOMPARE(outcome.value().accessToken, QStringLiteral("access-1"));
         QCOMPARE(auth->accessToken(), QStringLiteral("access-1"));
         QVERIFY(storage()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")));
-        QVERIFY(world.progress->entries.isEmpty());
+        QCOMPARE(world.progress->entries.size(), withOverlay ? 1 : 0);
+        if (withOverlay) {
+            QVERIFY(world.progress->entries.first().isCancelable);
+        }
+        QCOMPARE(world.progress->openCount(), 0);
     }
 
     void getNewTokenFailures_data()
@@ -182,18 +196,6 @@ private slots:
         if (failure == QLatin1String("refused")) {
             QCOMPARE(outcome.error().as<RequestException>()->response().statusCode, 401);
         }
-    }
-
-    void getNewTokenWithTheOverlay()
-    {
-        TestEnvironment env;
-        BackendWorld world;
-        auto auth = di::get<ServiceAuth>();
-        const auto outcome = QCoro::waitFor(auth->getNewToken(true));
-        QVERIFY(outcome.isSuccess());
-        QCOMPARE(world.progress->entries.size(), 1);
-        QVERIFY(world.progress->entries.first().isCancelable);
-        QCOMPARE(world.progress->openCount(), 0);
     }
 
     void cancelledGetNewTokenCompletesAndKeepsNothing()
