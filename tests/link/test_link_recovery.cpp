@@ -14,6 +14,8 @@
 #include "test_broker.h"
 #include "test_support.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -47,6 +49,61 @@ bool showsNext(TestEnvironment &env, LinkWorld &world, const QString &orderNumbe
     return driveUntil(env.clock(), [&] { return world.shownOrderNumber() == orderNumber; }, 30s, 10ms);
 }
 
+// A TCP relay to the broker that can go silent: `freeze` stops passing bytes either way on the
+// connections it relays now (they stay open, as with a broker that hangs or a network that
+// drops packets); connections made later are relayed as usual.
+class FreezingRelay : public QObject {
+public:
+    explicit FreezingRelay(int target) : m_target(target)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection()) {
+                relay(client);
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    int relayed() const { return m_relayed; }
+
+    void freeze()
+    {
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>()) {
+            socket->setProperty("frozen", true);
+        }
+    }
+
+private:
+    void relay(QTcpSocket *client)
+    {
+        ++m_relayed;
+        client->setParent(this);
+        auto *upstream = new QTcpSocket(this);
+        upstream->connectToHost(QHostAddress::LocalHost, quint16(m_target));
+        pass(client, upstream);
+        pass(upstream, client);
+    }
+
+    static void pass(QTcpSocket *from, QTcpSocket *to)
+    {
+        connect(from, &QTcpSocket::readyRead, to, [from, to] {
+            if (!from->property("frozen").toBool()) {
+                to->write(from->readAll());
+            }
+        });
+        connect(from, &QTcpSocket::disconnected, to, [from, to] {
+            if (!from->property("frozen").toBool()) {
+                to->disconnectFromHost();
+            }
+        });
+    }
+
+    QTcpServer m_server;
+    int m_target;
+    int m_relayed = 0;
+};
+
 } // namespace
 
 class TestLinkRecovery : public QObject {
@@ -59,22 +116,51 @@ private slots:
         QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
     }
 
-    void theBrokerClosesTheConnection()
+    // A fault that ends the screen's consumer: the link asks for a rebuild with the reason the
+    // health monitor counts, rebuilds at once (no failed attempt, nothing shown to the guest),
+    // subscribes again and shows the next context.
+    void theLinkRebuildsAfterAFault_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("tokensIssued");
+        QTest::newRow("the broker closes the connection") << "closeConnections" << "rabbit_consumer_done" << 1;
+        QTest::newRow("the queue is deleted") << "deleteQueue" << "rabbit_consumer_done" << 1;
+        // The connect meets 401: the token is renewed once and the request repeated.
+        QTest::newRow("the token expires, then the broker closes the connection")
+            << "expireTokenAndCloseConnections" << "rabbit_consumer_done" << 2;
+    }
+
+    void theLinkRebuildsAfterAFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QFETCH(int, tokensIssued);
         TestEnvironment env;
         LinkWorld world;
         QVERIFY(bringUp(env, world));
         QVERIFY(showsNext(env, world, QStringLiteral("1")));
+        QCOMPARE(world.token.issued(), 1);
 
-        TestBroker::closeAllConnections();
+        if (fault == QLatin1String("closeConnections")) {
+            TestBroker::closeAllConnections();
+        } else if (fault == QLatin1String("deleteQueue")) {
+            TestBroker::deleteQueue(world.queueName());
+        } else {
+            world.token.expireTokens();
+            TestBroker::closeAllConnections();
+        }
         QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: запрос полного реконнекта"))
-                || env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: запрос полного реконнекта")));
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(world.queueName())));
+        QVERIFY2(env.log().contains(QStringLiteral("ServiceReconnectManager[%1]: запрос полного реконнекта").arg(reason)),
+                 qPrintable(env.log().matching(QStringLiteral("запрос полного реконнекта")).join(QLatin1Char('\n'))));
         QVERIFY(env.log().contains(QStringLiteral("полный реконнект успешен")));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+        QCOMPARE(world.token.issued(), tokensIssued);
         QCOMPARE(world.reconnectManager()->attempt(), 0);
-        // The rebuild subscribed again, with its reason as the source.
+        QVERIFY(world.alerts->alerts.isEmpty());
+        // The rebuild subscribed again.
         QCOMPARE(world.health()->subscribeSuccesses(), 2);
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
     void theBrokerStopsAndStartsAgain()
@@ -93,19 +179,6 @@ private slots:
         QVERIFY(env.log().contains(QStringLiteral("планируем повтор attempt[2] delaySec[4]")));
 
         QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() == 0 && recovered(world, 1); }, 600s));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
-    }
-
-    void theQueueIsDeleted()
-    {
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(bringUp(env, world));
-        QVERIFY(showsNext(env, world, QStringLiteral("1")));
-
-        TestBroker::deleteQueue(world.queueName());
-        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        QVERIFY(env.log().contains(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(world.queueName())));
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
@@ -129,21 +202,28 @@ private slots:
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
-    void theTokenExpiresMidRun()
+    // The broker stops answering without closing anything: the screen notices by the missing
+    // heartbeats (5 s agreed, so within about 15 s of real time), rebuilds the link and shows
+    // the next context.
+    void aSilentBrokerIsNoticedByItsHeartbeats()
     {
         TestEnvironment env;
         LinkWorld world;
+        FreezingRelay relay(TestBroker::port());
+        world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(), QString::number(relay.port()), TestBroker::user(),
+                                                              TestBroker::password(), TestBroker::vhost()});
         QVERIFY(bringUp(env, world));
         QVERIFY(showsNext(env, world, QStringLiteral("1")));
-        QCOMPARE(world.token.issued(), 1);
+        QCOMPARE(relay.relayed(), 1);
 
-        world.token.expireTokens();
-        TestBroker::closeAllConnections();
+        relay.freeze();
+        // Heartbeats run on real time: the virtual clock stands still meanwhile.
+        QVERIFY(settleUntil([&] { return !world.rabbit()->isConnected(); }, 40000));
+        QVERIFY2(env.log().contains(QStringLiteral("no heartbeat from the broker")), qPrintable(env.log().all().right(3000)));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: запрос полного реконнекта")));
+
         QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        // The connect met 401, the token was renewed once, and the request repeated.
-        QCOMPARE(world.token.issued(), 2);
-        QCOMPARE(world.reconnectManager()->attempt(), 0);
-        QVERIFY(world.alerts->alerts.isEmpty());
+        QCOMPARE(relay.relayed(), 2);
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
