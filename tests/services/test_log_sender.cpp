@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(refused.filter("late").size(), 1);
         QCOMPARE(retried.filter("early").size(), 0);
         QCOMPARE(retried.filter("late").size(), 1);
-        QCOMPARE(pushes[1].kept.size(), pushes[1].values.size());
+        QVERIFY(pushes[1].accepted);
         for (const LokiPush &push : pushes) {
             QStringList lines = linesOf(push);
             QCOMPARE(lines.removeDuplicates(), 0);
