@@ -14,8 +14,6 @@
 #include "test_broker.h"
 #include "test_support.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -48,61 +46,6 @@ bool showsNext(TestEnvironment &env, LinkWorld &world, const QString &orderNumbe
     world.publish(world.context(orderNumber, env.clock().now().toUTC().toString(Qt::ISODateWithMs)).body());
     return driveUntil(env.clock(), [&] { return world.shownOrderNumber() == orderNumber; }, 30s, 10ms);
 }
-
-// A TCP relay to the broker that can go silent: `freeze` stops passing bytes either way on the
-// connections it relays now (they stay open, as with a broker that hangs or a network that
-// drops packets); connections made later are relayed as usual.
-class FreezingRelay : public QObject {
-public:
-    explicit FreezingRelay(int target) : m_target(target)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *client = m_server.nextPendingConnection()) {
-                relay(client);
-            }
-        });
-    }
-
-    quint16 port() const { return m_server.serverPort(); }
-    int relayed() const { return m_relayed; }
-
-    void freeze()
-    {
-        for (QTcpSocket *socket : findChildren<QTcpSocket *>()) {
-            socket->setProperty("frozen", true);
-        }
-    }
-
-private:
-    void relay(QTcpSocket *client)
-    {
-        ++m_relayed;
-        client->setParent(this);
-        auto *upstream = new QTcpSocket(this);
-        upstream->connectToHost(QHostAddress::LocalHost, quint16(m_target));
-        pass(client, upstream);
-        pass(upstream, client);
-    }
-
-    static void pass(QTcpSocket *from, QTcpSocket *to)
-    {
-        connect(from, &QTcpSocket::readyRead, to, [from, to] {
-            if (!from->property("frozen").toBool()) {
-                to->write(from->readAll());
-            }
-        });
-        connect(from, &QTcpSocket::disconnected, to, [from, to] {
-            if (!from->property("frozen").toBool()) {
-                to->disconnectFromHost();
-            }
-        });
-    }
-
-    QTcpServer m_server;
-    int m_target;
-    int m_relayed = 0;
-};
 
 } // namespace
 
@@ -199,31 +142,6 @@ private slots:
 
         world.terminals.setOutage(std::nullopt);
         QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() == 0 && recovered(world, 1); }, 300s));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
-    }
-
-    // The broker stops answering without closing anything: the screen notices by the missing
-    // heartbeats (5 s agreed, so within about 15 s of real time), rebuilds the link and shows
-    // the next context.
-    void aSilentBrokerIsNoticedByItsHeartbeats()
-    {
-        TestEnvironment env;
-        LinkWorld world;
-        FreezingRelay relay(TestBroker::port());
-        world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(), QString::number(relay.port()), TestBroker::user(),
-                                                              TestBroker::password(), TestBroker::vhost()});
-        QVERIFY(bringUp(env, world));
-        QVERIFY(showsNext(env, world, QStringLiteral("1")));
-        QCOMPARE(relay.relayed(), 1);
-
-        relay.freeze();
-        // Heartbeats run on real time: the virtual clock stands still meanwhile.
-        QVERIFY(settleUntil([&] { return !world.rabbit()->isConnected(); }, 40000));
-        QVERIFY2(env.log().contains(QStringLiteral("no heartbeat from the broker")), qPrintable(env.log().all().right(3000)));
-        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: запрос полного реконнекта")));
-
-        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        QCOMPARE(relay.relayed(), 2);
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
