@@ -78,6 +78,22 @@ private:
     QStringList *m_calls;
 };
 
+// Sets one header on every request.
+class HeaderInterceptor : public HttpInterceptor {
+public:
+    HeaderInterceptor(QByteArray name, QByteArray value) : m_name(std::move(name)), m_value(std::move(value)) {}
+
+    QCoro::Task<HttpRequestOptions> onRequest(HttpRequestOptions options) override
+    {
+        options.setHeader(m_name, m_value);
+        co_return options;
+    }
+
+private:
+    QByteArray m_name;
+    QByteArray m_value;
+};
+
 HttpRequestOptions get(const QString &baseUrl, const QString &path)
 {
     HttpRequestOptions options;
@@ -92,30 +108,42 @@ class TestHttpClient : public QObject {
     Q_OBJECT
 
 private slots:
+    // The builder's client: 30-second time-outs; the request configuration applies before the
+    // log (the log shows what configuration added), the log by its type, and what the set-up
+    // adds runs last (the log does not show its header, the server gets it).
     void builderSetsThirtySecondTimeoutsAndTheChain_data()
     {
         QTest::addColumn<int>("logType");
-        QTest::addColumn<int>("interceptors");
-        QTest::newRow("no log") << 1 << 1;
-        QTest::newRow("compact log") << 2 << 2;
-        QTest::newRow("detailed log") << 3 << 2;
+        QTest::addColumn<QString>("requestLine");
+        QTest::newRow("no log") << 1 << QString();
+        QTest::newRow("compact log") << 2 << "[I] Request => [GET %1/probe] headers[X-Configured: yes] data[";
+        QTest::newRow("detailed log") << 3 << "[I] ControllerApiBase request headers [X-Configured: yes]";
     }
 
     void builderSetsThirtySecondTimeoutsAndTheChain()
     {
         QFETCH(int, logType);
-        QFETCH(int, interceptors);
-        bool setupRan = false;
-        auto client = HttpClientBuilder::instanceClient([&](HttpClient &) { setupRan = true; }, {}, HttpLogType(logType));
-        QVERIFY(setupRan);
+        QFETCH(QString, requestLine);
+        TestEnvironment env;
+        EchoServer server;
+        auto client = HttpClientBuilder::instanceClient(
+            [](HttpClient &built) { built.addInterceptor(std::make_shared<HeaderInterceptor>("X-Set-Up", "yes")); },
+            [](HttpRequestOptions &options) { options.setHeader("X-Configured", "yes"); }, HttpLogType(logType));
         QCOMPARE(client->timeouts().connect, 30s);
         QCOMPARE(client->timeouts().send, 30s);
         QCOMPARE(client->timeouts().receive, 30s);
-        QCOMPARE(int(client->interceptors().size()), interceptors);
-        QVERIFY(std::dynamic_pointer_cast<RequestConfigureInterceptor>(client->interceptors().front()));
-        if (logType == 2) {
-            QVERIFY(std::dynamic_pointer_cast<CompactLogInterceptor>(client->interceptors().back()));
+
+        QVERIFY(waitCaptured(client->fetch(get(server.baseUrl(), "/probe"))).value);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().header("X-Configured"), QByteArray("yes"));
+        QCOMPARE(server.requests().first().header("X-Set-Up"), QByteArray("yes"));
+        const QStringList logged = env.log().matching(QStringLiteral("/probe")) + env.log().matching(QStringLiteral("X-Configured"));
+        if (requestLine.isEmpty()) {
+            QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY2(env.log().contains(requestLine.arg(server.baseUrl())), qPrintable(env.log().all()));
         }
+        QVERIFY2(!env.log().all().contains(QStringLiteral("X-Set-Up")), qPrintable(env.log().all()));
     }
 
     void interceptorsRunInOrder()
@@ -226,14 +254,19 @@ private slots:
     {
         TestEnvironment env;
         SilentServer server;
-        auto client = HttpClientBuilder::instanceClient({}, {});
+        // The builder's time-outs, but none while the connection is set up: the one timer on the
+        // clock is then the receive time-out, armed when the client hears its request went out.
+        HttpTimeouts timeouts = HttpClientBuilder::defaultTimeouts();
+        timeouts.connect = 0s;
+        auto client = std::make_shared<HttpClient>(timeouts);
+        client->addInterceptor(std::make_shared<CompactLogInterceptor>());
         auto task = captureTask(client->fetch(get(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), "/slow")));
-        QTRY_VERIFY(server.received.contains("\r\n\r\n"));
-        // Let the client hear that its request went out (it waits for the answer from then on).
-        QTest::qWait(100);
+        QCOMPARE(env.clock().pendingTimers(), 0);
+        QTRY_COMPARE(env.clock().pendingTimers(), 1);
+        QVERIFY(server.received.isEmpty() || server.received.startsWith("GET /slow"));
 
         env.clock().advance(29s);
-        QTest::qWait(20);
+        QCOMPARE(env.clock().pendingTimers(), 1);
         QVERIFY(!task.isReady());
 
         env.clock().advance(1s);
@@ -265,7 +298,8 @@ private slots:
         QVERIFY2(held.contains("[E] Request != [GET " + server.baseUrl() + "/api/v1/payload/1] headers[Content-Type: application/json; Content-Length: 11] Запрос замедлен!"),
                  qPrintable(held));
         env.clock().advance(1499ms);
-        QTest::qWait(10);
+        // The answer is held on the clock.
+        QCOMPARE(env.clock().pendingTimers(), 1);
         QVERIFY(!task.isReady());
         QVERIFY(env.log().matching("<= [GET " + server.baseUrl() + "/api/v1/payload/1]").isEmpty());
         env.clock().advance(1ms);

@@ -180,20 +180,26 @@ private slots:
         QVERIFY(world.alerts->alerts.isEmpty());
     }
 
+    // With the default errors on, a failure shows one error alert; with them off nothing is
+    // shown, and the request still ends through its error handler.
     void defaultErrorsShowAnAlert_data()
     {
         QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("defaultErrors");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("debugMessage");
-        QTest::newRow("network") << "network" << AppTranslates::defaultText(AppTranslates::errorConnection)
+        QTest::newRow("network") << "network" << true << AppTranslates::defaultText(AppTranslates::errorConnection)
                                  << "HttpError [connectionError]: Connection refused";
-        QTest::newRow("api") << "api" << "Сервер отказал"
+        QTest::newRow("api") << "api" << true << "Сервер отказал"
                              << R"(RequestException displayText[Сервер отказал] key[{"detail":"Сервер отказал"}])";
+        QTest::newRow("network, default errors off") << "network" << false << QString() << QString();
+        QTest::newRow("api, default errors off") << "api" << false << QString() << QString();
     }
 
     void defaultErrorsShowAnAlert()
     {
         QFETCH(QString, failure);
+        QFETCH(bool, defaultErrors);
         QFETCH(QString, title);
         QFETCH(QString, debugMessage);
         TestEnvironment env;
@@ -204,12 +210,19 @@ private slots:
         } else {
             call = [] { return failsWith(apiFailure(500)); };
         }
-        Request<int> request(call);
+        Request<int> request(call, defaultErrors);
         Trace trace;
         trace.attach(request);
-        QCoro::waitFor(request.send());
+        const auto details = QCoro::waitFor(request.send());
+        QVERIFY(details.isError);
+        QCOMPARE(details.errorNetwork.has_value(), failure == QLatin1String("network"));
         QCOMPARE(request.debugMessage(), debugMessage);
         QCOMPARE(trace.calls, QStringList({"finishWithError", "finish"}));
+        QVERIFY(world.flushbar->messages.isEmpty());
+        if (!defaultErrors) {
+            QVERIFY(world.alerts->alerts.isEmpty());
+            return;
+        }
         QCOMPARE(world.alerts->alerts.size(), 1);
         QCOMPARE(world.alerts->alerts.first().title, title);
         QCOMPARE(world.alerts->alerts.first().debugMessage, debugMessage);
@@ -230,20 +243,6 @@ private slots:
         QCOMPARE(world.alerts->alerts.size(), 1);
         QCOMPARE(world.alerts->alerts.first().title, AppTranslates::defaultText(AppTranslates::errorUnknown));
         QCOMPARE(world.alerts->alerts.first().debugMessage, QStringLiteral("something odd"));
-    }
-
-    void withoutDefaultErrorsNothingIsShown()
-    {
-        TestEnvironment env;
-        BackendWorld world;
-        Request<int> request([] { return failsWith(networkFailure()); }, false);
-        Trace trace;
-        trace.attach(request);
-        const auto details = QCoro::waitFor(request.send());
-        QVERIFY(details.errorNetwork);
-        QCOMPARE(trace.calls, QStringList({"finishWithError", "finish"}));
-        QVERIFY(world.alerts->alerts.isEmpty());
-        QVERIFY(world.flushbar->messages.isEmpty());
     }
 
     void networkErrorsAreReported_data()
@@ -426,7 +425,7 @@ private slots:
         const FailedRequestReport &report = world.reporter->events.first();
         const QString url = world.terminals.baseUrl() + "/api/v1/terminals/pos-1/components/plugin/tasks";
         QCOMPARE(report.exceptionText, QStringLiteral("Failed POST %1?wait=true,  status code: 500").arg(url));
-        QCOMPARE(report.mechanismType, FailedRequestInterceptor::kMechanism);
+        QCOMPARE(report.mechanismType, QStringLiteral("HttpClientIntegration"));
         QCOMPARE(report.request.url, url);
         QCOMPARE(report.request.query, QStringLiteral("wait=true"));
         QCOMPARE(report.request.method, QStringLiteral("POST"));

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(env.log().contains("[RefreshTokenInterceptor] Failed refresh token "));
 
         QCOMPARE(auth->authData().has_value(), !loginDropped);
-        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServiceAuth::keyStorageAuthData).has_value(), !loginDropped);
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")).has_value(), !loginDropped);
         QCOMPARE(error->extra().value(kHttpErrorLoginKept).toBool(), !loginDropped);
 
         if (renewalStatus == 0) {
@@ -324,7 +324,7 @@ private slots:
 
         QCOMPARE(auth->authData().has_value(), loginKept);
         QCOMPARE(payloads->payload().has_value(), payloadKept);
-        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServicePayloads::keyPayload).has_value(), payloadKept);
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")).has_value(), payloadKept);
         bool shownAuthAlert = false;
         for (const auto &alert : world.alerts->alerts) {
             shownAuthAlert = shownAuthAlert || alert.title == AppTranslates::defaultText(AppTranslates::authErrorTitle);

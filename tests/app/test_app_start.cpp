@@ -132,7 +132,7 @@ private slots:
         QVERIFY(payload.has_value());
         QCOMPARE(payload->secondsLeft, 1);
         QCOMPARE(payload->payload, *App::startPayloadData);
-        const auto stored = di::get<ToolsStorage>()->getStringNullable(ServicePayloads::keyPayload);
+        const auto stored = di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload"));
         QVERIFY(stored.has_value());
         QCOMPARE(RootPayload::fromJson(JsonText::parse(*stored)), *payload);
         QVERIFY(!di::get<ServiceAuth>()->authData().has_value());
@@ -142,7 +142,7 @@ private slots:
         // The screen has its terminal id, kept in the store for the next start.
         const QString terminalId = di::get<ServiceTerminals>()->terminalId();
         QCOMPARE(QUuid::fromString(terminalId).version(), QUuid::Random);
-        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServiceTerminals::keyTerminalId), std::optional<QString>(terminalId));
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(terminalId));
         QVERIFY(di::get<ServiceConnectionHealth>()->isTimerRunning());
 
         // Package information read once stays with its one instance.

@@ -46,6 +46,11 @@ struct DrawnWindow {
     QQuickWindow window;
 };
 
+// A picture waits until no new frame came for 400 ms, and for 3 s at most after the context:
+// long enough for the views' transitions, short enough to show every step of a scenario.
+constexpr auto kSettle = 400ms;
+constexpr auto kLimit = 3000ms;
+
 void postContextChanged()
 {
     di::get<ToolsEventBus>()->post(EventAppContextChanged());
@@ -72,7 +77,7 @@ private slots:
         postContextChanged();
         env.clock().advance(100ms);
         postContextChanged();
-        env.clock().advance(ContextScreenshots::settle - 1ms);
+        env.clock().advance(kSettle - 1ms);
         QCOMPARE(taken, 0);
         env.clock().advance(1ms);
         QCOMPARE(taken, 1);
@@ -81,7 +86,7 @@ private slots:
 
         // The next context gets a picture of its own.
         postContextChanged();
-        env.clock().advance(ContextScreenshots::settle);
+        env.clock().advance(kSettle);
         QCOMPARE(taken, 2);
     }
 
@@ -97,7 +102,7 @@ private slots:
         drawn.drawFrame();
         env.clock().advance(300ms);
         QCOMPARE(taken, 0);
-        env.clock().advance(ContextScreenshots::settle - 300ms);
+        env.clock().advance(kSettle - 300ms);
         QCOMPARE(taken, 1);
         // Frames without a new context take no picture.
         drawn.drawFrame();
@@ -113,7 +118,7 @@ private slots:
         int taken = 0;
         ContextScreenshots screenshots(&drawn.window, [&] { ++taken; });
         postContextChanged();
-        for (auto elapsed = 0ms; elapsed < ContextScreenshots::limit - 300ms; elapsed += 300ms) {
+        for (auto elapsed = 0ms; elapsed < kLimit - 300ms; elapsed += 300ms) {
             env.clock().advance(300ms);
             drawn.drawFrame();
             QCOMPARE(taken, 0);
@@ -140,7 +145,7 @@ private slots:
         di::get<ServiceAppContext>()->setContext(context);
         for (int i = 0; i < 20 && dir.entryList({QStringLiteral("*-order.png")}, QDir::Files).isEmpty(); ++i) {
             QTest::qWait(20);
-            env.clock().advance(ContextScreenshots::settle);
+            env.clock().advance(kSettle);
         }
         // Named after what the page shows: no greeting images, so the (empty) order panels.
         const QStringList written = dir.entryList({QStringLiteral("*-order.png")}, QDir::Files);

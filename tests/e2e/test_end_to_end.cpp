@@ -17,6 +17,15 @@ namespace {
 // Fast enough for a short test, slow enough that the screen draws each step.
 constexpr double kSpeed = 4;
 
+// Each step has its own bound, so that a step that hangs fails by name. The scenario plays for
+// about 13 s at this speed. A run's bounds (with the programs' start, at most 30 s each, and
+// their end) add up to under 300 s, both runs to under the test's CTest time-out of 600 s.
+constexpr int kSubscribedMs = 60000;
+constexpr int kHalfwayMs = 30000;
+constexpr int kPlayedMs = 60000;
+constexpr int kLastAppliedMs = 30000;
+constexpr int kIdleShownMs = 20000;
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -77,14 +86,14 @@ private:
     {
         QVERIFY2(run.startSimulator(kSpeed), qPrintable(run.error()));
         QVERIFY2(run.startScreen(), qPrintable(run.error()));
-        QVERIFY2(waitFor([&] { return screenSubscribed(run); }, 90000),
+        QVERIFY2(waitFor([&] { return screenSubscribed(run); }, kSubscribedMs),
                  qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));
         QVERIFY(run.control(QStringLiteral("resume")));
     }
 
     void waitForTheEnd(EndToEndRun &run)
     {
-        QVERIFY2(waitFor([&] { return playerFinished(run); }, 120000), "the scenario did not finish");
+        QVERIFY2(waitFor([&] { return playerFinished(run); }, kPlayedMs), "the scenario did not finish");
         // The screen has shown the scenario's last context.
         QVERIFY2(waitFor(
                      [&] {
@@ -92,7 +101,7 @@ private:
                          const auto applied = run.applied();
                          return !published.isEmpty() && !applied.isEmpty() && applied.last() == published.last();
                      },
-                     60000),
+                     kLastAppliedMs),
                  qPrintable(QStringLiteral("published [%1]\napplied [%2]").arg(describe(run.published()), describe(run.applied()))));
     }
 
@@ -143,7 +152,7 @@ private slots:
         }
         // Halfway through the order, the broker drops every connection: the screen's and the
         // simulator's.
-        QVERIFY(waitFor([&] { return publishedCount(run) >= 6; }, 60000));
+        QVERIFY2(waitFor([&] { return publishedCount(run) >= 6; }, kHalfwayMs), "the scenario did not get halfway");
         TestBroker::closeAllConnections();
         waitForTheEnd(run);
         if (QTest::currentTestFailed()) {
@@ -161,7 +170,8 @@ private slots:
             QVERIFY2(published.contains(time), qPrintable(time.toString(Qt::ISODateWithMs)));
         }
         // And ended on the idle carousel.
-        QVERIFY(waitFor([&] { return !run.screenshots(QStringLiteral("*-idle.png")).isEmpty(); }, 20000));
+        QVERIFY2(waitFor([&] { return !run.screenshots(QStringLiteral("*-idle.png")).isEmpty(); }, kIdleShownMs),
+                 "the screen did not show the idle carousel");
     }
 };
 

@@ -59,9 +59,7 @@ class TestAmqpService : public QObject {
 private slots:
     void initTestCase()
     {
-        if (TestBroker::port() == 0) {
-            QSKIP("no test broker");
-        }
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
     }
 
     void connectOpensAChannelAndCallsOnConnected()

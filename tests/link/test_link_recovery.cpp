@@ -56,27 +56,54 @@ private slots:
     void initTestCase()
     {
         qputenv("GUEST_SCREEN_KEYCHAIN", "off");
-        if (TestBroker::port() == 0) {
-            QSKIP("no test broker");
-        }
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
     }
 
-    void theBrokerClosesTheConnection()
+    // A fault that ends the screen's consumer: the link asks for a rebuild with the reason the
+    // health monitor counts, rebuilds at once (no failed attempt, nothing shown to the guest),
+    // subscribes again and shows the next context.
+    void theLinkRebuildsAfterAFault_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("tokensIssued");
+        QTest::newRow("the broker closes the connection") << "closeConnections" << "rabbit_consumer_done" << 1;
+        QTest::newRow("the queue is deleted") << "deleteQueue" << "rabbit_consumer_done" << 1;
+        // The connect meets 401: the token is renewed once and the request repeated.
+        QTest::newRow("the token expires, then the broker closes the connection")
+            << "expireTokenAndCloseConnections" << "rabbit_consumer_done" << 2;
+    }
+
+    void theLinkRebuildsAfterAFault()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QFETCH(int, tokensIssued);
         TestEnvironment env;
         LinkWorld world;
         QVERIFY(bringUp(env, world));
         QVERIFY(showsNext(env, world, QStringLiteral("1")));
+        QCOMPARE(world.token.issued(), 1);
 
-        TestBroker::closeAllConnections();
+        if (fault == QLatin1String("closeConnections")) {
+            TestBroker::closeAllConnections();
+        } else if (fault == QLatin1String("deleteQueue")) {
+            TestBroker::deleteQueue(world.queueName());
+        } else {
+            world.token.expireTokens();
+            TestBroker::closeAllConnections();
+        }
         QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: запрос полного реконнекта"))
-                || env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_error]: запрос полного реконнекта")));
+        QVERIFY(env.log().contains(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(world.queueName())));
+        QVERIFY2(env.log().contains(QStringLiteral("ServiceReconnectManager[%1]: запрос полного реконнекта").arg(reason)),
+                 qPrintable(env.log().matching(QStringLiteral("запрос полного реконнекта")).join(QLatin1Char('\n'))));
         QVERIFY(env.log().contains(QStringLiteral("полный реконнект успешен")));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+        QCOMPARE(world.token.issued(), tokensIssued);
         QCOMPARE(world.reconnectManager()->attempt(), 0);
-        // The rebuild subscribed again, with its reason as the source.
+        QVERIFY(world.alerts->alerts.isEmpty());
+        // The rebuild subscribed again.
         QCOMPARE(world.health()->subscribeSuccesses(), 2);
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
     void theBrokerStopsAndStartsAgain()
@@ -98,19 +125,6 @@ private slots:
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
-    void theQueueIsDeleted()
-    {
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(bringUp(env, world));
-        QVERIFY(showsNext(env, world, QStringLiteral("1")));
-
-        TestBroker::deleteQueue(world.queueName());
-        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        QVERIFY(env.log().contains(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(world.queueName())));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
-    }
-
     void theBackendAnswers500ForAWhile()
     {
         TestEnvironment env;
@@ -128,24 +142,6 @@ private slots:
 
         world.terminals.setOutage(std::nullopt);
         QVERIFY(driveUntil(env.clock(), [&] { return world.reconnectManager()->attempt() == 0 && recovered(world, 1); }, 300s));
-        QVERIFY(showsNext(env, world, QStringLiteral("2")));
-    }
-
-    void theTokenExpiresMidRun()
-    {
-        TestEnvironment env;
-        LinkWorld world;
-        QVERIFY(bringUp(env, world));
-        QVERIFY(showsNext(env, world, QStringLiteral("1")));
-        QCOMPARE(world.token.issued(), 1);
-
-        world.token.expireTokens();
-        TestBroker::closeAllConnections();
-        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 120s));
-        // The connect met 401, the token was renewed once, and the request repeated.
-        QCOMPARE(world.token.issued(), 2);
-        QCOMPARE(world.reconnectManager()->attempt(), 0);
-        QVERIFY(world.alerts->alerts.isEmpty());
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 

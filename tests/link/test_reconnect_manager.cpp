@@ -220,8 +220,20 @@ private slots:
         world.terminals.setBroker(FakeTerminalBackend::Broker{QStringLiteral("127.0.0.1"), QString::number(silent.serverPort()),
                                                               QStringLiteral("guest"), QStringLiteral("guest"), QStringLiteral("/")});
         auto manager = world.reconnectManager();
+        const auto started = env.clock().nowPoint();
         manager->runFullReconnect(QStringLiteral("таймер"));
-        QVERIFY(driveUntil(env.clock(), [&] { return manager->isRetryPending(); }, 60s));
+        // The step got as far as the listener's start, which hangs there.
+        QVERIFY(settleUntil([&] { return world.rabbit()->isStarting(); }));
+        QVERIFY(env.clock().nowPoint() == started);
+
+        // A millisecond before 45 seconds the step still runs; at 45 seconds it has failed.
+        env.clock().advanceTo(started + 45s - 1ms);
+        QCoreApplication::processEvents();
+        QVERIFY(manager->isRunning());
+        QVERIFY(!manager->isRetryPending());
+        QVERIFY(!env.log().contains(QStringLiteral("таймаут шага")));
+        env.clock().advanceTo(started + 45s);
+        QVERIFY(settleUntil([&] { return manager->isRetryPending(); }));
         QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[таймер]: ошибка шага[sendConnect]")));
         QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[таймер]: таймаут шага[sendConnect]")));
         QVERIFY(!manager->isRunning());

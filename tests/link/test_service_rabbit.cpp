@@ -67,9 +67,7 @@ private slots:
     void initTestCase()
     {
         qputenv("GUEST_SCREEN_KEYCHAIN", "off");
-        if (TestBroker::port() == 0) {
-            QSKIP("no test broker");
-        }
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
     }
 
     void connectDeclaresConsumesAndAppliesAContext()
@@ -161,7 +159,7 @@ private slots:
         QCOMPARE(world.serviceTerminals()->getSettingsPin(), QStringLiteral("2468"));
         QCOMPARE(world.serviceTerminals()->connectData()->config.data->sessionTimeoutMinutes, std::optional<qint64>(30));
         QCOMPARE(world.rabbit()->prevCreatedAt(), reference);
-        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{ServiceRabbit::ignoredNotForThisScreen, 1}}));
+        QCOMPARE(world.health()->ignoredByReason(), (ServiceConnectionHealth::Counts{{QStringLiteral("несовпадение_terminal_или_component"), 1}}));
         const QString all = env.log().all().remove(world.terminalId());
         QVERIFY(!all.contains(QStringLiteral("2468")));
         QVERIFY(!all.contains(QStringLiteral("1357")));
@@ -247,7 +245,7 @@ private slots:
         QVERIFY(env.log().contains(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(world.queueName())));
         QVERIFY(!world.rabbit()->isConnected());
         QVERIFY(world.reconnectManager()->isDebouncePending());
-        QCOMPARE(world.reconnectManager()->queuedSource(), std::optional<QString>(ServiceRabbit::reasonQueueSetupError));
+        QCOMPARE(world.reconnectManager()->queuedSource(), std::optional<QString>(QStringLiteral("rabbit_queue_setup_error")));
     }
 
     void connectFailsWhenTheBrokerCannotBeReached()

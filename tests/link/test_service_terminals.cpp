@@ -73,7 +73,7 @@ private slots:
         const QString id = world.terminalId();
         QCOMPARE(QUuid::fromString(id).version(), QUuid::Random);
         QCOMPARE(id.size(), 36);
-        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServiceTerminals::keyTerminalId), std::optional<QString>(id));
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(id));
 
         // The next start reads the same id.
         auto next = std::make_shared<ServiceTerminals>();
@@ -81,11 +81,11 @@ private slots:
         QCOMPARE(next->terminalId(), id);
 
         // An empty stored text counts as none.
-        di::get<ToolsStorage>()->putString(ServiceTerminals::keyTerminalId, QString());
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QString());
         auto fresh = std::make_shared<ServiceTerminals>();
         fresh->init();
         QVERIFY(fresh->terminalId() != id);
-        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(ServiceTerminals::keyTerminalId), std::optional<QString>(fresh->terminalId()));
+        QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(fresh->terminalId()));
     }
 
     void connectAttributes_data()
@@ -118,7 +118,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world(false);
         if (!deviceName.isEmpty()) {
-            di::get<ToolsStorage>()->putString(ServiceDevice::keyDeviceName, deviceName);
+            di::get<ToolsStorage>()->putString(QStringLiteral("ServiceDevice.keyDeviceName"), deviceName);
             di::get<ServiceDevice>()->init();
         }
         world.setLaunchPayload(withPayload);

@@ -176,29 +176,39 @@ private slots:
         QVERIFY(env.log().contains("Crash report of an earlier run found signal[11 SIGSEGV]"));
     }
 
-    void reportStaysWhenTheServerFails()
+    // A crash report is removed only once the server took it: it stays pending when the
+    // server refuses it and while reporting is off. Checked once the reporter has done all it
+    // does at start: nothing is being sent, nothing is queued and no timer waits to try again.
+    void reportStaysPending_data()
     {
+        QTest::addColumn<bool>("reportingOn");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("the server fails") << true << "Error report not sent [status 503]";
+        QTest::newRow("reporting is off") << false << "Error reporting is off: sentry_dsn is not configured";
+    }
+
+    void reportStaysPending()
+    {
+        QFETCH(bool, reportingOn);
+        QFETCH(QString, logged);
         QTemporaryDir dir;
         writeFile(dir.filePath("crash_report_pending_000000000000001.txt"), kReport);
         TestEnvironment env;
         FakeSentry sentry;
         sentry.pushReply(FakeReply::json(503, R"({"detail":"busy"})"));
         auto reporter = std::make_shared<SentryErrorReporter>();
-        reporter->start(optionsFor(sentry.dsn(), dir.path()));
-        QTRY_COMPARE(sentry.requests().size(), 1);
-        QTRY_VERIFY(!reporter->isSending());
-        QCOMPARE(CrashReportStore(dir.path()).pendingPaths().size(), 1);
-        QVERIFY(env.log().contains("Error report not sent [status 503]"));
-    }
-
-    void reportsWaitWhileReportingIsOff()
-    {
-        QTemporaryDir dir;
-        writeFile(dir.filePath("crash_report_pending_000000000000001.txt"), kReport);
-        TestEnvironment env;
-        auto reporter = std::make_shared<SentryErrorReporter>();
-        reporter->start(optionsFor(QString(), dir.path()));
-        QCOMPARE(CrashReportStore(dir.path()).pendingPaths().size(), 1);
+        reporter->start(optionsFor(reportingOn ? sentry.dsn() : QString(), dir.path()));
+        QTRY_COMPARE(sentry.requests().size(), reportingOn ? 1 : 0);
+        QTRY_VERIFY(!reporter->isSending() && reporter->queuedCount() == 0);
+        // Whatever start-up left posted has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(reporter->isEnabled(), reportingOn);
+        QVERIFY(!reporter->isSending());
+        QCOMPARE(env.clock().pendingTimers(), 0);
+        QVERIFY2(env.log().contains(logged), qPrintable(env.log().all()));
+        QCOMPARE(CrashReportStore(dir.path()).pendingPaths(),
+                 QStringList{dir.filePath("crash_report_pending_000000000000001.txt")});
     }
 
     // Crashes first, oldest first, then what this run reported; a file that is no report is
@@ -327,7 +337,7 @@ private slots:
         writeFile(store.activePath(), kReport);
         QVERIFY(store.takeOverPrevious());
         const QStringList pending = store.pendingPaths();
-        QCOMPARE(pending.size(), CrashReportStore::kMaxPending);
+        QCOMPARE(pending.size(), 5);
         QVERIFY(pending.first().endsWith("crash_report_pending_000000000000003.txt"));
         QVERIFY(!QFileInfo::exists(store.activePath()));
     }

@@ -251,8 +251,11 @@ private slots:
         ErrorReports::captureError(QStringLiteral("E1"), QStringLiteral("first"), ErrorReports::Trace::None);
         reporter->captureFailedRequest(sampleFailedRequest());
         ErrorReports::captureError(QStringLiteral("E3"), QStringLiteral("third"), ErrorReports::Trace::None);
+        // Held: nothing is being sent and nothing waits on the clock to send them.
+        QVERIFY(!reporter->isStarted());
         QCOMPARE(reporter->queuedCount(), 3);
-        QTest::qWait(20);
+        QVERIFY(!reporter->isSending());
+        QCOMPARE(env.clock().pendingTimers(), 0);
         QCOMPARE(sentry.requests().size(), 0);
 
         reporter->start(optionsFor(sentry.dsn()));

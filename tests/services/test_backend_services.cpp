@@ -55,12 +55,12 @@ private slots:
         QVERIFY2(env.log().contains(R"([ServiceAuth.setAuthData] Вызван {"access_token":"***","expires_in":300,"refresh_expires_in":0,"refresh_token":"***")"),
                  qPrintable(env.log().all()));
         QVERIFY(env.log().contains("ToolsStorage putString[ServiceAuth.keyStorageAuthData][***]"));
-        const auto stored = storage()->getStringNullable(ServiceAuth::keyStorageAuthData);
+        const auto stored = storage()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData"));
         QCOMPARE(AuthData::fromJson(JsonText::parse(*stored)).accessToken, QStringLiteral("secret-access"));
 
         auth->clear();
         QVERIFY(env.log().contains("[ServiceAuth.setAuthData] Вызван null"));
-        QVERIFY(!storage()->getStringNullable(ServiceAuth::keyStorageAuthData));
+        QVERIFY(!storage()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")));
         QVERIFY(!env.log().all().contains("secret-access"));
         QVERIFY(!env.log().all().contains("secret-refresh"));
     }
@@ -82,7 +82,7 @@ private slots:
         TestEnvironment env;
         BackendWorld world;
         if (stored != QLatin1String("-")) {
-            storage()->putString(ServiceAuth::keyStorageAuthData, stored);
+            storage()->putString(QStringLiteral("ServiceAuth.keyStorageAuthData"), stored);
         }
         auto auth = di::get<ServiceAuth>();
         auth->init();
@@ -128,21 +128,35 @@ private slots:
         auth->clearApp();
         QVERIFY(!auth->authData());
         QVERIFY(!payloads->payload());
-        QVERIFY(!storage()->getStringNullable(ServiceAuth::keyStorageAuthData));
-        QVERIFY(!storage()->getStringNullable(ServicePayloads::keyPayload));
+        QVERIFY(!storage()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")));
+        QVERIFY(!storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
+    }
+
+    // A new token is held and stored; with the overlay asked for, the request shows one
+    // cancelable progress overlay and closes it again, without it none.
+    void getNewTokenKeepsTheNewToken_data()
+    {
+        QTest::addColumn<bool>("withOverlay");
+        QTest::newRow("without the overlay") << false;
+        QTest::newRow("with the overlay") << true;
     }
 
     void getNewTokenKeepsTheNewToken()
     {
+        QFETCH(bool, withOverlay);
         TestEnvironment env;
         BackendWorld world;
         auto auth = di::get<ServiceAuth>();
-        const auto outcome = QCoro::waitFor(auth->getNewToken(false));
+        const auto outcome = QCoro::waitFor(auth->getNewToken(withOverlay));
         QVERIFY(outcome.isSuccess());
         QCOMPARE(outcome.value().accessToken, QStringLiteral("access-1"));
         QCOMPARE(auth->accessToken(), QStringLiteral("access-1"));
-        QVERIFY(storage()->getStringNullable(ServiceAuth::keyStorageAuthData));
-        QVERIFY(world.progress->entries.isEmpty());
+        QVERIFY(storage()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")));
+        QCOMPARE(world.progress->entries.size(), withOverlay ? 1 : 0);
+        if (withOverlay) {
+            QVERIFY(world.progress->entries.first().isCancelable);
+        }
+        QCOMPARE(world.progress->openCount(), 0);
     }
 
     void getNewTokenFailures_data()
@@ -184,18 +198,6 @@ private slots:
         }
     }
 
-    void getNewTokenWithTheOverlay()
-    {
-        TestEnvironment env;
-        BackendWorld world;
-        auto auth = di::get<ServiceAuth>();
-        const auto outcome = QCoro::waitFor(auth->getNewToken(true));
-        QVERIFY(outcome.isSuccess());
-        QCOMPARE(world.progress->entries.size(), 1);
-        QVERIFY(world.progress->entries.first().isCancelable);
-        QCOMPARE(world.progress->openCount(), 0);
-    }
-
     void cancelledGetNewTokenCompletesAndKeepsNothing()
     {
         TestEnvironment env;
@@ -220,7 +222,7 @@ private slots:
         auto payloads = di::get<ServicePayloads>();
         payloads->setData(samplePayload(1));
         QVERIFY(env.log().contains(R"([ServicePayloads.setData] Вызван {"seconds_left":1,"payload":{"connection":{"terminal_id":"pos-1")"));
-        const QString stored = *storage()->getStringNullable(ServicePayloads::keyPayload);
+        const QString stored = *storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload"));
         QCOMPARE(stored, QString::fromUtf8(JsonText::dumpUtf8(samplePayload(1).toJson())));
 
         // A restart reads it back.
@@ -230,7 +232,7 @@ private slots:
 
         payloads->setData(std::nullopt);
         QVERIFY(env.log().contains("[ServicePayloads.setData] Вызван null"));
-        QVERIFY(!storage()->getStringNullable(ServicePayloads::keyPayload));
+        QVERIFY(!storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
         ServicePayloads afterClear;
         afterClear.init();
         QVERIFY(!afterClear.payload());
@@ -240,13 +242,13 @@ private slots:
     {
         TestEnvironment env;
         BackendWorld world;
-        storage()->putString(ServicePayloads::keyPayload, R"({"seconds_left":"soon"})");
+        storage()->putString(QStringLiteral("ServicePayloads.keyPayload"), R"({"seconds_left":"soon"})");
         ServicePayloads payloads;
         payloads.init();
         QVERIFY(!payloads.payload());
         QVERIFY(env.log().contains("stored payload cannot be read"));
         // The stored text stays for whoever can read it.
-        QVERIFY(storage()->getStringNullable(ServicePayloads::keyPayload));
+        QVERIFY(storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
     }
 
     void deviceNameFromStorage_data()
@@ -266,7 +268,7 @@ private slots:
         TestEnvironment env;
         BackendWorld world;
         if (stored != QLatin1String("-")) {
-            storage()->putString(ServiceDevice::keyDeviceName, stored);
+            storage()->putString(QStringLiteral("ServiceDevice.keyDeviceName"), stored);
         }
         auto device = di::get<ServiceDevice>();
         device->init();

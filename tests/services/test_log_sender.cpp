@@ -471,6 +471,7 @@ private slots:
         QStringList runLines;
         QList<qint64> times;
         QSet<QString> sentByAcceptedPushes;
+        QStringList failuresSent;
         for (const LokiPush &push : world.loki.pushes()) {
             if (!push.accepted) {
                 continue;
@@ -480,6 +481,9 @@ private slots:
                 const QString entry = time + QLatin1Char(' ') + line;
                 QVERIFY2(!sentByAcceptedPushes.contains(entry), qPrintable(entry));
                 sentByAcceptedPushes.insert(entry);
+                if (line.contains("Ошибка при отправке логов в loki [Ошибка отправки логов код(503)")) {
+                    failuresSent.append(entry);
+                }
             }
             for (const auto &[time, line] : push.kept) {
                 times.append(time.toLongLong());
@@ -493,12 +497,15 @@ private slots:
             QCOMPARE(runLines[i].toInt(), i + 1);
         }
         QVERIFY(std::is_sorted(times.begin(), times.end()));
-        // The six failures were shipped too, each once.
-        QCOMPARE(world.loki.acceptedLines().filter("Ошибка при отправке логов в loki [Ошибка отправки логов код(503)").size(), 6);
+        // The six failures were shipped too, each once (counted in what was sent, not in what
+        // the server kept: it keeps a repeated entry only once).
+        QCOMPARE(failuresSent.size(), 6);
     }
 
-    // A server that refuses entries outside its window: the next push after the clean-up
-    // succeeds and nothing is sent twice.
+    // A server that refuses entries outside its window: the refused entry is never sent again,
+    // the next push after the clean-up is taken whole, and nothing it carried is sent again.
+    // (The entry the server kept from the refused push is sent once more, as every entry stays
+    // queued until a push succeeds; the server keeps it once.)
     void serverWindowRefusalClearsTheWay()
     {
         TestEnvironment env;
@@ -512,10 +519,30 @@ private slots:
         QCOMPARE(world.queuedMessages().filter("early").size(), 0);
         world.push();
         QVERIFY(world.sender->pendingLogs().empty());
-        QStringList stored = world.loki.acceptedLines();
-        QCOMPARE(stored.filter("late").size(), 1);
-        QCOMPARE(stored.filter("early").size(), 0);
-        QCOMPARE(stored.removeDuplicates(), 0);
+        logI(QStringLiteral("after"));
+        world.push();
+
+        const QList<LokiPush> &pushes = world.loki.pushes();
+        QCOMPARE(pushes.size(), 3);
+        const QStringList refused = linesOf(pushes[0]);
+        const QStringList retried = linesOf(pushes[1]);
+        const QStringList next = linesOf(pushes[2]);
+        QCOMPARE(refused.filter("early").size(), 1);
+        QCOMPARE(refused.filter("late").size(), 1);
+        QCOMPARE(retried.filter("early").size(), 0);
+        QCOMPARE(retried.filter("late").size(), 1);
+        QVERIFY(pushes[1].accepted);
+        for (const LokiPush &push : pushes) {
+            QStringList lines = linesOf(push);
+            QCOMPARE(lines.removeDuplicates(), 0);
+        }
+        // What the accepted retry carried is gone from the queue: the next push holds only
+        // what was logged since.
+        for (const QString &line : retried) {
+            QVERIFY2(!next.contains(line), qPrintable(line));
+        }
+        QCOMPARE(next.filter("after").size(), 1);
+        QCOMPARE(world.loki.acceptedLines().filter("late").size(), 1);
     }
 
 private:

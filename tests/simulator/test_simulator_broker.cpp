@@ -106,9 +106,7 @@ class TestSimulatorBroker : public QObject {
 private slots:
     void initTestCase()
     {
-        if (TestBroker::port() == 0) {
-            QSKIP("no test broker");
-        }
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
         qputenv("GUEST_SCREEN_KEYCHAIN", "off");
     }
 

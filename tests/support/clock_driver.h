@@ -1,25 +1,41 @@
 #pragma once
 
+#include "app/services/amqp/worker_call.h"
 #include "support/time/virtual_clock.h"
+
+#include <QElapsedTimer>
 
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 // Runs the event loop while the virtual clock moves on in small steps, so that work on other
 // threads (the broker client, the HTTP thread) and the program's timers both make progress.
 // Returns whether `done` came true before `limit` of virtual time passed.
+//
+// While a call to the broker client's thread is on its way, virtual time goes no faster than
+// real time: a product time-out then fires only when the broker work really took that long,
+// however loaded the machine is. Otherwise it moves `step` per few milliseconds.
 inline bool driveUntil(VirtualClock &clock, const std::function<bool()> &done, Clock::Duration limit,
                        Clock::Duration step = std::chrono::milliseconds(100))
 {
     const auto end = clock.nowPoint() + limit;
+    QElapsedTimer real;
+    real.start();
     while (!done()) {
         if (clock.nowPoint() >= end) {
             return false;
         }
         QTest::qWait(5);
-        clock.advance(step);
+        if (workerCallsInFlight() > 0) {
+            const auto elapsed = std::chrono::milliseconds(real.restart());
+            clock.advance(std::min<Clock::Duration>(step, elapsed));
+        } else {
+            real.restart();
+            clock.advance(step);
+        }
     }
     return true;
 }

@@ -31,6 +31,7 @@ QCoro::Task<AlertClosing> RecordingAlertPresenter::showAlertAndWait(AlertRequest
 {
     waitedAlerts.append(alert);
     if (!hasPage) {
+        ++m_endedWaits;
         co_return AlertClosing::NotShown;
     }
     auto open = std::make_shared<Open>();
@@ -54,7 +55,9 @@ QCoro::Task<AlertClosing> RecordingAlertPresenter::showAlertAndWait(AlertRequest
         }
     }
     m_open.push_back(open);
-    co_return co_await closed;
+    const AlertClosing closing = co_await closed;
+    ++m_endedWaits;
+    co_return closing;
 }
 
 int RecordingAlertPresenter::openCount() const

@@ -28,6 +28,9 @@ public:
 
     // Alerts shown and not closed yet.
     int openCount() const;
+    // Waits that have ended: once it counts a wait, whatever the asker does right after the
+    // alert's close has run (it resumes in the same call).
+    int endedWaits() const { return m_endedWaits; }
     // The user presses the button of every open alert.
     void pressOpen();
 
@@ -41,6 +44,7 @@ private:
     void close(const std::shared_ptr<Open> &open, AlertClosing closing);
 
     std::vector<std::shared_ptr<Open>> m_open;
+    int m_endedWaits = 0;
 };
 
 // Message-bar notifications as the views would show them.

@@ -9,7 +9,7 @@
 // connections).
 class TestBroker {
 public:
-    // The node's port, or 0 when no node runs (the test is then skipped).
+    // The node's port, or 0 when no node runs (a test that needs one then fails).
     static int port();
     static QString host() { return QStringLiteral("127.0.0.1"); }
     static QString user() { return QStringLiteral("guest"); }

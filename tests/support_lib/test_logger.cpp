@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("namespaced class") << "static void ns::inner::Foo::bar()" << "Foo.bar";
         QTest::newRow("template method") << "T Foo<int>::bar(int) [with T = int]" << "Foo.bar";
         QTest::newRow("free function") << "int main()" << "main";
+        QTest::newRow("class in an anonymous namespace") << "void {anonymous}::ServiceExample::sendSubscribe()"
+                                                         << "ServiceExample.sendSubscribe";
     }
 
     void callerName()
@@ -102,8 +104,7 @@ private slots:
         example.sendSubscribe();
         example.fromLambda();
         QCoro::waitFor(example.fromCoroutine());
-        QVERIFY2(env.log().contains("[I] [(anonymous namespace)::ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]")
-                     || env.log().contains("[I] [ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]"),
+        QVERIFY2(env.log().contains("[I] [ServiceExample.sendSubscribe] sendSubscribe[guest_screen_subscribe] ответ status[1]"),
                  qPrintable(env.log().all()));
         QVERIFY(env.log().contains("[D] [ServiceExample.fromLambda] inside"));
         QVERIFY(env.log().contains("[T] [ServiceExample.fromCoroutine] in coroutine"));

@@ -9,6 +9,7 @@
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
+#include "test_broker.h"
 #include "test_support.h"
 
 #include <QtTest>
@@ -29,7 +30,11 @@ class TestScreenHomeBroker : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+    void initTestCase()
+    {
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+    }
 
     void connectsAndSubscribes()
     {

@@ -121,12 +121,17 @@ private slots:
         QVERIFY(settleUntil([&] { return connects(world) == 2 && world.alerts->openCount() == 1; }));
         QCOMPARE(world.alerts->waitedAlerts.size(), 2);
 
-        // Data arriving by other means closes it without a retry.
+        // Data arriving by other means closes it without a retry: once the check has heard how
+        // the alert closed, it started no request and left no timer to press it later.
+        const int progressShown = int(world.progress->entries.size());
         di::get<ServiceAppContext>()->setContext(AppContext());
-        QVERIFY(settleUntil([&] { return world.alerts->openCount() == 0; }));
-        env.clock().advance(30s);
-        QTest::qWait(50);
+        QVERIFY(settleUntil([&] { return world.alerts->endedWaits() == 2; }));
+        QCOMPARE(world.alerts->openCount(), 0);
+        QCOMPARE(int(world.progress->entries.size()), progressShown);
+        QCOMPARE(world.progress->openCount(), 0);
+        QCOMPARE(env.clock().pendingTimers(), 0);
         QCOMPARE(connects(world), 2);
+        QCOMPARE(world.alerts->waitedAlerts.size(), 2);
     }
 
     void pageGoneBeforeTheAlert()
@@ -140,8 +145,11 @@ private slots:
         home.reset();
         waitTask(std::move(check));
         QVERIFY(env.log().contains(QStringLiteral("Failed connect to terminals")));
-        QTest::qWait(20);
+        // The error is handled before the check ends: no alert was asked for and nothing waits
+        // on the clock to ask for one.
         QCOMPARE(world.alerts->waitedAlerts.size(), 0);
+        QCOMPARE(world.alerts->openCount(), 0);
+        QCOMPARE(env.clock().pendingTimers(), 0);
     }
 
     void debugPayloadMasksThePin()

@@ -64,14 +64,25 @@ private slots:
         QVERIFY(sampledColours(order) > 3);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-order")).isEmpty());
 
+        // Paying: the payment dialog over the order, busy.
         context.currentIikoScreen = QStringLiteral("OrderPayScreen");
         di::get<ServiceAppContext>()->setContext(context);
         scene.animate(300);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentDone"))));
+        const QImage payment = scene.grab();
+        QVERIFY(payment != order);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-payment")).isEmpty());
 
+        // Paid: the same dialog with its done mark.
         context.order->status = QStringLiteral("Closed");
         di::get<ServiceAppContext>()->setContext(context);
         scene.animate(300);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentDone"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
+        QVERIFY(scene.grab() != payment);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-paid")).isEmpty());
 
         // The link's retry alert over the order.
@@ -82,6 +93,11 @@ private slots:
         retry.isCancelable = false;
         auto shown = WidgetAlert::show(retry);
         scene.animate(300);
+        QVERIFY(!scene.find(QStringLiteral("dialogPayment")) || !QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertTitle"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertCountdown"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertPrimaryButton"))));
+        QVERIFY(scene.grab() != order);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-alert")).isEmpty());
         di::get<ToolsNavigator>()->clearBackStack();
         waitTask(std::move(shown));

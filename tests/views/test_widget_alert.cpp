@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(AlertClosing)
+
 namespace {
 
 // The retry alert of the link, which a tap beside it does not close.
@@ -110,25 +112,20 @@ private slots:
         waitTask(std::move(shown));
     }
 
-    void arrivingContextClosesACountingAlert()
+    // A context arriving closes only the alerts with a countdown: one without stays.
+    void arrivingContextLeavesAnAlertWithoutCountdown()
     {
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        int retries = 0;
-        auto counting = WidgetAlert::show(retryAlert([&retries] { ++retries; }));
+        auto counting = WidgetAlert::show(retryAlert([] {}));
         auto plain = WidgetAlert::show(AlertRequest{.title = QStringLiteral("Просто")});
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 2);
 
         di::get<ServiceAppContext>()->setContext(AppContext());
-        const AlertOutcome closed = waitTask(std::move(counting));
-        QCOMPARE(closed.closing, AlertClosing::Dismissed);
-        QVERIFY(!closed.value);
-        // Only the alert with a countdown goes; its retry does not run, now or later.
+        QCOMPARE(waitTask(std::move(counting)).closing, AlertClosing::Dismissed);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         QCOMPARE(shownAlert()->titleText(), QStringLiteral("ПРОСТО"));
-        env.clock().advance(std::chrono::seconds(20));
-        QCOMPARE(retries, 0);
         di::get<ToolsNavigator>()->pop();
         waitTask(std::move(plain));
     }
@@ -170,54 +167,57 @@ private slots:
         QCOMPARE(pressed.value.value_or(QString()), QStringLiteral("yes"));
     }
 
-    void secondaryButtonClosesWithoutValue()
+    // Every way an alert with a self-pressing button closes without it: the button's action does
+    // not run, then or later, the countdown is gone from the clock, and there is no result.
+    void closesWithoutARetry_data()
     {
+        QTest::addColumn<QString>("closeBy");
+        QTest::addColumn<bool>("withView");
+        QTest::addColumn<AlertClosing>("closing");
+        QTest::newRow("a display context arrives") << "context" << true << AlertClosing::Dismissed;
+        QTest::newRow("its secondary button") << "secondary" << true << AlertClosing::Dismissed;
+        QTest::newRow("a tap beside it closes it with true") << "outside" << true << AlertClosing::Dismissed;
+        QTest::newRow("no navigator view to show it on") << "noView" << false << AlertClosing::NotShown;
+    }
+
+    void closesWithoutARetry()
+    {
+        QFETCH(QString, closeBy);
+        QFETCH(bool, withView);
+        QFETCH(AlertClosing, closing);
         TestEnvironment env;
         registerViewServices();
-        attachNavigator();
-        int taps = 0;
-        AlertRequest request{.title = QStringLiteral("Подтвердите")};
+        if (withView) {
+            attachNavigator();
+        }
+        int retries = 0;
+        AlertRequest request = WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; });
         request.onButtonTapResult = QStringLiteral("yes");
-        request.onButtonTap = [&taps] { ++taps; };
         request.secondaryButtonText = QStringLiteral("Нет");
-        request.autoTapButtonAfter = std::chrono::seconds(3);
         auto shown = WidgetAlert::show(request);
-        shownAlert()->pressSecondary();
-        const AlertOutcome closed = waitTask(std::move(shown));
-        QCOMPARE(closed.closing, AlertClosing::Dismissed);
-        QVERIFY(!closed.value);
-        env.clock().advance(std::chrono::seconds(5));
-        QCOMPARE(taps, 0);
-    }
+        if (withView) {
+            QVERIFY(shownAlert());
+            QVERIFY(shownAlert()->isCountdownRunning());
+        }
 
-    void closedFromOutsideStopsTheCountdown()
-    {
-        TestEnvironment env;
-        registerViewServices();
-        attachNavigator();
-        int retries = 0;
-        auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }));
-        // A tap beside a cancelable alert closes it with true.
-        di::get<ToolsNavigator>()->close(di::get<ToolsNavigator>()->top(), true);
+        if (closeBy == QLatin1String("context")) {
+            di::get<ServiceAppContext>()->setContext(AppContext());
+        } else if (closeBy == QLatin1String("secondary")) {
+            shownAlert()->pressSecondary();
+        } else if (closeBy == QLatin1String("outside")) {
+            di::get<ToolsNavigator>()->close(di::get<ToolsNavigator>()->top(), true);
+        }
         const AlertOutcome closed = waitTask(std::move(shown));
-        QCOMPARE(closed.closing, AlertClosing::Dismissed);
-        // True is no result of the alert's button.
+        QCOMPARE(closed.closing, closing);
+        // True (a tap beside it) is no result of the alert's button.
         QVERIFY(!closed.value);
-        env.clock().advance(std::chrono::seconds(20));
-        QCOMPARE(retries, 0);
-    }
-
-    void withoutNavigatorViewNothingIsShown()
-    {
-        TestEnvironment env;
-        registerViewServices();
-        int retries = 0;
-        auto shown = WidgetAlert::show(WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; }));
-        QCOMPARE(waitTask(std::move(shown)).closing, AlertClosing::NotShown);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
+        QCOMPARE(env.clock().pendingTimers(), 0);
         env.clock().advance(std::chrono::seconds(20));
         QCOMPARE(retries, 0);
-        QVERIFY(env.log().contains(QStringLiteral("диалог не показан route[alert]")));
+        if (!withView) {
+            QVERIFY(env.log().contains(QStringLiteral("диалог не показан route[alert]")));
+        }
     }
 
     void presenterFollowsTheAlertToItsClose()

@@ -3,11 +3,20 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
+
+// The worker calls asked for and not yet resumed. Tests read it to hold their virtual clock
+// while the broker client works.
+inline std::atomic<int> &workerCallsInFlight()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
 
 // `co_await WorkerCall<T>(object, job)` runs `job` on the thread of `object` and resumes the
 // awaiting coroutine on the application's thread with its result or its exception.
@@ -20,6 +29,7 @@ public:
 
     void await_suspend(std::coroutine_handle<> handle)
     {
+        ++workerCallsInFlight();
         QMetaObject::invokeMethod(
             m_target,
             [this, handle] {
@@ -32,7 +42,11 @@ public:
                 } catch (...) {
                     m_error = std::current_exception();
                 }
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
+                QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                          [handle] {
+                                              --workerCallsInFlight();
+                                              handle.resume();
+                                          },
                                           Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
