@@ -25,6 +25,7 @@
 #include "configs/config.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
+#include "support/images/base_cache_manager.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -76,7 +77,9 @@ QCoro::Task<> setupDI()
     });
     // ServiceQuorelDebug
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    // BaseCacheManager
+    // The one disk cache of the program's network images, in the data directory.
+    registry.registerLazySingleton<BaseCacheManager>(
+        [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
     registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
     // ServiceDishImages
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
