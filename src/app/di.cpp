@@ -18,6 +18,8 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
+#include "app/services/dish_images/shared_image_file_cache.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/service_display_scale.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_log_sender.h"
@@ -81,7 +83,8 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<BaseCacheManager>(
         [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
     registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
-    // ServiceDishImages
+    registry.registerLazySingleton<ServiceDishImages>(
+        [] { return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>())); });
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
