@@ -48,7 +48,17 @@ Item {
                 height: parent.height
                 color: home.leftPanelColor
                 Behavior on color { ColorAnimation { duration: Motion.theme } }
-                // The client or anonymous card and the promotion bar take their places here.
+                // The client or anonymous card takes its place at the top.
+
+                // The promotion bar fills the rest of the panel, standing on its bottom.
+                Loader {
+                    objectName: "promoBarLoader"
+                    anchors.fill: parent
+                    anchors.topMargin: Units.h(20)
+                    anchors.bottomMargin: Units.h(20)
+                    active: home.showPromoBar
+                    sourceComponent: WidgetPromoBar {}
+                }
             }
 
             WidgetOrder {
