@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("fits at the base size") << u"Скидка 20%"_qs << QSizeF(400, 200) << 3 << 40.0 << "base";
         QTest::newRow("shrinks to fit the width") << u"Скидка на все пиццы"_qs << QSizeF(300, 300) << 1 << 40.0
                                                   << "largest";
-        QTest::newRow("shrinks to fit the height") << u"Скидка"_qs << QSizeF(400, 30) << 3 << 60.0 << "largest";
+        QTest::newRow("shrinks to fit the height") << u"Скидка"_qs << QSizeF(400, 50) << 3 << 60.0 << "largest";
         QTest::newRow("shrinks to fit the lines") << u"Большая скидка на все пиццы недели"_qs << QSizeF(320, 400)
                                                   << 2 << 41.0 << "largest";
         QTest::newRow("too many lines fit nowhere") << u"А\nБ\nВ"_qs << QSizeF(400, 400) << 2 << 41.0 << "half";
