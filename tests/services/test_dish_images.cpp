@@ -8,6 +8,8 @@
 #include "test_support.h"
 
 #include <QDir>
+
+#include <vector>
 #include <QtTest>
 
 namespace {
@@ -175,9 +177,9 @@ private slots:
         }
         server.setHolding(true);
         int finished = 0;
-        QList<QCoro::Task<>> runners;
+        std::vector<QCoro::Task<>> runners;
         for (int i = 0; i < 5; ++i) {
-            runners.append([](ServiceDishImages *images, QString url, int *done) -> QCoro::Task<> {
+            runners.push_back([](ServiceDishImages *images, QString url, int *done) -> QCoro::Task<> {
                 co_await images->getImageFile(url);
                 ++*done;
             }(service.get(), server.urlOf(QString::number(i)), &finished));
