@@ -1,8 +1,11 @@
 #include "app/dialogs/widget_alert.h"
+#include "fake_image_host.h"
 #include "qml_scene.h"
+#include "support/images/base_cache_manager.h"
 #include "view_world.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QtTest>
 
 namespace {
@@ -20,6 +23,34 @@ int sampledColours(const QImage &image)
     return int(colours.size());
 }
 
+// One row per preset, theme and design size.
+void addPresetThemeSizeRows()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QSize>("size");
+    for (const char *preset : {"basic", "classic", "modern"}) {
+        for (const char *theme : {"light", "dark"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+                QTest::addRow("%s-%s-%dx%d", preset, theme, size.width(), size.height())
+                    << QString::fromLatin1(preset) << QString::fromLatin1(theme) << size;
+            }
+        }
+    }
+}
+
+// Lets the scene run until every shown item named `objectName` has its picture drawn.
+bool waitForImages(QmlScene &scene, const QString &objectName)
+{
+    return QTest::qWaitFor([&] {
+        scene.settle();
+        const auto images = scene.findVisible(objectName);
+        return !images.isEmpty() && std::all_of(images.begin(), images.end(), [](QQuickItem *image) {
+            return image->property("status").toInt() == 1; // Image.Ready
+        });
+    }, 15000);
+}
+
 } // namespace
 
 // Pictures of the order screen, the payment dialog and the retry alert in every preset and
@@ -30,20 +61,7 @@ class TestScreenshots : public QObject {
 private slots:
     void initTestCase() { QmlScene::prepareEnvironment(); }
 
-    void orderAndPayment_data()
-    {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QSize>("size");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
-                    QTest::addRow("%s-%s-%dx%d", preset, theme, size.width(), size.height())
-                        << QString::fromLatin1(preset) << QString::fromLatin1(theme) << size;
-                }
-            }
-        }
-    }
+    void orderAndPayment_data() { addPresetThemeSizeRows(); }
 
     void orderAndPayment()
     {
@@ -85,6 +103,58 @@ private slots:
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-alert")).isEmpty());
         di::get<ToolsNavigator>()->clearBackStack();
         waitTask(std::move(shown));
+    }
+
+    // The idle carousel, the anonymous loyalty card and the client card (with its picture from
+    // the network), the images served by a local image server through the image cache.
+    void greetingViews_data() { addPresetThemeSizeRows(); }
+
+    void greetingViews()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        FakeImageHost images;
+        images.setImageSize(QSize(480, 320));
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        const QString base = QStringLiteral("%1-%2-%3x%4").arg(preset, theme).arg(size.width()).arg(size.height());
+        {
+            QmlScene scene(size);
+
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("first")), images.imageUrl(QStringLiteral("second")),
+                                        images.imageUrl(QStringLiteral("third"))};
+            di::get<ServiceAppContext>()->setContext(idle);
+            QVERIFY(waitForImages(scene, QStringLiteral("idleImage")));
+            QVERIFY(sampledColours(scene.grab()) > 3);
+            QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-idle")).isEmpty());
+
+            AppContext anonymous = contextFixture(QStringLiteral("order_open.json"));
+            anonymous.order->client.reset();
+            anonymous.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+            anonymous.order->loyalty.anonymousLoyaltyText = QStringLiteral("Скидка 10% и 500 баллов за регистрацию");
+            anonymous.order->loyalty.anonymousQrData = QStringLiteral("https://loyalty.example.ru/join?terminal=pos-terminal-1");
+            di::get<ServiceAppContext>()->setContext(anonymous);
+            scene.animate(2500);
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetAnonym"))));
+            QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-anonym")).isEmpty());
+
+            AppContext client = contextFixture(QStringLiteral("order_open.json"));
+            client.order->client->imageUrl = images.imageUrl(QStringLiteral("face"));
+            client.order->loyalty.clientGreetingMessage = QStringLiteral("Рады видеть вас снова! Сегодня двойные баллы");
+            di::get<ServiceAppContext>()->setContext(client);
+            scene.animate(2500);
+            QVERIFY(QTest::qWaitFor([&] {
+                scene.settle();
+                auto *picture = scene.find(QStringLiteral("widgetProfileImage"));
+                return picture && picture->property("imageShown").toBool();
+            }, 15000));
+            QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-client")).isEmpty());
+        }
+        BaseCacheManager::setDefault(nullptr);
     }
 };
 

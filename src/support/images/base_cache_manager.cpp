@@ -18,13 +18,13 @@
 namespace {
 
 // HTTP requests of the program give up after 30 seconds.
-constexpr int transferTimeoutMs = 30000;
+constexpr int imageTransferTimeoutMs = 30000;
 
-QMutex g_defaultMutex;
-std::shared_ptr<BaseCacheManager> g_default;
+QMutex g_defaultCacheMutex;
+std::shared_ptr<BaseCacheManager> g_defaultCache;
 
 // Decodes on the thread pool; a null image when the bytes are no image.
-QImage decode(const QByteArray &bytes)
+QImage decodeImage(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -60,7 +60,7 @@ BaseCacheManager::BaseCacheManager(const QString &directory, qint64 maximumSize,
     m_diskCache->setMaximumCacheSize(maximumSize);
     // The access manager takes the cache over (it becomes the cache's parent).
     m_network.setCache(m_diskCache);
-    m_network.setTransferTimeout(transferTimeoutMs);
+    m_network.setTransferTimeout(imageTransferTimeoutMs);
 }
 
 // Requests still in flight end with the access manager; their futures finish cancelled.
@@ -88,14 +88,14 @@ QString BaseCacheManager::defaultDirectory()
 
 std::shared_ptr<BaseCacheManager> BaseCacheManager::defaultManager()
 {
-    QMutexLocker lock(&g_defaultMutex);
-    return g_default;
+    QMutexLocker lock(&g_defaultCacheMutex);
+    return g_defaultCache;
 }
 
 void BaseCacheManager::setDefault(std::shared_ptr<BaseCacheManager> manager)
 {
-    QMutexLocker lock(&g_defaultMutex);
-    g_default = std::move(manager);
+    QMutexLocker lock(&g_defaultCacheMutex);
+    g_defaultCache = std::move(manager);
 }
 
 QFuture<CachedImage> BaseCacheManager::getImage(const QUrl &url, const RawHeaders &headers)
@@ -159,7 +159,7 @@ void BaseCacheManager::start(const std::shared_ptr<Fetch> &fetch, bool allowCach
         }
         result.bytes = reply->readAll();
         const QByteArray bytes = result.bytes;
-        QtConcurrent::run(decode, bytes).then(this, [this, fetch, result](QImage image) mutable {
+        QtConcurrent::run(decodeImage, bytes).then(this, [this, fetch, result](QImage image) mutable {
             result.image = std::move(image);
             decoded(fetch, std::move(result));
         });
