@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkDiskCache>
 #include <QtTest>
 
@@ -142,7 +143,8 @@ private slots:
         QCOMPARE(server.hits(url), 1);
     }
 
-    // Past the bound, the oldest files leave first.
+    // Past the bound, the oldest files leave first. The disk cache checks the bound as it stores
+    // a file, counting the files stored before it.
     void evictsOldest()
     {
         TestEnvironment env;
@@ -150,16 +152,23 @@ private slots:
         server.setImageSize(QSize(200, 100)); // about 60 KB of PNG each
         const qint64 bound = 150 * 1024;
         BaseCacheManager cache(env.dataDir() + QStringLiteral("/cache/images"), bound);
-        const QStringList urls{server.imageUrl(QStringLiteral("old")), server.imageUrl(QStringLiteral("middle")),
-                               server.imageUrl(QStringLiteral("new"))};
-        for (const QString &url : urls) {
-            QVERIFY(fetch(cache, url).isValid());
+        QStringList urls;
+        for (const char *name : {"oldest", "older", "newer", "newest"}) {
+            urls.append(server.imageUrl(QString::fromLatin1(name)));
+            QVERIFY(fetch(cache, urls.last()).isValid());
             // Files written in different milliseconds, so that their age orders them.
             QTest::qWait(20);
         }
-        QVERIFY(!cache.isCached(QUrl(urls[0])));
-        QVERIFY(cache.isCached(QUrl(urls[2])));
-        QVERIFY(cache.cacheSize() <= bound);
+        QVERIFY(!cache.isCached(QUrl(urls.first())));
+        QVERIFY(cache.isCached(QUrl(urls.last())));
+        // At most the bound and the file stored last.
+        qint64 onDisk = 0;
+        qint64 largest = 0;
+        for (const QString &file : cacheFiles(cache.directory())) {
+            onDisk += QFileInfo(file).size();
+            largest = std::max(largest, QFileInfo(file).size());
+        }
+        QVERIFY(onDisk <= bound + largest);
     }
 
     // Requests carry the caller's headers; requests for an address in flight share one download.

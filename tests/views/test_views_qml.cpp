@@ -536,7 +536,7 @@ private slots:
             ZXing::ImageView(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::Lum,
                              int(picture.bytesPerLine())));
         QVERIFY(result.isValid());
-        QCOMPARE(QString::fromStdString(result.text()), data);
+        QCOMPARE(QString::fromStdWString(result.text()), data);
     }
 };
 

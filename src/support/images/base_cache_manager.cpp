@@ -139,30 +139,45 @@ void BaseCacheManager::removeFile(const QUrl &url)
 
 void BaseCacheManager::start(const std::shared_ptr<Fetch> &fetch, bool allowCache)
 {
+    // A file on disk is used as it is, whatever its age: image addresses name fixed content,
+    // and many image hosts send no caching headers at all.
+    if (allowCache) {
+        if (std::unique_ptr<QIODevice> cached(m_diskCache->data(fetch->url)); cached) {
+            CachedImage result;
+            result.url = fetch->url;
+            result.fromCache = true;
+            result.bytes = cached->readAll();
+            decode(fetch, std::move(result));
+            return;
+        }
+    }
     QNetworkRequest request(fetch->url);
     for (const auto &[name, value] : fetch->headers) {
         request.setRawHeader(name, value);
     }
-    // A file on disk is used as it is: image addresses name fixed content.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         allowCache ? QNetworkRequest::PreferCache : QNetworkRequest::AlwaysNetwork);
+    // The answer replaces whatever the cache held for the address.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_network.get(request);
     connect(reply, &QNetworkReply::finished, this, [this, fetch, reply] {
         reply->deleteLater();
         CachedImage result;
         result.url = fetch->url;
-        result.fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
         if (reply->error() != QNetworkReply::NoError) {
             result.error = reply->errorString();
             finish(fetch, std::move(result));
             return;
         }
         result.bytes = reply->readAll();
-        const QByteArray bytes = result.bytes;
-        QtConcurrent::run(decodeImage, bytes).then(this, [this, fetch, result](QImage image) mutable {
-            result.image = std::move(image);
-            decoded(fetch, std::move(result));
-        });
+        decode(fetch, std::move(result));
+    });
+}
+
+void BaseCacheManager::decode(const std::shared_ptr<Fetch> &fetch, CachedImage result)
+{
+    const QByteArray bytes = result.bytes;
+    QtConcurrent::run(decodeImage, bytes).then(this, [this, fetch, result](QImage image) mutable {
+        result.image = std::move(image);
+        decoded(fetch, std::move(result));
     });
 }
 

@@ -30,8 +30,10 @@ struct CachedImage {
 };
 
 // The disk cache of every network image of the program, kept in one folder of the data
-// directory and bounded in size: when a new file would pass the bound, the oldest files go.
-// Files are kept across restarts and served from disk without asking the server again.
+// directory and bounded in size: as each new file is stored, the oldest files go while the files
+// stored before it pass the bound (QNetworkDiskCache's rule).
+// Files are kept across restarts and served from disk without asking the server again, whatever
+// caching headers the server sent.
 //
 // Lives on the UI thread; the network and the disk cache are driven from there without
 // blocking, and images are decoded on the thread pool. A cached file that does not decode is
@@ -81,6 +83,8 @@ public:
 private:
     struct Fetch;
     void start(const std::shared_ptr<Fetch> &fetch, bool allowCache);
+    // Decodes on the thread pool, then goes on with `decoded` on this thread.
+    void decode(const std::shared_ptr<Fetch> &fetch, CachedImage result);
     void decoded(const std::shared_ptr<Fetch> &fetch, CachedImage result);
     void finish(const std::shared_ptr<Fetch> &fetch, CachedImage result);
 
