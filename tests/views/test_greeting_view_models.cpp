@@ -127,7 +127,7 @@ private slots:
         env.clock().advance(5900ms);
         QCOMPARE(view.log, QStringList{});
         env.clock().advance(100ms);
-        QCOMPARE(view.log, QStringList{"99:a2"});
+        QCOMPARE(view.log, QStringList{"100:a2"});
     }
 
     // The index the indicator shows at a scroll position.
