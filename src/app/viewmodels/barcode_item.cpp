@@ -15,10 +15,10 @@ BarcodeItem::BarcodeItem(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 BarcodeItem::~BarcodeItem() = default;
 
-void BarcodeItem::setData(const QString &data)
+void BarcodeItem::setContent(const QString &content)
 {
-    if (data != m_data) {
-        m_data = data;
+    if (content != m_content) {
+        m_content = content;
         redraw();
     }
 }
@@ -33,7 +33,7 @@ void BarcodeItem::setType(const QString &type)
 
 void BarcodeItem::redraw()
 {
-    m_drawing = m_data.isEmpty() ? BarcodeDrawing() : BarcodeDrawing::draw(m_data, m_type);
+    m_drawing = m_content.isEmpty() ? BarcodeDrawing() : BarcodeDrawing::draw(m_content, m_type);
     m_renderer.reset();
     if (!m_drawing.isEmpty()) {
         m_renderer = std::make_unique<QSvgRenderer>(m_drawing.svg.toUtf8());

@@ -10,13 +10,14 @@
 
 class QSvgRenderer;
 
-// The drawing of WidgetBarcode: `data` as a code of `type` (BarcodeDrawing), scaled into the
+// The drawing of WidgetBarcode: the data text `content` as a code of `type` (BarcodeDrawing), scaled into the
 // item keeping its proportions and centred, in opaque black. Data that no code can hold shows a
 // placeholder: a grey frame with a cross. QML type "BarcodeView".
 class BarcodeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(BarcodeView)
-    Q_PROPERTY(QString data READ data WRITE setData NOTIFY drawingChanged)
+    // The data text ("data" is taken by every item's children).
+    Q_PROPERTY(QString content READ content WRITE setContent NOTIFY drawingChanged)
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY drawingChanged)
     // Nothing could be drawn and the placeholder is shown.
     Q_PROPERTY(bool placeholder READ isPlaceholder NOTIFY drawingChanged)
@@ -26,8 +27,8 @@ public:
     explicit BarcodeItem(QQuickItem *parent = nullptr);
     ~BarcodeItem() override;
 
-    QString data() const { return m_data; }
-    void setData(const QString &data);
+    QString content() const { return m_content; }
+    void setContent(const QString &content);
     QString type() const { return m_type; }
     void setType(const QString &type);
     bool isPlaceholder() const { return m_drawing.tooLong; }
@@ -42,7 +43,7 @@ signals:
 private:
     void redraw();
 
-    QString m_data;
+    QString m_content;
     QString m_type = QStringLiteral("qr");
     BarcodeDrawing m_drawing;
     std::unique_ptr<QSvgRenderer> m_renderer;

@@ -60,7 +60,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             side: Units.f(168)
-            data: anonym.qrData
+            content: anonym.qrData
             type: "qr"
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import GuestScreen
 
-// A square of side `side` holding `data` drawn as a code of `type` ("qr", "code128", ...).
+// A square of side `side` holding the data text `content` drawn as a code of `type` ("qr", "code128", ...).
 BarcodeView {
     id: root
 
