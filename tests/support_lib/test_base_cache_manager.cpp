@@ -3,6 +3,7 @@
 #include "support/images/cached_image_provider.h"
 #include "test_support.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -149,8 +150,13 @@ private slots:
     {
         TestEnvironment env;
         FakeImageHost server;
-        server.setImageSize(QSize(200, 100)); // about 60 KB of PNG each
-        const qint64 bound = 150 * 1024;
+        server.setImageSize(QSize(200, 100));
+        // Room for two and a half of the pictures, which are all about the same size.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        server.image(QStringLiteral("oldest")).save(&buffer, "PNG");
+        const qint64 bound = png.size() * 5 / 2;
         BaseCacheManager cache(env.dataDir() + QStringLiteral("/cache/images"), bound);
         QStringList urls;
         for (const char *name : {"oldest", "older", "newer", "newest"}) {
