@@ -108,7 +108,7 @@ class Contexts {
 public:
     explicit Contexts(QString screenTerminalId) : m_screen(std::move(screenTerminalId))
     {
-        QFile file(QStringLiteral(GUEST_SCREEN_SOURCE_DIR "/tests/data/models/app_context_full.json"));
+        QFile file(QStringLiteral(GUEST_SCREEN_TEST_DATA "/models/app_context_full.json"));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "missing tests/data/models/app_context_full.json\n");
             std::exit(2);
