@@ -18,6 +18,7 @@
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
 #include "support/di/service_registry.h"
+#include "support/images/base_cache_manager.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/crash_handler.h"
 #include "support/reporting/navigation_breadcrumbs.h"
@@ -95,7 +96,10 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
     di::get<ServiceConnectionHealth>()->init();
 
-    // Then: the debug switch and the image cache.
+    // The debug switch joins here once it exists in this build.
+
+    // The views' network images go through the registered cache from now on.
+    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)

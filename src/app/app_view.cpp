@@ -3,6 +3,7 @@
 #include "app/context_screenshots.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
+#include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ bool AppView::show()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The views are compiled in as the module "GuestScreen" under qrc:/GuestScreen.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // Network images are loaded through the shared image cache ("image://cache/...").
+    CachedImageProvider::install(m_engine.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings) {
             logE(QStringLiteral("Unhandled error: ") + warning.toString());

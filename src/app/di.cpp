@@ -21,6 +21,8 @@
 #include "app/services/service_terminals.h"
 #include "app/services/service_link_bring_up.h"
 #include "support/ui/service_display_scale.h"
+#include "app/services/dish_images/shared_image_file_cache.h"
+#include "app/services/service_dish_images.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_log_sender.h"
 #include "app/tools/tools_mapper_decimal.h"
@@ -28,6 +30,7 @@
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
+#include "support/images/base_cache_manager.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -82,9 +85,12 @@ QCoro::Task<> setupDI()
     });
     // ServiceQuorelDebug
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    // BaseCacheManager
+    // The one disk cache of the program's network images, in the data directory.
+    registry.registerLazySingleton<BaseCacheManager>(
+        [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
     registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
-    // ServiceDishImages
+    registry.registerLazySingleton<ServiceDishImages>(
+        [] { return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>())); });
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });

@@ -89,11 +89,20 @@ private slots:
             << QStringList{u"generalV2:a"_qs, u"secondaryV2:b"_qs};
         QTest::newRow("pieces of other kinds are never split") << QStringList{u"general:@GREEN@a@GREEN@"_qs}
                                                                 << QStringList{u"general:@GREEN@a@GREEN@"_qs};
-        QTest::newRow("an empty span leaves no markup") << QStringList{u"text:@GREEN@@GREEN@"_qs} << QStringList{};
-        QTest::newRow("an empty span before text") << QStringList{u"text:@GREEN@@GREEN@Скидка"_qs}
-                                                   << QStringList{u"text:Скидка"_qs};
-        QTest::newRow("a dangling tag at the end leaves no markup") << QStringList{u"text:Скидка @GREEN@"_qs}
-                                                                    << QStringList{u"text:Скидка "_qs};
+        QTest::newRow("an empty span stays as written") << QStringList{u"text:@GREEN@@GREEN@"_qs}
+                                                        << QStringList{u"text:@GREEN@@GREEN@"_qs};
+        QTest::newRow("an empty span before text stays as written")
+            << QStringList{u"text:@GREEN@@GREEN@Скидка"_qs} << QStringList{u"text:@GREEN@@GREEN@Скидка"_qs};
+        QTest::newRow("an empty span between texts is dropped")
+            << QStringList{u"text:Скидка @GREEN@@GREEN@ дня"_qs} << QStringList{u"text:Скидка "_qs, u"text: дня"_qs};
+        QTest::newRow("an unclosed tag at the end stays as written") << QStringList{u"text:Скидка @GREEN@"_qs}
+                                                                     << QStringList{u"text:Скидка @GREEN@"_qs};
+        QTest::newRow("an unclosed tag at the start colours everything") << QStringList{u"text:@GREEN@Скидка"_qs}
+                                                                         << QStringList{u"green:Скидка"_qs};
+        QTest::newRow("a lone tag stays as written") << QStringList{u"text:@GREEN@"_qs}
+                                                     << QStringList{u"text:@GREEN@"_qs};
+        QTest::newRow("an unclosed promo code") << QStringList{u"text:Код !code!ABC"_qs}
+                                                << QStringList{u"text:Код "_qs, u"promocode:ABC"_qs};
         QTest::newRow("every tag") << QStringList{u"text:@PLAIN_2@1@PLAIN_2@@BASIC_1@2@BASIC_1@@BASIC_2@3@BASIC_2@"
                                                   "@BASIC_3@4@BASIC_3@@DARK_1@5@DARK_1@@DARK_2@6@DARK_2@"
                                                   "@SUPERDARK@7@SUPERDARK@@LIGHT@8@LIGHT@@SECONDARY@9@SECONDARY@"

@@ -3,6 +3,7 @@
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
+#include "support/images/cached_image_provider.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -48,6 +49,7 @@ QmlScene::QmlScene(QSize size) : m_driver(std::make_unique<SteppedAnimationDrive
     m_driver->install();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    CachedImageProvider::install(m_engine.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings) {
             qWarning().noquote() << warning.toString();

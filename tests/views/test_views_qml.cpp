@@ -2,12 +2,16 @@
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/widget_styles.h"
+#include "fake_image_host.h"
 #include "qml_scene.h"
+#include "support/images/base_cache_manager.h"
 #include "support/tools/tools_flushbar.h"
 #include "view_world.h"
 
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <ZXing/ReadBarcode.h>
 
 namespace {
 
@@ -482,6 +486,57 @@ private slots:
         scene.resize(QSize(1080, 1080));
         QCOMPARE(bar->height(), 80.0 * 1080 / 768);
         QCOMPARE(scene.find(QStringLiteral("leftPanel"))->width(), 540.0);
+    }
+
+    // A greeting image that fails to load leaves the carousel and its indicator at once, and
+    // stays on the failed list.
+    void idleCarouselDropsAFailedImage()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            const QString missing = images.missingUrl(QStringLiteral("b"));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), missing, images.imageUrl(QStringLiteral("c"))};
+            setContext(idle);
+            scene.settle();
+            QCOMPARE(scene.find(QStringLiteral("idleIndicator"))->property("count").toInt(), 3);
+            QVERIFY(QTest::qWaitFor([&] {
+                scene.settle();
+                return scene.find(QStringLiteral("idleIndicator"))->property("count").toInt() == 2;
+            }, 15000));
+            QVERIFY(env.log().contains(QStringLiteral("Failed show ") + missing));
+            QCOMPARE(di::get<ServiceAppContext>()->failedImageUrls(), QStringList{missing});
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
+    // The anonymous card's QR code, as the window draws it, reads back as its data.
+    void anonymousCardQrCodeScans()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        const QString data = QStringLiteral("https://loyalty.example.ru/join?terminal=pos-terminal-1");
+        AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
+        context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+        context.order->loyalty.anonymousQrData = data;
+        setContext(context);
+        scene.settle();
+        QQuickItem *code = scene.find(QStringLiteral("anonymQr"));
+        QVERIFY(QmlScene::isShown(code));
+        QVERIFY(code->property("drawn").toBool());
+        const QRectF box = code->mapRectToScene(QRectF(0, 0, code->width(), code->height()));
+        const QImage picture = scene.grab().copy(box.toAlignedRect().adjusted(-8, -8, 8, 8)).convertToFormat(QImage::Format_Grayscale8);
+        const ZXing::Result result = ZXing::ReadBarcode(
+            ZXing::ImageView(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::Lum,
+                             int(picture.bytesPerLine())));
+        QVERIFY(result.isValid());
+        QCOMPARE(QString::fromStdWString(result.text()), data);
     }
 };
 

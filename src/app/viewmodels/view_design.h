@@ -14,6 +14,12 @@ inline const ServiceQuorelDesign &design()
     return *di::get<ServiceQuorelDesign>();
 }
 
+// The colour of the design key `name`.
+inline QColor key(const char *name)
+{
+    return design().color(QString::fromLatin1(name));
+}
+
 // The colour named by key in the active preset: basic, classic, or modern by theme.
 inline QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
 {

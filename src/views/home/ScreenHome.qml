@@ -43,12 +43,33 @@ Item {
             readonly property real leftWidth: width * home.leftFlex / (home.leftFlex + home.rightFlex)
 
             Rectangle {
+                id: leftPanel
                 objectName: "leftPanel"
                 width: panels.leftWidth
                 height: parent.height
                 color: home.leftPanelColor
                 Behavior on color { ColorAnimation { duration: Motion.theme } }
-                // The client or anonymous card and the promotion bar take their places here.
+                HomeGreetingCard {
+                    id: greetingCard
+                    x: Units.w(20)
+                    y: Units.h(20)
+                    width: leftPanel.width - Units.w(40)
+                    showClient: home.showClient
+                }
+
+                // The promotion bar fills the rest of the panel below the card, standing on its
+                // bottom.
+                Loader {
+                    objectName: "promoBarLoader"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: greetingCard.bottom
+                    anchors.bottom: parent.bottom
+                    anchors.topMargin: Units.h(20)
+                    anchors.bottomMargin: Units.h(20)
+                    active: home.showPromoBar
+                    sourceComponent: WidgetPromoBar {}
+                }
             }
 
             WidgetOrder {
@@ -71,11 +92,13 @@ Item {
             }
         }
 
-        // The idle carousel takes the whole page here.
-        Item {
-            objectName: "widgetIdle"
+        // The idle carousel takes the whole page; leaving idle mode removes it (and its timer),
+        // coming back starts it again at the first page.
+        Loader {
+            objectName: "idleLoader"
             anchors.fill: parent
-            visible: home.mode === ScreenHomeModel.Idle
+            active: home.mode === ScreenHomeModel.Idle
+            sourceComponent: WidgetIdle {}
         }
     }
 }

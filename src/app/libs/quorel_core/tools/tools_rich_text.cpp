@@ -110,18 +110,20 @@ void ToolsRichText::splitByTag(TextItems &items, const QString &tag, TextItemTyp
             continue;
         }
         const QStringList parts = items[i].text.split(tag, Qt::KeepEmptyParts, Qt::CaseInsensitive);
-        if (parts.size() == 1) {
-            ++i;
-            continue;
-        }
         TextItems pieces;
         for (qsizetype p = 0; p < parts.size(); ++p) {
             if (!parts[p].isEmpty()) {
                 pieces.append(TextItem{parts[p], p % 2 == 0 ? TextItemType::text : type, QString()});
             }
         }
-        // A piece made only of tags around nothing ("@GREEN@@GREEN@") leaves nothing behind:
-        // the markup itself is never shown.
+        // The piece is replaced only when the split changed something that shows: several
+        // pieces, or one of the tag's kind. Tags around nothing ("@GREEN@@GREEN@") or a tag at
+        // the very end leave the piece as written, tags included.
+        const bool changed = pieces.size() > 1 || (pieces.size() == 1 && pieces.first().type != TextItemType::text);
+        if (!changed) {
+            ++i;
+            continue;
+        }
         items.remove(i);
         for (qsizetype p = 0; p < pieces.size(); ++p) {
             items.insert(i + p, pieces[p]);

@@ -26,8 +26,10 @@ public:
     // TextItemTypes::colors().
     static void splitByColors(TextItems &items);
     // Splits every `text` piece at `tag`: parts at even positions stay `text`, parts at odd
-    // positions become `type`; empty parts are dropped. Pieces of other kinds are left as they
-    // are, so a tag inside one stays in its text. An unclosed tag makes the rest `type`.
+    // positions become `type`; empty parts are dropped. The piece is replaced only when that
+    // gives more than one piece or one piece of `type`; otherwise it stays as written, tags
+    // included. Pieces of other kinds are left as they are, so a tag inside one stays in its
+    // text. An unclosed tag makes the rest `type`.
     static void splitByTag(TextItems &items, const QString &tag, TextItemType type);
 
     // The drawn runs of the pieces. `text` pieces and colour pieces take `baseColor` (white

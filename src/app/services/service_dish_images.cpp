@@ -1,0 +1,189 @@
+#include "app/services/service_dish_images.h"
+
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/events.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/logger/logger_extension.h"
+#include "support/storage/tools_storage.h"
+#include "support/time/clock.h"
+#include "support/tools/tools_mapper.h"
+
+#include <QImage>
+
+#include <stdexcept>
+
+namespace {
+
+std::optional<QString> currentMode()
+{
+    if (!di::isRegistered<ServiceQuorelDesign>()) {
+        return std::nullopt;
+    }
+    return di::get<ServiceQuorelDesign>()->designConfig().backgroundDish();
+}
+
+bool isDefaultMode(const std::optional<QString> &mode)
+{
+    return !mode || mode->isEmpty() || *mode == QLatin1String("default");
+}
+
+std::optional<int> storedConcurrentFetches()
+{
+    if (!di::isRegistered<ToolsStorage>()) {
+        return std::nullopt;
+    }
+    return ServiceDishImages::readConcurrentFetches(
+        di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches));
+}
+
+ImageRequestHeaders acceptHeaders()
+{
+    return {{QByteArray("Accept"), ServiceDishImages::acceptHeader}};
+}
+
+} // namespace
+
+ServiceDishImages::ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::optional<int> concurrentFetches,
+                                     QObject *parent)
+    : QObject(parent),
+      m_cache(std::move(cache)),
+      m_slots(concurrentFetches.value_or(storedConcurrentFetches().value_or(defaultConcurrentFetches)))
+{
+}
+
+int ServiceDishImages::readConcurrentFetches(const std::optional<QString> &stored)
+{
+    bool ok = false;
+    const int value = stored ? stored->trimmed().toInt(&ok) : 0;
+    return ok && value > 0 ? value : defaultConcurrentFetches;
+}
+
+std::optional<ServiceDishImages::Corner> ServiceDishImages::cornerOf(const std::optional<QString> &mode)
+{
+    if (mode == QStringLiteral("color_left")) {
+        return Corner::left;
+    }
+    if (mode == QStringLiteral("color_right")) {
+        return Corner::right;
+    }
+    return std::nullopt;
+}
+
+std::optional<QColor> ServiceDishImages::fixedColorOf(const std::optional<QString> &mode)
+{
+    if (isDefaultMode(mode) || cornerOf(mode)) {
+        return std::nullopt;
+    }
+    try {
+        const QColor color = ToolsMapper::asColor(*mode);
+        return color.isValid() ? std::optional(color) : std::nullopt;
+    } catch (const std::invalid_argument &) {
+        // A text that is no colour gives none.
+        return std::nullopt;
+    }
+}
+
+std::optional<QColor> ServiceDishImages::extractColor(const QByteArray &bytes, Corner corner)
+{
+    QImage image;
+    if (!image.loadFromData(bytes) || image.isNull()) {
+        return std::nullopt;
+    }
+    const int x = corner == Corner::left ? 0 : image.width() - 1;
+    const int y = image.height() - 1;
+    return image.pixelColor(x, y).toRgb();
+}
+
+void ServiceDishImages::checkDesign()
+{
+    const std::optional<QString> mode = currentMode();
+    if (m_modeSeen && mode == m_mode) {
+        return;
+    }
+    m_modeSeen = true;
+    m_mode = mode;
+    clearCache();
+}
+
+void ServiceDishImages::clearCache()
+{
+    m_colors.clear();
+}
+
+std::optional<QColor> ServiceDishImages::getColor(const QString &url)
+{
+    checkDesign();
+    if (isDefaultMode(m_mode)) {
+        return std::nullopt;
+    }
+    if (cornerOf(m_mode)) {
+        const auto found = m_colors.constFind(url);
+        if (url.isEmpty() || found == m_colors.constEnd()) {
+            return std::nullopt;
+        }
+        return *found;
+    }
+    return fixedColorOf(m_mode);
+}
+
+QCoro::Task<std::optional<QByteArray>> ServiceDishImages::getFileFromCache(QString key)
+{
+    return m_cache->getFileFromCache(std::move(key));
+}
+
+QCoro::Task<QByteArray> ServiceDishImages::downloadFile(QString url, ImageRequestHeaders headers)
+{
+    return m_cache->downloadFile(std::move(url), std::move(headers));
+}
+
+QCoro::Task<ImageFile> ServiceDishImages::getImageFile(QString url)
+{
+    checkDesign();
+    co_await m_slots.acquire();
+    ++m_inProgress;
+    try {
+        ImageFile file = co_await fetch(url);
+        --m_inProgress;
+        m_slots.release();
+        co_return file;
+    } catch (const std::exception &error) {
+        logE(QStringLiteral("Ошибка при загрузке изображения: ") + url, error);
+    }
+    --m_inProgress;
+    m_slots.release();
+    throw ImageFileError(QStringLiteral("Ошибка при загрузке изображения: %1").arg(url).toStdString());
+}
+
+QCoro::Task<ImageFile> ServiceDishImages::fetch(QString url)
+{
+    const Clock::TimePoint started = Clock::current().nowPoint();
+    ImageFile file;
+    std::optional<QByteArray> cached = co_await m_cache->getFileFromCache(url);
+    if (cached) {
+        file = ImageFile{std::move(*cached), true};
+    } else {
+        QByteArray bytes = co_await m_cache->downloadFile(url, acceptHeaders());
+        file = ImageFile{std::move(bytes), false};
+    }
+
+    const std::optional<Corner> corner = cornerOf(m_mode);
+    if (corner && !m_colors.contains(url)) {
+        const std::optional<QColor> color = extractColor(file.bytes, *corner);
+        if (!color) {
+            throw ImageFileError(QStringLiteral("не изображение: %1").arg(url).toStdString());
+        }
+        m_colors.insert(url, *color);
+        if (di::isRegistered<ToolsEventBus>()) {
+            di::get<ToolsEventBus>()->post(EventDishImageLoaded(url));
+        }
+    }
+
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - started);
+    logI(QStringLiteral("Конец загрузки изображения. Время[%1 ms] Кеш[%2] Очередь[%3] url[%4]")
+             .arg(elapsed.count())
+             .arg(file.fromCache ? QStringLiteral("true") : QStringLiteral("false"))
+             .arg(m_inProgress)
+             .arg(url));
+    co_return file;
+}

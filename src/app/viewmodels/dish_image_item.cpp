@@ -1,0 +1,95 @@
+#include "app/viewmodels/dish_image_item.h"
+
+#include "app/services/service_dish_images.h"
+#include "support/di/service_registry.h"
+
+#include <QCoroFuture>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString url,
+                        std::function<void(DishImageItem *, int, QImage)> done)
+{
+    QImage image;
+    try {
+        const ImageFile file = co_await di::get<ServiceDishImages>()->getImageFile(url);
+        // Decoded off the UI thread. The future is a named local: GCC destroys a temporary that
+        // holds captures in a co_await expression twice.
+        QFuture<QImage> decoded = QtConcurrent::run([bytes = file.bytes] { return QImage::fromData(bytes); });
+        image = co_await decoded;
+    } catch (const std::exception &) {
+        image = QImage();
+    }
+    if (item) {
+        done(item.data(), generation, std::move(image));
+    }
+}
+
+} // namespace
+
+DishImageItem::DishImageItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void DishImageItem::setUrl(const QString &url)
+{
+    if (url != m_url) {
+        m_url = url;
+        emit urlChanged();
+        load();
+    }
+}
+
+void DishImageItem::setCovers(bool covers)
+{
+    if (covers != m_covers) {
+        m_covers = covers;
+        emit coversChanged();
+        update();
+    }
+}
+
+void DishImageItem::setStatus(Status status)
+{
+    if (status != m_status) {
+        m_status = status;
+        emit statusChanged();
+    }
+}
+
+void DishImageItem::load()
+{
+    const int generation = ++m_generation;
+    m_image = QImage();
+    update();
+    if (m_url.isEmpty() || !di::isRegistered<ServiceDishImages>()) {
+        setStatus(m_url.isEmpty() ? Status::Null : Status::Error);
+        return;
+    }
+    setStatus(Status::Loading);
+    fetchInto(QPointer<DishImageItem>(this), generation, m_url, [](DishImageItem *item, int generation, QImage image) {
+        if (generation != item->m_generation) {
+            return;
+        }
+        item->m_image = std::move(image);
+        item->setStatus(item->m_image.isNull() ? Status::Error : Status::Ready);
+        item->update();
+    });
+}
+
+void DishImageItem::paint(QPainter *painter)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+        return;
+    }
+    const QSizeF source = m_image.size();
+    const double scale = m_covers ? std::max(width() / source.width(), height() / source.height())
+                                  : width() / source.width();
+    const QSizeF drawn = source * scale;
+    const QRectF target((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn.width(), drawn.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, m_image);
+}

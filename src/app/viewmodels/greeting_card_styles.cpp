@@ -1,0 +1,46 @@
+#include "app/viewmodels/greeting_card_styles.h"
+
+#include "app/viewmodels/view_design.h"
+
+using namespace view_design;
+
+namespace GreetingCardStyles {
+
+QColor cardColor()
+{
+    return design().color(QStringLiteral("plain_1"));
+}
+
+QColor textColor()
+{
+    return design().colorSwitch(QStringLiteral("plain_2"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+}
+
+QColor accentColor()
+{
+    return design().color(QStringLiteral("general"));
+}
+
+QColor labelColor()
+{
+    // The modern preset would name "basic_3", which is the card's own shade (202020 on 000000,
+    // F0F0F0 on FFFFFF): its opposite "basic_1" is used, as for the other texts of the card.
+    return design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+}
+
+TextStyle medium()
+{
+    return design().textStyle(QStringLiteral("medium"));
+}
+
+TextStyle name()
+{
+    return design().textStyle(QStringLiteral("name"));
+}
+
+TextStyle small()
+{
+    return design().textStyle(QStringLiteral("small"));
+}
+
+} // namespace GreetingCardStyles

@@ -1,0 +1,112 @@
+#include "app/viewmodels/promo_name_item.h"
+
+#include "app/libs/quorel_core/tools/tools_rich_text.h"
+#include "app/models/app_context/promotion.h"
+#include "support/ui/service_display_scale.h"
+#include "app/viewmodels/view_design.h"
+
+#include <QPainter>
+
+using namespace view_design;
+
+namespace {
+
+// A promotion name longer than this, tags included, is long.
+constexpr qsizetype kLongName = 8;
+
+} // namespace
+
+PromoNameItem::PromoNameItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    auto *service = di::get<ServiceQuorelDesign>().get();
+    connect(service, &ServiceQuorelDesign::designChanged, this, &PromoNameItem::relayout);
+    connect(service, &ServiceQuorelDesign::textStylesChanged, this, &PromoNameItem::relayout);
+}
+
+PromoNameItem::~PromoNameItem() = default;
+
+void PromoNameItem::setName(const QString &name)
+{
+    if (name != m_name) {
+        m_name = name;
+        emit nameChanged();
+        relayout();
+    }
+}
+
+void PromoNameItem::setMaxLines(int maxLines)
+{
+    if (maxLines != m_maxLines) {
+        m_maxLines = maxLines;
+        emit maxLinesChanged();
+        relayout();
+    }
+}
+
+void PromoNameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        relayout();
+    }
+}
+
+PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines)
+{
+    const ServiceQuorelDesign &d = design();
+    const bool dark = d.isDark();
+    const bool isLong = name.size() > kLongName;
+    struct Base {
+        const char *style;
+        const char *color;
+    };
+    const Base base = d.configSwitch([&](B) { return Base{"basic", dark ? "basic_3" : "plain_1"}; },
+                                     [&](C) { return Base{"title", dark ? "basic_2" : "basic_3"}; },
+                                     [&](M) { return Base{"basic", "secondary"}; });
+    const TextStyle textStyle = d.findTextStyle(QString::fromLatin1(base.style)).value_or(TextStyle());
+    double size = textStyle.fontSize.value_or(60);
+    if (d.activePreset() == DesignPreset::modern && isLong) {
+        size -= 2;
+    }
+    const double fontFactor = di::isRegistered<ServiceDisplayScale>() ? di::get<ServiceDisplayScale>()->fontFactor() : 1;
+
+    Promotion promotion;
+    promotion.name = name;
+    Style style;
+    style.spans = ToolsRichText::buildSpans(promotion.getNameTextItems(maxLines),
+                                            d.color(QString::fromLatin1(base.color)), d.isDefaultUpperCase());
+    style.baseSize = size * fontFactor;
+    style.options.font = textStyle.toFont();
+    style.options.lineHeight = textStyle.lineHeightOrZero();
+    style.options.alignment = d.activePreset() == DesignPreset::basic ? Qt::AlignLeft : Qt::AlignHCenter;
+    style.options.maxLines = maxLines;
+    style.options.bandGeometry = PromoNameBandGeometry::forFamily(textStyle.fontFamily);
+    style.verticalCentre = d.activePreset() == DesignPreset::classic;
+    return style;
+}
+
+void PromoNameItem::relayout()
+{
+    const QSizeF box(width() - 2 * kOverflow, height() - 2 * kOverflow);
+    if (box.width() <= 0 || box.height() <= 0 || m_name.isEmpty()) {
+        m_layout.reset();
+    } else {
+        const Style style = styleFor(m_name, m_maxLines);
+        const double size = PromoNameLayout::fitSize(style.spans, style.options, box, style.baseSize);
+        m_layout = std::make_unique<PromoNameLayout>(style.spans, style.options, box.width(), size);
+        m_verticalCentre = style.verticalCentre;
+    }
+    emit laidOut();
+    update();
+}
+
+void PromoNameItem::paint(QPainter *painter)
+{
+    if (!m_layout) {
+        return;
+    }
+    const double boxHeight = height() - 2 * kOverflow;
+    const double top = m_verticalCentre ? std::max(0.0, (boxHeight - m_layout->size().height()) / 2) : 0;
+    m_layout->draw(*painter, QPointF(kOverflow, kOverflow + top));
+}

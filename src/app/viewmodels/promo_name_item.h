@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/tools/promo_name_layout.h"
+
+#include <QQuickPaintedItem>
+#include <QString>
+
+#include <memory>
+
+// A promotion name drawn as the design wants it: the marked-up pieces in the preset's base
+// style, shrunk to the largest size that fits the box and the line limit, with rounded colour
+// bands behind the coloured pieces drawn first. The bands may reach `overflow` pixels outside
+// the box, so the item is that much larger than the box on every side. QML type "PromoNameText".
+class PromoNameItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PromoNameText)
+
+    // The promotion's name with its markup.
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
+    Q_PROPERTY(double overflow READ overflow CONSTANT)
+    // The size the name is drawn at, for the box it has now.
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY laidOut)
+
+public:
+    static constexpr double kOverflow = 12;
+
+    explicit PromoNameItem(QQuickItem *parent = nullptr);
+    ~PromoNameItem() override;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    int maxLines() const { return m_maxLines; }
+    void setMaxLines(int maxLines);
+    static double overflow() { return kOverflow; }
+    double fontSize() const { return m_layout ? m_layout->fontSize() : 0; }
+
+    // The runs, base size and options of a name in the active design and preset: left-aligned
+    // in basic, centred in the others.
+    struct Style {
+        QList<TextSpan> spans;
+        PromoNameLayout::Options options;
+        double baseSize = 60;
+        // Centred vertically in its box (classic) or at the top.
+        bool verticalCentre = false;
+    };
+    static Style styleFor(const QString &name, int maxLines);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void nameChanged();
+    void maxLinesChanged();
+    void laidOut();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void relayout();
+
+    QString m_name;
+    int m_maxLines = 3;
+    bool m_verticalCentre = false;
+    std::unique_ptr<PromoNameLayout> m_layout;
+};

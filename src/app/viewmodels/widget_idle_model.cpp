@@ -1,0 +1,72 @@
+#include "app/viewmodels/widget_idle_model.h"
+
+#include "app/services/service_app_context.h"
+#include "support/ui/service_display_scale.h"
+#include "app/viewmodels/view_design.h"
+#include "support/di/service_registry.h"
+#include "support/images/base_cache_manager.h"
+#include "support/images/cached_image_provider.h"
+#include "support/logger/logger_extension.h"
+
+using namespace view_design;
+
+WidgetIdleModel::WidgetIdleModel(QObject *parent) : QObject(parent), m_carousel(new CarouselController(this))
+{
+    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetIdleModel::changed);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetIdleModel::changed);
+    if (di::isRegistered<ServiceAppContext>()) {
+        m_contextService = di::get<ServiceAppContext>();
+        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetIdleModel::refresh);
+    }
+    refresh();
+    m_carousel->start(0);
+}
+
+WidgetIdleModel::~WidgetIdleModel()
+{
+    m_carousel->stop();
+}
+
+QColor WidgetIdleModel::backgroundColor() const
+{
+    return design().colorSwitch(QStringLiteral("plain_1"), QStringLiteral("basic_3"), QStringLiteral("general"));
+}
+
+void WidgetIdleModel::refresh()
+{
+    const QStringList images = m_contextService ? m_contextService->getGreetingPromoImages()
+                                                                       : QStringList();
+    preCache(images);
+    if (images == m_images) {
+        return;
+    }
+    m_images = images;
+    m_sources.clear();
+    for (const QString &image : m_images) {
+        m_sources.append(CachedImageProvider::sourceFor(image));
+    }
+    m_carousel->setCount(count());
+    emit changed();
+}
+
+void WidgetIdleModel::imageFailed(const QUrl &source, const QString &error)
+{
+    const QString url = CachedImageProvider::addressOf(source.path().mid(1));
+    logE(QStringLiteral("Failed show ") + url, error);
+    if (m_contextService && m_contextService->addFailedImageUrl(url)) {
+        refresh();
+    }
+}
+
+void WidgetIdleModel::preCache(const QStringList &images)
+{
+    auto cache = BaseCacheManager::defaultManager();
+    for (const QString &image : images) {
+        if (!m_preCached.contains(image)) {
+            m_preCached.insert(image);
+            if (cache) {
+                cache->preCache(QUrl(image));
+            }
+        }
+    }
+}

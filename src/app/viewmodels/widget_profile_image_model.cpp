@@ -1,0 +1,81 @@
+#include "app/viewmodels/widget_profile_image_model.h"
+
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/libs/quorel_core/tools/tools_design_image.h"
+#include "app/services/service_app_context.h"
+#include "app/viewmodels/view_design.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+
+using namespace view_design;
+
+WidgetProfileImageModel::WidgetProfileImageModel(QObject *parent) : QObject(parent)
+{
+    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetProfileImageModel::changed);
+    if (di::isRegistered<ServiceAppContext>()) {
+        m_contextService = di::get<ServiceAppContext>();
+        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetProfileImageModel::refresh);
+    }
+    refresh();
+}
+
+WidgetProfileImageModel::~WidgetProfileImageModel() = default;
+
+void WidgetProfileImageModel::refresh()
+{
+    const auto &context = m_contextService ? m_contextService->appContext()
+                                                                : std::optional<AppContext>();
+    const bool hasClient = context && context->order && context->order->client;
+    const QString url = hasClient ? context->order->client->imageUrl : QString();
+    if (url != m_imageUrl) {
+        m_imageUrl = url;
+        m_imageFailed = false;
+    }
+    emit changed();
+}
+
+void WidgetProfileImageModel::imageFailed(const QString &error)
+{
+    logE(QStringLiteral("Failed show ") + m_imageUrl, error);
+    if (!m_imageFailed) {
+        m_imageFailed = true;
+        emit changed();
+    }
+}
+
+bool WidgetProfileImageModel::usesDefaultPlaceholder()
+{
+    const DesignConfig &config = design().designConfig();
+    return !config.avatarPlaceholderFemale() && !config.avatarPlaceholderMale() && !config.avatarPlaceholderNeutral();
+}
+
+QColor WidgetProfileImageModel::placeholderBackground() const
+{
+    return design().color(usesDefaultPlaceholder() ? QStringLiteral("general") : QStringLiteral("basic_1"));
+}
+
+bool WidgetProfileImageModel::placeholderVector() const
+{
+    const auto neutral = design().designConfig().avatarPlaceholderNeutral();
+    if (usesDefaultPlaceholder() || !neutral) {
+        return true;
+    }
+    // A network drawing is decoded by the image cache like any other network image.
+    const DesignImageSource source = ToolsDesignImage::resolve(*neutral);
+    return source.svg && !source.network;
+}
+
+QString WidgetProfileImageModel::placeholderSource() const
+{
+    const auto neutral = design().designConfig().avatarPlaceholderNeutral();
+    if (usesDefaultPlaceholder() || !neutral) {
+        return QString::fromLatin1(defaultAvatar);
+    }
+    const DesignImageSource source = ToolsDesignImage::resolve(*neutral);
+    return source.url.toString();
+}
+
+QColor WidgetProfileImageModel::placeholderTint() const
+{
+    return usesDefaultPlaceholder() ? design().color(QStringLiteral("basic_1")) : QColor();
+}

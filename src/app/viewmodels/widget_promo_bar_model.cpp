@@ -1,0 +1,265 @@
+#include "app/viewmodels/widget_promo_bar_model.h"
+
+#include "app/services/service_app_context.h"
+#include "support/ui/service_display_scale.h"
+#include "app/services/service_dish_images.h"
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/widget_recommendation_model.h"
+#include "support/images/base_cache_manager.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace view_design;
+
+namespace {
+
+ServiceDisplayScale &scale()
+{
+    return *di::get<ServiceDisplayScale>();
+}
+
+QVariantMap promotionMap(const Promotion &promotion)
+{
+    return {{QStringLiteral("name"), promotion.name},
+            {QStringLiteral("tags"), promotion.tags},
+            {QStringLiteral("imageUrl"), promotion.imageUrl}};
+}
+
+// Requests a dish image once into the cache; a failure shows on the card, not here.
+QCoro::Task<> prefetch(std::shared_ptr<ServiceDishImages> images, QString url)
+{
+    try {
+        co_await images->getImageFile(url);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+WidgetPromoBarModel::WidgetPromoBarModel(QObject *parent) : QObject(parent)
+{
+    auto *designService = di::get<ServiceQuorelDesign>().get();
+    connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetPromoBarModel::updateLayout);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this,
+            &WidgetPromoBarModel::updateLayout);
+    if (di::isRegistered<ServiceAppContext>()) {
+        m_contextService = di::get<ServiceAppContext>();
+        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetPromoBarModel::refresh);
+    }
+    refresh();
+    restartTimer();
+}
+
+WidgetPromoBarModel::~WidgetPromoBarModel()
+{
+    m_timer.cancel();
+}
+
+void WidgetPromoBarModel::refresh()
+{
+    auto contexts = m_contextService;
+    const std::optional<AppContext> &context = contexts ? contexts->appContext() : std::optional<AppContext>();
+    const QList<Recommendation> recommendations =
+        context && context->order ? context->order->loyalty.recommendations : QList<Recommendation>();
+    const QList<Promotion> promotions = contexts ? contexts->getPromotions() : QList<Promotion>();
+    QList<PromoBarPage> pages = PromoBarPages::build(recommendations, promotions);
+    if (recommendations != m_recommendations || promotions != m_promotions) {
+        prefetchImages(recommendations, promotions);
+    }
+    m_recommendations = recommendations;
+    m_promotions = promotions;
+    if (pages != m_pages) {
+        m_pages = std::move(pages);
+        const int count = pageCount();
+        if (count == 0) {
+            m_page.reset();
+        } else if (!m_page) {
+            m_page = startPage();
+        } else if (*m_page >= viewPages()) {
+            // Fewer pages than before: the same item, within the view.
+            m_page = startPage() + *m_page % count;
+        }
+        emit pagesChanged();
+    }
+    updateLayout();
+    if (m_page) {
+        setPosition(*m_page);
+    }
+}
+
+void WidgetPromoBarModel::prefetchImages(const QList<Recommendation> &recommendations,
+                                         const QList<Promotion> &promotions)
+{
+    if (const auto cache = BaseCacheManager::defaultManager()) {
+        for (const Promotion &promotion : promotions) {
+            if (!promotion.imageUrl.isEmpty()) {
+                cache->preCache(QUrl(promotion.imageUrl));
+            }
+        }
+    }
+    if (!di::isRegistered<ServiceDishImages>()) {
+        return;
+    }
+    auto images = di::get<ServiceDishImages>();
+    for (const Recommendation &dish : recommendations) {
+        if (!dish.imageUrl.isEmpty()) {
+            prefetch(images, dish.imageUrl);
+        }
+    }
+}
+
+bool WidgetPromoBarModel::singlePromotion() const
+{
+    return std::count_if(m_pages.cbegin(), m_pages.cend(), [](const PromoBarPage &p) { return p.isPromotion(); }) == 1;
+}
+
+QVariantMap WidgetPromoBarModel::pageAt(int viewPage) const
+{
+    if (m_pages.isEmpty()) {
+        return {};
+    }
+    const int count = pageCount();
+    const PromoBarPage &page = m_pages.at(((viewPage % count) + count) % count);
+    if (page.promotion) {
+        return {{QStringLiteral("promotion"), promotionMap(*page.promotion)}};
+    }
+    QVariantList rows;
+    for (const QList<Recommendation> &row : PromoBarPages::rows(page.dishes)) {
+        QVariantList cells;
+        for (const Recommendation &dish : row) {
+            cells.append(WidgetRecommendationModel::texts(dish));
+        }
+        rows.append(QVariant(cells));
+    }
+    return {{QStringLiteral("rows"), rows},
+            {QStringLiteral("single"), page.dishes.size() == 1},
+            {QStringLiteral("twoOnly"), page.dishes.size() == 2}};
+}
+
+void WidgetPromoBarModel::setPosition(double position)
+{
+    const int count = pageCount();
+    if (count == 0) {
+        // Nothing to point at: the position waits for pages.
+        return;
+    }
+    const int page = int(std::ceil(position - 0.5));
+    const int index = PromoBarPages::indexAt(position, count);
+    if (!m_page || *m_page != page) {
+        m_page = page;
+        restartTimer();
+    }
+    if (index != m_currentIndex) {
+        m_currentIndex = index;
+        emit currentIndexChanged();
+    }
+}
+
+void WidgetPromoBarModel::restartTimer()
+{
+    m_timer.startPeriodic(advancePeriod, [this] { advance(); });
+}
+
+void WidgetPromoBarModel::advance()
+{
+    const PromoBarStep step = PromoBarPages::tick(m_page, pageCount());
+    if (step.jumpTo) {
+        m_page = *step.jumpTo;
+        emit jumpTo(*step.jumpTo);
+    }
+    if (step.animateTo) {
+        emit animateTo(*step.animateTo);
+    }
+}
+
+double WidgetPromoBarModel::cornerRadius() const
+{
+    if (design().activePreset() == DesignPreset::modern) {
+        return 0;
+    }
+    return design().designConfig().roundedCard().value_or(16) * scale().fontFactor();
+}
+
+double WidgetPromoBarModel::pageSide() const
+{
+    return scale().isWideScreen() ? scale().scaleF(500) : scale().scaleW(344);
+}
+
+double WidgetPromoBarModel::pagePaddingH() const
+{
+    return design().activePreset() == DesignPreset::modern ? scale().scaleW(20) : 0;
+}
+
+double WidgetPromoBarModel::pagePaddingV() const
+{
+    return design().activePreset() == DesignPreset::modern ? scale().scaleH(20) : 0;
+}
+
+double WidgetPromoBarModel::indicatorLift() const
+{
+    return scale().scaleH(design().activePreset() == DesignPreset::classic ? 10 : 20);
+}
+
+double WidgetPromoBarModel::dishBottomSpace() const
+{
+    return 20 + scale().scaleH(20) + indicatorLift();
+}
+
+double WidgetPromoBarModel::cellSpacing() const
+{
+    return scale().scaleW(10);
+}
+
+double WidgetPromoBarModel::rowSpacing() const
+{
+    return scale().scaleH(10);
+}
+
+double WidgetPromoBarModel::cellWidth() const
+{
+    return (pageSide() - cellSpacing()) / 2;
+}
+
+double WidgetPromoBarModel::cellHeight() const
+{
+    return (pageSide() - dishBottomSpace() - rowSpacing()) / 2;
+}
+
+// Card sizes are whole pixels: a card's photo and its corner masks are painted into textures of
+// whole pixels, and a fractional card would show a hairline of its body beside them.
+double WidgetPromoBarModel::cardWidth() const
+{
+    return std::floor(std::max(0.0, std::min(cellWidth(), cellHeight() * WidgetRecommendationModel::ratio)));
+}
+
+double WidgetPromoBarModel::singleCardWidth() const
+{
+    return std::floor(
+        std::max(0.0, std::min(pageSide(), (pageSide() - dishBottomSpace()) * WidgetRecommendationModel::singleRatio)));
+}
+
+void WidgetPromoBarModel::updateLayout()
+{
+    // One name size for every dish card of the bar: the smallest that any name needs.
+    double size = WidgetRecommendationModel::maxNameSize;
+    bool any = false;
+    for (const PromoBarPage &page : m_pages) {
+        const bool single = page.dishes.size() == 1;
+        const double width = single ? singleCardWidth() : cardWidth();
+        for (const Recommendation &dish : page.dishes) {
+            const QString name = WidgetRecommendationModel::texts(dish).value(QStringLiteral("name")).toString();
+            size = std::min(size, WidgetRecommendationModel::nameSizeFor(name, width, single));
+            any = true;
+        }
+    }
+    m_nameSize = any ? size : 12;
+    emit layoutChanged();
+}
+
+QColor WidgetPromoBarModel::surroundColor()
+{
+    return design().color(QStringLiteral("basic_1"));
+}

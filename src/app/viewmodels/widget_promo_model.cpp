@@ -1,0 +1,148 @@
+#include "app/viewmodels/widget_promo_model.h"
+
+#include "app/libs/extensions/upper_case_extension.h"
+#include "app/libs/quorel_core/tools/tools_design_image.h"
+#include "app/services/service_app_context.h"
+#include "app/viewmodels/view_design.h"
+#include "support/app/app_assets.h"
+#include "support/images/cached_image_provider.h"
+#include "support/logger/logger_extension.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using namespace view_design;
+
+WidgetPromoModel::WidgetPromoModel(QObject *parent) : QObject(parent)
+{
+    auto *service = di::get<ServiceQuorelDesign>().get();
+    connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetPromoModel::changed);
+    connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetPromoModel::changed);
+}
+
+void WidgetPromoModel::setPromotion(const QVariantMap &value)
+{
+    if (value != m_promotion) {
+        m_promotion = value;
+        emit changed();
+    }
+}
+
+void WidgetPromoModel::setSingle(bool value)
+{
+    if (value != m_single) {
+        m_single = value;
+        emit changed();
+    }
+}
+
+WidgetPromoModel::Layout WidgetPromoModel::layout()
+{
+    return design().configSwitch([](B) { return Layout::Basic; }, [](C) { return Layout::Classic; },
+                                 [](M) { return Layout::Modern; });
+}
+
+QUrl WidgetPromoModel::imageSource() const
+{
+    return CachedImageProvider::sourceFor(imageUrl());
+}
+
+int WidgetPromoModel::nameMaxLines()
+{
+    return layout() == Layout::Modern ? 2 : 3;
+}
+
+QVariantList WidgetPromoModel::tags() const
+{
+    const QStringList texts = m_promotion.value(QStringLiteral("tags")).toStringList();
+    const auto banner = design().designConfig().bannerLabelTextColor();
+    QVariantList result;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const bool first = i == 0;
+        QVariantMap tag;
+        switch (layout()) {
+        case Layout::Basic:
+            tag[QStringLiteral("text")] = texts[i];
+            tag[QStringLiteral("color")] = key(first ? "general" : "basic_3");
+            tag[QStringLiteral("textColor")] = key("basic_1");
+            break;
+        case Layout::Classic:
+            tag[QStringLiteral("text")] = texts[i];
+            tag[QStringLiteral("color")] = key(first ? "general" : "basic_3");
+            tag[QStringLiteral("textColor")] = banner.value_or(key("basic_2"));
+            break;
+        case Layout::Modern:
+            tag[QStringLiteral("text")] = UpperCaseExtension::toUpperCaseIfDefault(texts[i]);
+            tag[QStringLiteral("color")] = key(first ? "general" : "secondary");
+            tag[QStringLiteral("textColor")] = first ? key("general") : banner.value_or(key("secondary"));
+            break;
+        }
+        result.append(tag);
+    }
+    return result;
+}
+
+TextStyle WidgetPromoModel::tagStyle()
+{
+    if (layout() == Layout::Modern) {
+        return design().textStyle(QStringLiteral("small_2"));
+    }
+    // "small", 14 when it has no size, times the font factor.
+    TextStyle style = design().findTextStyle(QStringLiteral("small")).value_or(TextStyle());
+    if (!style.fontSize) {
+        style.fontSize = 14;
+    }
+    return ServiceQuorelDesign::scaledTextStyle(style);
+}
+
+QColor WidgetPromoModel::cardColor()
+{
+    return key("plain_1");
+}
+
+QColor WidgetPromoModel::frameColor()
+{
+    return design().colorSwitch(QStringLiteral("secondary"), QStringLiteral("secondary"), QStringLiteral("basic_2"));
+}
+
+QColor WidgetPromoModel::toneWashColor()
+{
+    QColor color = key(design().isDark() ? "plain_1" : "basic_1");
+    color.setAlphaF(0.3f);
+    return color;
+}
+
+QColor WidgetPromoModel::toneGradientColor()
+{
+    return key(design().isDark() ? "basic_3" : "basic_1");
+}
+
+QUrl WidgetPromoModel::stubSource()
+{
+    if (const auto configured = design().designConfig().promotionBannerPlaceholder()) {
+        return ToolsDesignImage::resolve(*configured).url;
+    }
+    return QUrl(AppAssets::url(QStringLiteral("assets/%1/image_promo.png").arg(design().presetName())));
+}
+
+bool WidgetPromoModel::stubIsSvg()
+{
+    const auto configured = design().designConfig().promotionBannerPlaceholder();
+    return configured && configured->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+void WidgetPromoModel::imageFailed(const QString &error, bool fromPlaceholder)
+{
+    const QString url = imageUrl();
+    logE((fromPlaceholder ? QStringLiteral("errorWidget ") : QStringLiteral("Failed show ")) + url, error);
+    if (!di::isRegistered<ServiceAppContext>()) {
+        return;
+    }
+    auto contexts = di::get<ServiceAppContext>();
+    if (!contexts->addFailedImageUrl(url)) {
+        return;
+    }
+    // Announced from the event loop: the redraw rebuilds the bar, and with it the view that is
+    // reporting this failure.
+    QTimer::singleShot(0, contexts.get(), [contexts] { contexts->notifyChanged(); });
+}

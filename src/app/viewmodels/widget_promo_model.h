@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/libs/quorel_core/models/text_style.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+// One promotion card in the layout of the active preset: the background image (or the
+// promotion stub), the tag labels and the name's line limit, the classic tone and the frames.
+// Lengths named here are design values; the view scales those that the layout scales. A
+// promotion image that fails is listed as failed, and the home screen redraws without it.
+class WidgetPromoModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    // {"name", "tags", "imageUrl"} of the promotion.
+    Q_PROPERTY(QVariantMap promotion READ promotion WRITE setPromotion NOTIFY changed)
+    // The bar holds exactly this one promotion.
+    Q_PROPERTY(bool single READ single WRITE setSingle NOTIFY changed)
+
+    Q_PROPERTY(Layout layout READ layout NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
+    // The image through the shared image cache; empty without an address.
+    Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY changed)
+    Q_PROPERTY(int nameMaxLines READ nameMaxLines NOTIFY changed)
+    // Each tag: {"text", "color" (chip fill or frame), "textColor"}.
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
+    Q_PROPERTY(TextStyle tagStyle READ tagStyle NOTIFY changed)
+    // The space kept below the basic card's name for the indicator (none on a single promotion).
+    Q_PROPERTY(double indicatorSpace READ indicatorSpace NOTIFY changed)
+    // Classic: the card colour, the frame lines and the tone.
+    Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
+    Q_PROPERTY(QColor frameColor READ frameColor NOTIFY changed)
+    Q_PROPERTY(QColor toneWashColor READ toneWashColor NOTIFY changed)
+    Q_PROPERTY(QColor toneGradientColor READ toneGradientColor NOTIFY changed)
+    // The stub image: the design's "promotion_banner_placeholder" or the preset's own.
+    Q_PROPERTY(QUrl stubSource READ stubSource NOTIFY changed)
+    Q_PROPERTY(bool stubIsSvg READ stubIsSvg NOTIFY changed)
+
+public:
+    enum class Layout { Basic, Classic, Modern };
+    Q_ENUM(Layout)
+
+    explicit WidgetPromoModel(QObject *parent = nullptr);
+
+    QVariantMap promotion() const { return m_promotion; }
+    void setPromotion(const QVariantMap &value);
+    bool single() const { return m_single; }
+    void setSingle(bool value);
+
+    static Layout layout();
+    QString name() const { return m_promotion.value(QStringLiteral("name")).toString(); }
+    QString imageUrl() const { return m_promotion.value(QStringLiteral("imageUrl")).toString(); }
+    QUrl imageSource() const;
+    static int nameMaxLines();
+    QVariantList tags() const;
+    static TextStyle tagStyle();
+    double indicatorSpace() const { return m_single ? 0 : 40; }
+    static QColor cardColor();
+    static QColor frameColor();
+    static QColor toneWashColor();
+    static QColor toneGradientColor();
+    static QUrl stubSource();
+    static bool stubIsSvg();
+
+    // The card's image could not be loaded (`fromPlaceholder`: its view drew the error
+    // placeholder): logged, and the first time the address is listed as failed and the context
+    // is announced again from the event loop.
+    Q_INVOKABLE void imageFailed(const QString &error, bool fromPlaceholder);
+
+signals:
+    void changed();
+
+private:
+    QVariantMap m_promotion;
+    bool m_single = false;
+};

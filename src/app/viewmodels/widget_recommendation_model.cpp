@@ -1,0 +1,217 @@
+#include "app/viewmodels/widget_recommendation_model.h"
+
+#include "app/libs/extensions/upper_case_extension.h"
+#include "app/libs/quorel_core/tools/tools_rich_text.h"
+#include "app/models/events.h"
+#include "support/ui/service_display_scale.h"
+#include "app/services/service_dish_images.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "app/viewmodels/prices_qml.h"
+#include "app/viewmodels/view_design.h"
+
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace view_design;
+
+namespace {
+
+bool hasBackgroundDish()
+{
+    return design().designConfig().backgroundDish().has_value();
+}
+
+TextStyle smallStyle()
+{
+    return design().findTextStyle(QStringLiteral("small")).value_or(TextStyle());
+}
+
+// Whether `text` wraps into at most `lines` lines of `width` at the style's size.
+bool fitsLines(const QString &text, const TextStyle &style, double width, int lines)
+{
+    QTextLayout layout(text, style.toFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    bool wordBroken = false;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        // A word cut in the middle does not fit either.
+        const int end = line.textStart() + line.textLength();
+        if (end < text.size() && end > 0 && !text.at(end - 1).isSpace() && !text.at(end).isSpace()
+            && text.at(end - 1) != QChar(0x2D)) {
+            wordBroken = true;
+        }
+        ++count;
+    }
+    layout.endLayout();
+    return count <= lines && !wordBroken;
+}
+
+} // namespace
+
+WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(parent)
+{
+    auto *service = di::get<ServiceQuorelDesign>().get();
+    connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetRecommendationModel::refresh);
+    connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetRecommendationModel::refresh);
+    if (di::isRegistered<ToolsEventBus>()) {
+        m_eventBus = di::get<ToolsEventBus>();
+        m_imageLoaded = EventSubscription(m_eventBus->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
+            if (!event.url.isEmpty() && event.url == imageUrl()) {
+                refresh();
+            }
+        }));
+    }
+}
+
+WidgetRecommendationModel::~WidgetRecommendationModel() = default;
+
+QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
+{
+    QString weight = dish.weight > Decimal() ? ToolsMapperDecimal::roundPrice_optionalDot(dish.weight) : QString();
+    if (!dish.weightType.isEmpty()) {
+        weight += QLatin1Char(' ') + dish.weightType;
+    }
+    return {
+        {QStringLiteral("name"), UpperCaseExtension::toUpperCaseIfDefault(ToolsRichText::prepareDishName(dish.name))},
+        {QStringLiteral("weight"), weight},
+        {QStringLiteral("price"), ToolsMapperDecimal::roundPrice_optionalDot(dish.price)},
+        {QStringLiteral("currency"),
+         UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + PricesQml::currencySign())},
+        {QStringLiteral("imageUrl"), dish.imageUrl},
+    };
+}
+
+TextStyle WidgetRecommendationModel::baseNameStyle(double size)
+{
+    return smallStyle()
+        .withFontSize(size)
+        .withLineHeight(7.0 / 6.0)
+        .withVariation(QStringLiteral("wght"), 600)
+        .withVariation(QStringLiteral("wdth"), 80);
+}
+
+double WidgetRecommendationModel::nameSizeFor(const QString &name, double cardWidth, bool single)
+{
+    const double width = cardWidth - 2 * paddingFor(cardWidth, single);
+    double size = std::min(std::floor(12 * cardWidth / 176), maxNameSize);
+    while (size > minNameSize && !fitsLines(name, baseNameStyle(size), width, nameLines)) {
+        size -= 1;
+    }
+    return std::max(size, minNameSize);
+}
+
+void WidgetRecommendationModel::setDish(const QVariantMap &value)
+{
+    if (value != m_dish) {
+        m_dish = value;
+        emit changed();
+    }
+}
+
+void WidgetRecommendationModel::setSingle(bool value)
+{
+    if (value != m_single) {
+        m_single = value;
+        emit changed();
+    }
+}
+
+void WidgetRecommendationModel::setCardWidth(double value)
+{
+    if (value > 0 && value != m_cardWidth) {
+        m_cardWidth = value;
+        emit changed();
+    }
+}
+
+void WidgetRecommendationModel::setNameSize(double value)
+{
+    if (value > 0 && value != m_nameSize) {
+        m_nameSize = value;
+        emit changed();
+    }
+}
+
+QColor WidgetRecommendationModel::cardColor() const
+{
+    if (di::isRegistered<ServiceDishImages>()) {
+        if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
+            return *color;
+        }
+    }
+    return key("plain_1");
+}
+
+double WidgetRecommendationModel::cornerRadius()
+{
+    return design().designConfig().roundedCard().value_or(15);
+}
+
+bool WidgetRecommendationModel::imageCovers()
+{
+    return design().designConfig().getProductImageShape() == ProductImageShape::rectangle;
+}
+
+TextStyle WidgetRecommendationModel::nameStyle() const
+{
+    const bool dark = design().isDark();
+    const QColor color = design().configSwitch([](B) { return key("basic_3"); }, [](C) { return key("basic_2"); },
+                                               [&](M) { return key(dark ? "basic_3" : "basic_1"); });
+    return baseNameStyle(m_nameSize).withColor(color);
+}
+
+TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
+{
+    const double fontFactor = di::get<ServiceDisplayScale>()->fontFactor();
+    TextStyle style = smallStyle().withFontSize(12 * unit() * fontFactor).withLineHeight(7.0 / 6.0);
+    if (withAxes) {
+        style = style.withVariation(QStringLiteral("wght"), 600).withVariation(QStringLiteral("wdth"), 80);
+    }
+    return style;
+}
+
+TextStyle WidgetRecommendationModel::weightStyle() const
+{
+    const bool basic = design().activePreset() == DesignPreset::basic;
+    return rowStyle(basic).withColor(design().colorSwitch(QStringLiteral("dark_1"), QStringLiteral("dark_1"),
+                                                          QStringLiteral("basic_2")));
+}
+
+TextStyle WidgetRecommendationModel::priceStyle() const
+{
+    const bool basic = design().activePreset() == DesignPreset::basic;
+    const bool dark = design().isDark();
+    const char *modern = dark ? "basic_3" : "secondary";
+    QColor color;
+    if (hasBackgroundDish()) {
+        color = design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("general"), QString::fromLatin1(modern));
+    } else {
+        const auto configured = design().designConfig().productListPriceTextColor();
+        color = configured.value_or(
+            design().colorSwitch(QStringLiteral("general"), QStringLiteral("general"), QString::fromLatin1(modern)));
+    }
+    return rowStyle(basic).withColor(color);
+}
+
+TextStyle WidgetRecommendationModel::currencyStyle() const
+{
+    const bool basic = design().activePreset() == DesignPreset::basic;
+    const QString basicKey = hasBackgroundDish() ? QStringLiteral("basic_3") : QStringLiteral("dark_1");
+    return rowStyle(basic).withColor(
+        design().colorSwitch(basicKey, QStringLiteral("dark_1"), QStringLiteral("basic_2")));
+}
+
+QColor WidgetRecommendationModel::surroundColor()
+{
+    return design().color(QStringLiteral("basic_1"));
+}

@@ -1,0 +1,222 @@
+#include "app/models/events.h"
+#include "app/services/dish_images/shared_image_file_cache.h"
+#include "support/images/base_cache_manager.h"
+#include "app/services/service_dish_images.h"
+#include "design_fixture.h"
+#include "fake_image_host.h"
+#include "support/events/tools_event_bus.h"
+#include "test_support.h"
+
+#include <QDir>
+
+#include <vector>
+#include <QtTest>
+
+namespace {
+
+using Color = std::optional<QColor>;
+
+// The dish image service over a shared image cache in the test's data directory, with the bus
+// registered.
+std::shared_ptr<ServiceDishImages> makeService(const TestEnvironment &env, std::optional<int> concurrentFetches = std::nullopt)
+{
+    ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    auto cache = std::make_shared<BaseCacheManager>(QDir(env.dataDir()).filePath(QStringLiteral("images")));
+    return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(cache), concurrentFetches);
+}
+
+void applyBackground(const QString &mode)
+{
+    applyBuildConfig(mode.isNull() ? Json::object() : Json{{"background_dish", mode.toStdString()}});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Color)
+
+class TestDishImages : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The card colour of a dish after its photo was fetched once.
+    void cornerColours_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QColor>("left");
+        QTest::addColumn<QColor>("right");
+        QTest::addColumn<Color>("expected");
+        QTest::addColumn<int>("events");
+        const QColor white(Qt::white);
+        const QColor red(0xC0, 0x20, 0x10);
+        const QColor clear(0, 0, 0, 0);
+        QTest::newRow("left corner: white") << "color_left" << white << red << Color(white) << 1;
+        QTest::newRow("right corner") << "color_right" << white << red << Color(red) << 1;
+        QTest::newRow("transparent corner") << "color_left" << clear << red << Color(clear) << 1;
+        QTest::newRow("fixed colour") << "#FF8800" << white << red << Color(QColor(0xFF, 0x88, 0x00)) << 0;
+        QTest::newRow("fixed colour without #") << "FF8800" << white << red << Color(QColor(0xFF, 0x88, 0x00)) << 0;
+        QTest::newRow("fixed colour with alpha") << "#80FF8800" << white << red
+                                                 << Color(QColor(0xFF, 0x88, 0x00, 0x80)) << 0;
+        QTest::newRow("absent") << QString() << white << red << Color() << 0;
+        QTest::newRow("empty") << "" << white << red << Color() << 0;
+        QTest::newRow("default") << "default" << white << red << Color() << 0;
+        QTest::newRow("not a colour") << "sepia" << white << red << Color() << 0;
+    }
+
+    void cornerColours()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QColor, left);
+        QFETCH(QColor, right);
+        QFETCH(Color, expected);
+        QFETCH(int, events);
+        TestEnvironment env;
+        applyBackground(mode);
+        auto service = makeService(env);
+        FakeImageHost server;
+        server.addImage("dish", FakeImageHost::photo(left, right));
+        int posted = 0;
+        QString postedUrl;
+        auto subscription = EventSubscription(di::get<ToolsEventBus>()->subscribe<EventDishImageLoaded>(
+            [&](const EventDishImageLoaded &event) { ++posted; postedUrl = event.url; }));
+
+        const QString url = server.imageUrl("dish");
+        QCOMPARE(service->getColor(url).has_value(), expected.has_value() && events == 0);
+        waitTask(service->getImageFile(url));
+        QCOMPARE(service->getColor(url), expected);
+        // The colour is taken once per address.
+        waitTask(service->getImageFile(url));
+        QCOMPARE(posted, events);
+        if (events > 0) {
+            QCOMPARE(postedUrl, url);
+        }
+        QCOMPARE(service->getColor(QString()).has_value(), expected.has_value() && events == 0);
+    }
+
+    void downloadsAskForImageTypes()
+    {
+        TestEnvironment env;
+        applyBackground(QString());
+        auto service = makeService(env);
+        FakeImageHost server;
+        server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::white));
+        const ImageFile file = waitTask(service->getImageFile(server.imageUrl("dish")));
+        QVERIFY(!file.bytes.isEmpty());
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().header("Accept"),
+                 QByteArray("image/png,image/bmp,image/jpg,image/tiff,image/gif,image/jpeg,image/webp"));
+        QVERIFY(env.log().contains(QStringLiteral("Конец загрузки изображения. Время[")));
+        QVERIFY(env.log().contains(QStringLiteral("] Кеш[false] Очередь[1] url[") + server.imageUrl("dish") + "]"));
+        QCOMPARE(service->fetchesInProgress(), 0);
+    }
+
+    // A failing download and a corrupt file: logged with the address, passed on, no colour.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("corrupt");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("missing image") << "color_left" << false << true;
+        QTest::newRow("missing image, default mode") << "default" << false << true;
+        QTest::newRow("corrupt image in a corner mode") << "color_right" << true << true;
+        QTest::newRow("corrupt image, default mode") << "default" << true << true;
+    }
+
+    void failures()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, corrupt);
+        QFETCH(bool, fails);
+        TestEnvironment env;
+        applyBackground(mode);
+        auto service = makeService(env);
+        FakeImageHost server;
+        int posted = 0;
+        auto subscription = EventSubscription(di::get<ToolsEventBus>()->subscribe<EventDishImageLoaded>(
+            [&](const EventDishImageLoaded &) { ++posted; }));
+        const QString url = corrupt ? server.corruptUrl("dish") : server.missingUrl("dish");
+        bool thrown = false;
+        try {
+            waitTask(service->getImageFile(url));
+        } catch (const ImageFileError &) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, fails);
+        QCOMPARE(env.log().contains(QStringLiteral("Ошибка при загрузке изображения: ") + url), fails);
+        QCOMPARE(service->getColor(url), Color());
+        QCOMPARE(posted, 0);
+        QCOMPARE(service->fetchesInProgress(), 0);
+    }
+
+    void switchingCornersEmptiesTheColours()
+    {
+        TestEnvironment env;
+        applyBackground("color_left");
+        auto service = makeService(env);
+        FakeImageHost server;
+        server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::black));
+        const QString url = server.imageUrl("dish");
+        waitTask(service->getImageFile(url));
+        QCOMPARE(service->getColor(url), Color(QColor(Qt::white)));
+
+        applyBackground("color_right");
+        QCOMPARE(service->getColor(url), Color());
+        waitTask(service->getImageFile(url));
+        QCOMPARE(service->getColor(url), Color(QColor(Qt::black)));
+    }
+
+    // No more downloads than the setting allows are ever open at once; the others wait their turn.
+    void concurrencyBound()
+    {
+        TestEnvironment env;
+        applyBackground(QString());
+        auto service = makeService(env, 2);
+        QCOMPARE(service->concurrentFetches(), 2);
+        FakeImageHost server;
+        for (int i = 0; i < 5; ++i) {
+            server.addImage(QString::number(i), FakeImageHost::photo(Qt::white, Qt::white));
+        }
+        server.setHolding(true);
+        int finished = 0;
+        std::vector<QCoro::Task<>> runners;
+        for (int i = 0; i < 5; ++i) {
+            runners.push_back([](ServiceDishImages *images, QString url, int *done) -> QCoro::Task<> {
+                co_await images->getImageFile(url);
+                ++*done;
+            }(service.get(), server.imageUrl(QString::number(i)), &finished));
+        }
+        QTRY_COMPARE(server.heldCount(), 2);
+        QTest::qWait(50);
+        QCOMPARE(server.heldCount(), 2);
+        QCOMPARE(service->fetchesInProgress(), 2);
+        server.release();
+        QTRY_COMPARE(server.heldCount(), 2);
+        server.release();
+        QTRY_COMPARE(server.heldCount(), 1);
+        server.release();
+        QTRY_COMPARE(finished, 5);
+        QCOMPARE(server.requests().size(), 5);
+        QCOMPARE(service->fetchesInProgress(), 0);
+    }
+
+    void concurrencySetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QString() << 10;
+        QTest::newRow("empty") << "" << 10;
+        QTest::newRow("not a number") << "many" << 10;
+        QTest::newRow("not whole") << "2.5" << 10;
+        QTest::newRow("zero") << "0" << 10;
+        QTest::newRow("three") << "3" << 3;
+    }
+
+    void concurrencySetting()
+    {
+        QFETCH(QString, stored);
+        const std::optional<QString> value = stored.isNull() ? std::nullopt : std::optional(stored);
+        QTEST(ServiceDishImages::readConcurrentFetches(value), "expected");
+    }
+};
+
+QTEST_MAIN(TestDishImages)
+#include "test_dish_images.moc"
