@@ -321,11 +321,11 @@ private slots:
         QTest::addColumn<QString>("discountText");
         QTest::addColumn<QString>("pointsText");
 
-        QTest::newRow("up") << "Up" << "1234.10" << "0" << 0.0 << 1235.0 << 0 << QStringLiteral("1.235 \u20BD")
+        QTest::newRow("up") << "Up" << "1234.10" << "0" << 0.0 << 1235.0 << 0 << QStringLiteral("1\u00A0235 \u20BD")
                             << "0" << "0";
-        QTest::newRow("none") << "None" << "1234.10" << "0" << 0.0 << 1234.1 << 2 << QStringLiteral("1.234.10 \u20BD")
+        QTest::newRow("none") << "None" << "1234.10" << "0" << 0.0 << 1234.1 << 2 << QStringLiteral("1\u00A0234.10 \u20BD")
                               << "0" << "0";
-        QTest::newRow("down") << "Down" << "1234.90" << "0" << 0.0 << 1234.0 << 0 << QStringLiteral("1.234 \u20BD")
+        QTest::newRow("down") << "Down" << "1234.90" << "0" << 0.0 << 1234.0 << 0 << QStringLiteral("1\u00A0234 \u20BD")
                               << "0" << "0";
         QTest::newRow("discount") << "Down" << "1000" << "150" << 0.0 << 850.0 << 0 << QStringLiteral("850 \u20BD")
                                   << QStringLiteral("\u2014150") << "0";
@@ -393,8 +393,9 @@ private slots:
                                        << "secondary" << "basic_1";
         QTest::newRow("modern light") << "modern" << "light" << "basic_1" << "secondary" << "dark_1" << "secondary"
                                       << "basic_3" << "basic_1";
-        QTest::newRow("modern dark") << "modern" << "dark" << "basic_1" << "basic_1" << "basic_1" << "basic_1"
-                                     << "basic_1" << "basic_1";
+        // The dark theme's "basic_1" is near black on its dark panel: its texts take "basic_3".
+        QTest::newRow("modern dark") << "modern" << "dark" << "basic_3" << "basic_3" << "basic_3" << "basic_3"
+                                     << "basic_3" << "basic_3";
     }
 
     void summaryColoursByPreset()
@@ -479,7 +480,7 @@ private slots:
         QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_1"}
                                << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "plain_1"} << "basic";
         QTest::newRow("classic") << "classic" << "" << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"}
-                                 << QStringList{"general", "dark_1"} << QStringList{"superdark", "plain_1"} << "title";
+                                 << QStringList{"general", "basic_3"} << QStringList{"superdark", "plain_1"} << "title";
         // The modern bonus tile with points is "secondary": its texts take the text key that
         // stands out on it ("basic_3" in both shipped themes).
         QTest::newRow("modern light") << "modern" << "light" << QStringList{"plain_1", "basic_1"}

@@ -93,12 +93,50 @@ private slots:
         // The counters roll from 0 over 2 seconds.
         scene.animate(1000);
         const QString midway = text(scene.find(QStringLiteral("totalAmount")));
-        QVERIFY2(midway != QStringLiteral("0 \u20BD") && midway != QStringLiteral("126.825 \u20BD"), qPrintable(midway));
+        QVERIFY2(midway != QStringLiteral("0 \u20BD") && midway != QStringLiteral("126\u00A0825 \u20BD"), qPrintable(midway));
         scene.animate(1100);
-        QCOMPARE(text(scene.find(QStringLiteral("totalAmount"))), QStringLiteral("126.825 \u20BD"));
+        QCOMPARE(text(scene.find(QStringLiteral("totalAmount"))), QStringLiteral("126\u00A0825 \u20BD"));
         QCOMPARE(text(scene.find(QStringLiteral("discountAmount"))), QStringLiteral("\u2014150"));
         QCOMPARE(text(scene.find(QStringLiteral("bonusTile"))->findChild<QQuickItem *>(QStringLiteral("tileNumber"))),
                  QStringLiteral("+ 98"));
+    }
+
+    // A tile's title (top left) and number (bottom right) never touch, in any preset or size.
+    void tileTextsNeverTouch_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void tileTextsNeverTouch()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        setContext(contextFixture(QStringLiteral("order_open.json")));
+        scene.animate(2500);
+        for (const char *tileName : {"promotionsTile", "bonusTile"}) {
+            QQuickItem *tile = scene.find(QString::fromLatin1(tileName));
+            QVERIFY(QmlScene::isShown(tile));
+            auto *title = tile->findChild<QQuickItem *>(QStringLiteral("tileTitle"));
+            auto *number = tile->findChild<QQuickItem *>(QStringLiteral("tileNumber"));
+            QVERIFY(title && number);
+            const QRectF titleBox = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+            const QRectF numberBox = number->mapRectToScene(QRectF(0, 0, number->width(), number->height()));
+            const QRectF tileBox = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            QVERIFY2(titleBox.bottom() < numberBox.top(),
+                     qPrintable(QStringLiteral("%1: title ends at %2, number starts at %3")
+                                    .arg(QString::fromLatin1(tileName)).arg(titleBox.bottom()).arg(numberBox.top())));
+            QVERIFY2(tileBox.contains(numberBox), tileName);
+        }
     }
 
     void pricesEndInOneColumn()

@@ -159,7 +159,9 @@ QColor WidgetOrderModel::bonusTextColor() const
         return ToolsColor::mostReadableOn(bonusTileColor(),
                                           {design().color(QStringLiteral("basic_3")), design().color(QStringLiteral("basic_1"))});
     }
-    return keyed("basic_3", "dark_1", "basic_3");
+    // Classic's tile is "general", as its promotions tile beside it: the same text key as there
+    // ("dark_1", grey on that gold, could not be read).
+    return design().color(QStringLiteral("basic_3"));
 }
 
 void WidgetOrderModel::onTapSettings()

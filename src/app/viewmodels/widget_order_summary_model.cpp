@@ -19,6 +19,13 @@ TextStyle small2(const QColor &color)
     return design().textStyle(QStringLiteral("small_2")).withColor(color);
 }
 
+// The modern summary's text key: "basic_1" is the light text on the light theme's panel; the dark
+// theme's "basic_1" is near black, unreadable on its dark panel, where "basic_3" is the light one.
+const char *modernText()
+{
+    return design().isDark() ? "basic_3" : "basic_1";
+}
+
 } // namespace
 
 WidgetOrderSummaryModel::WidgetOrderSummaryModel(QObject *parent) : QObject(parent) {}
@@ -49,7 +56,7 @@ QString WidgetOrderSummaryModel::costText() const
 
 TextStyle WidgetOrderSummaryModel::costStyle() const
 {
-    return small2(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1")));
+    return small2(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QString::fromLatin1(modernText())));
 }
 
 QString WidgetOrderSummaryModel::discountLabel() const
@@ -120,7 +127,7 @@ int WidgetOrderSummaryModel::totalPrecision() const
 
 TextStyle WidgetOrderSummaryModel::totalStyle() const
 {
-    return design().textStyle(QStringLiteral("basic")).withColor(byPreset("plain_2", "secondary", "secondary", "basic_1"));
+    return design().textStyle(QStringLiteral("basic")).withColor(byPreset("plain_2", "secondary", "secondary", modernText()));
 }
 
 TextStyle WidgetOrderSummaryModel::labelStyle() const
@@ -135,7 +142,7 @@ QString WidgetOrderSummaryModel::currencyText() const
 
 QColor WidgetOrderSummaryModel::dividerColor() const
 {
-    return byPreset("basic_2", "secondary", "basic_3", "basic_1");
+    return byPreset("basic_2", "secondary", "basic_3", modernText());
 }
 
 QColor WidgetOrderSummaryModel::labelColor() const
@@ -147,17 +154,17 @@ QColor WidgetOrderSummaryModel::labelColor() const
         return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
                                           {d.color(QStringLiteral("basic_1")), d.color(QStringLiteral("basic_3"))});
     }
-    return d.colorSwitch(QStringLiteral("plain_2"), QString(), QStringLiteral("basic_1"));
+    return d.colorSwitch(QStringLiteral("plain_2"), QString(), QString::fromLatin1(modernText()));
 }
 
 QColor WidgetOrderSummaryModel::appliedColor() const
 {
-    return byPreset("green", "secondary", "secondary", "basic_1");
+    return byPreset("green", "secondary", "secondary", modernText());
 }
 
 QColor WidgetOrderSummaryModel::mutedColor() const
 {
     // Classic would mute with "basic_3", the page colour itself, hiding the amount: it mutes
     // with "dark_1", the grey of its secondary texts.
-    return byPreset("basic_2", "dark_1", "dark_1", "basic_1");
+    return byPreset("basic_2", "dark_1", "dark_1", modernText());
 }

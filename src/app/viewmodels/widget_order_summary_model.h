@@ -47,7 +47,9 @@ class WidgetOrderSummaryModel : public QObject {
 public:
     // Thousands separators of the discount and total counters.
     static QString discountSeparator() { return QStringLiteral(" "); }
-    static QString totalSeparator() { return QStringLiteral("."); }
+    // The total groups its thousands as every other amount does (no-break space): a "." there
+    // would read as the decimal point, 126.825 ₽ for 126 825 ₽.
+    static QString totalSeparator() { return QString(QChar(0x00A0)); }
 
     explicit WidgetOrderSummaryModel(QObject *parent = nullptr);
 

@@ -15,6 +15,7 @@ Rectangle {
     radius: 10
 
     DesignText {
+        id: title
         objectName: "tileTitle"
         x: Units.w(15)
         y: Units.h(10)
@@ -32,5 +33,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: childrenRect.width
         height: childrenRect.height
+        // The number never reaches the title: where the tile is too low for both, it is drawn
+        // smaller, keeping its bottom-right corner.
+        readonly property real room: tile.height - anchors.bottomMargin - title.y - title.height - Units.h(4)
+        transformOrigin: Item.BottomRight
+        scale: height > room && room > 0 ? room / height : 1
     }
 }

@@ -186,8 +186,8 @@ Item {
             }
         }
 
+        // With the tiles hidden the two spaces meet: 40.h between the list and the summary.
         Item {
-            visible: tiles.visible
             Layout.preferredHeight: Units.h(20)
         }
 
