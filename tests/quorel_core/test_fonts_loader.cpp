@@ -201,8 +201,10 @@ private slots:
     void shippedFontsRegister()
     {
         TestEnvironment env;
-        QCOMPARE(FontsLoader::loadShippedFonts(), 5);
+        // Open Sans in five weights, Roboto in three.
+        QCOMPARE(FontsLoader::loadShippedFonts(), 8);
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Open Sans")));
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Roboto")));
     }
 };
 

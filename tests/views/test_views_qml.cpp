@@ -418,6 +418,11 @@ private slots:
         const QFont font = label->property("font").value<QFont>();
         QCOMPARE(font.family(), QStringLiteral("Roboto"));
         QCOMPARE(font.pixelSize(), 16);
+        // The family is shipped with the program, not left to the system's fonts.
+        QFile manifest(QStringLiteral(":/assets/FontManifest.json"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        QVERIFY(manifest.readAll().contains(R"("family":"Roboto")"));
+        QVERIFY(QFile::exists(QStringLiteral(":/assets/fonts/Roboto-Regular.ttf")));
         QCOMPARE(label->property("lineHeight").toReal(), 1.5);
         env.clock().advance(std::chrono::seconds(7));
         scene.settle();

@@ -11,8 +11,8 @@ Rectangle {
     height: message.implicitHeight + 2 * 16
     color: Flushbar.color
 
-    // White text in "Roboto" 16 with a line height of 1.5 (the system's fallback family where
-    // Roboto is not installed), 16 of padding.
+    // White text in "Roboto" 16 (shipped with the program) with a line height of 1.5, 16 of
+    // padding.
     Text {
         id: message
         objectName: "flushbarText"
