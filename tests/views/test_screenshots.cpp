@@ -136,6 +136,15 @@ private slots:
         QVERIFY(sampledColours(order) > 3);
         QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-order")).isEmpty());
 
+        // A short order, so that the half-and-half line with its two halves is in view.
+        AppContext halves = context;
+        halves.order->orderItems = {context.order->orderItems.at(1)};
+        di::get<ServiceAppContext>()->setContext(halves);
+        scene.animate(2500);
+        // The pizza's line and its two halves.
+        QCOMPARE(scene.findVisible(QStringLiteral("productRow")).size(), 3);
+        QVERIFY(!scene.writeScreenshot(kDirectory, base + QStringLiteral("-half-and-half")).isEmpty());
+
         // Paying: the payment dialog over the order, busy.
         context.currentIikoScreen = QStringLiteral("OrderPayScreen");
         di::get<ServiceAppContext>()->setContext(context);
