@@ -164,6 +164,8 @@ private slots:
         QCOMPARE(styles.alertSecondaryOutlined(), preset == QLatin1String("basic"));
         // The close icon stands out on the dialog in every preset and theme.
         QVERIFY(ToolsColor::contrast(styles.closeIconColor(), styles.dialogColor()) > 3);
+        // So does the error label.
+        QVERIFY(ToolsColor::contrast(styles.alertErrorStyle().colorOrInvalid(), styles.dialogColor()) > 2.5);
     }
 
     void alertStylesCarryTheirWeights()
@@ -179,7 +181,8 @@ private slots:
 
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 800);
-        QCOMPARE(styles.alertErrorStyle().colorOrInvalid(), key("dark_1"));
+        // "dark_1" would be 583030 on 202020: the accent stands out there.
+        QCOMPARE(styles.alertErrorStyle().colorOrInvalid(), key("general"));
         QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), key("basic_3"));
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.3) < 0.01);
     }

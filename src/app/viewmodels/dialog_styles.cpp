@@ -53,7 +53,12 @@ TextStyle DialogStyles::alertErrorStyle() const
     return design().textSwitch(
         [](B p) { return p.styleSmall14().withColor(p.color101010()).withVariation(kWeight, 600); },
         [](C p) { return p.styleSmall14().withColor(p.colorDark808080()).withVariation(kWeight, 600); },
-        [](M p) { return p.styleSmall14().withColor(p.colorDark583030()); });
+        // Modern's "dark_1" on the light theme's dialog is 583030 on 202020 (1.46:1): of "dark_1" and
+        // the accent "general", the one that stands out on the dialog.
+        [this](M p) {
+            return p.styleSmall14().withColor(
+                ToolsColor::mostReadableOn(dialogColor(), {p.colorDark583030(), p.colorGeneralFF6060()}));
+        });
 }
 
 int DialogStyles::alertErrorAlignment() const
