@@ -1,4 +1,5 @@
 #include "app/tools/promo_bar_pages.h"
+#include "app/tools/tools_color.h"
 #include "app/viewmodels/widget_promo_bar_model.h"
 #include "app/viewmodels/widget_recommendation_model.h"
 #include "app/viewmodels/widget_slider_indicator_model.h"
@@ -314,6 +315,39 @@ private slots:
         QTEST(texts.value("price").toString(), "priceText");
         QCOMPARE(texts.value("currency").toString(), u"\u00A0₽"_qs);
         QCOMPARE(texts.value("name").toString(), u"СЕТ ОТ 1\u00A0200\u00A0₽"_qs);
+    }
+
+    // Every text of a dish card can be read on the card, in every preset and theme (the modern
+    // dark card is white, where its light text keys could not be read).
+    void dishCardTextsReadable_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void dishCardTextsReadable()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        WidgetRecommendationModel card;
+        card.setCardWidth(176);
+        card.setDish(QVariantMap{{"name", u"Самса"_qs}, {"price", 120}, {"weight", 90}, {"weightType", u"г"_qs}});
+        const QColor surface = card.cardColor();
+        for (const auto &[name, style] : {std::pair{"name", card.nameStyle()}, std::pair{"weight", card.weightStyle()},
+                                          std::pair{"price", card.priceStyle()}, std::pair{"currency", card.currencyStyle()}}) {
+            const double ratio = ToolsColor::contrast(style.colorOrInvalid(), surface);
+            QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                                .arg(QString::fromLatin1(name), style.colorOrInvalid().name(),
+                                                     surface.name()).arg(ratio, 0, 'f', 2)));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/models/events.h"
 #include "support/ui/service_display_scale.h"
 #include "app/services/service_dish_images.h"
+#include "app/tools/tools_color.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/view_design.h"
@@ -17,6 +18,16 @@
 using namespace view_design;
 
 namespace {
+
+// A card takes the colour of its photo's corner, which may be anything: a text colour that
+// cannot be read on it gives way to whichever of the two text keys stands out there.
+QColor readableOn(const QColor &card, const QColor &preferred)
+{
+    if (ToolsColor::contrast(preferred, card) >= 3) {
+        return preferred;
+    }
+    return ToolsColor::mostReadableOn(card, {key("basic_1"), key("basic_3")});
+}
 
 bool hasBackgroundDish()
 {
@@ -167,7 +178,7 @@ TextStyle WidgetRecommendationModel::nameStyle() const
     const bool dark = design().isDark();
     const QColor color = design().configSwitch([](B) { return key("basic_3"); }, [](C) { return key("basic_2"); },
                                                [&](M) { return key(dark ? "basic_3" : "basic_1"); });
-    return baseNameStyle(m_nameSize).withColor(color);
+    return baseNameStyle(m_nameSize).withColor(readableOn(cardColor(), color));
 }
 
 TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
@@ -183,8 +194,8 @@ TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
 TextStyle WidgetRecommendationModel::weightStyle() const
 {
     const bool basic = design().activePreset() == DesignPreset::basic;
-    return rowStyle(basic).withColor(design().colorSwitch(QStringLiteral("dark_1"), QStringLiteral("dark_1"),
-                                                          QStringLiteral("basic_2")));
+    return rowStyle(basic).withColor(readableOn(
+        cardColor(), design().colorSwitch(QStringLiteral("dark_1"), QStringLiteral("dark_1"), QStringLiteral("basic_2"))));
 }
 
 TextStyle WidgetRecommendationModel::priceStyle() const
@@ -200,7 +211,7 @@ TextStyle WidgetRecommendationModel::priceStyle() const
         color = configured.value_or(
             design().colorSwitch(QStringLiteral("general"), QStringLiteral("general"), QString::fromLatin1(modern)));
     }
-    return rowStyle(basic).withColor(color);
+    return rowStyle(basic).withColor(readableOn(cardColor(), color));
 }
 
 TextStyle WidgetRecommendationModel::currencyStyle() const
@@ -208,7 +219,7 @@ TextStyle WidgetRecommendationModel::currencyStyle() const
     const bool basic = design().activePreset() == DesignPreset::basic;
     const QString basicKey = hasBackgroundDish() ? QStringLiteral("basic_3") : QStringLiteral("dark_1");
     return rowStyle(basic).withColor(
-        design().colorSwitch(basicKey, QStringLiteral("dark_1"), QStringLiteral("basic_2")));
+        readableOn(cardColor(), design().colorSwitch(basicKey, QStringLiteral("dark_1"), QStringLiteral("basic_2"))));
 }
 
 QColor WidgetRecommendationModel::surroundColor()
