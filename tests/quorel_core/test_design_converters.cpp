@@ -1,7 +1,9 @@
+#include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
 #include "test_support.h"
 
+#include <QFontInfo>
 #include <QtTest>
 
 namespace {
@@ -206,9 +208,31 @@ private slots:
         if (style.weight()) {
             QCOMPARE(int(font.weight()), weight);
         }
-        if (style.stretch()) {
-            QCOMPARE(font.stretch(), stretch);
-        }
+        // The width never becomes a squeeze that Qt synthesizes: family "A" has no condensed face.
+        QCOMPARE(font.stretch(), int(QFont::AnyStretch));
+    }
+
+    // A width below 100 takes the real condensed face of the family where one is installed.
+    void widthTakesTheCondensedFace_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("width 80: condensed face") << QByteArray(R"({"font_family":"Open Sans","size":20,"width":80})")
+                                                 << "Open Sans Condensed";
+        QTest::newRow("width 100: the family") << QByteArray(R"({"font_family":"Open Sans","size":20,"width":100})")
+                                               << "Open Sans";
+        QTest::newRow("no width: the family") << QByteArray(R"({"font_family":"Open Sans","size":20})") << "Open Sans";
+    }
+
+    void widthTakesTheCondensedFace()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, family);
+        FontsLoader::loadShippedFonts();
+        const QFont font = TextStyleConverter::fromJson(parse(json)).toFont();
+        QCOMPARE(font.families().first(), family);
+        QCOMPARE(QFontInfo(font).family(), family);
+        QCOMPARE(font.stretch(), int(QFont::AnyStretch));
     }
 
     void fontCarriesSpacingAndDecoration()

@@ -201,10 +201,11 @@ private slots:
     void shippedFontsRegister()
     {
         TestEnvironment env;
-        // Open Sans in five weights, Roboto in three.
-        QCOMPARE(FontsLoader::loadShippedFonts(), 8);
+        // Open Sans in five weights and its bold condensed face, Roboto in three.
+        QCOMPARE(FontsLoader::loadShippedFonts(), 9);
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Open Sans")));
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Roboto")));
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("Open Sans Condensed")));
     }
 };
 

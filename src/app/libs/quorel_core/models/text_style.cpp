@@ -1,5 +1,7 @@
 #include "app/libs/quorel_core/models/text_style.h"
 
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,7 +99,13 @@ TextStyle TextStyle::withDecoration(Decoration value) const
 QFont TextStyle::toFont() const
 {
     QFont font;
-    const QStringList names = families();
+    QStringList names = families();
+    if (const auto s = stretch(); s && *s < 100 && !names.isEmpty()) {
+        const QString condensed = names.first() + QStringLiteral(" Condensed");
+        if (QFontDatabase::hasFamily(condensed)) {
+            names.prepend(condensed);
+        }
+    }
     if (!names.isEmpty()) {
         font.setFamilies(names);
     }
@@ -106,9 +114,6 @@ QFont TextStyle::toFont() const
     }
     if (const auto w = weight()) {
         font.setWeight(QFont::Weight(*w));
-    }
-    if (const auto s = stretch()) {
-        font.setStretch(*s);
     }
     if (letterSpacing && std::isfinite(*letterSpacing)) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);

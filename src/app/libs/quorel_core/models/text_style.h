@@ -86,8 +86,10 @@ public:
     TextStyle withVariation(const QString &axis, double value) const;
     TextStyle withLineHeight(double multiple) const;
 
-    // A QFont with the family and its fallbacks, the pixel size (rounded), weight, stretch and
-    // absolute letter spacing of the style.
+    // A QFont with the family and its fallbacks, the pixel size (rounded), weight and absolute
+    // letter spacing of the style. A width below 100 takes the family's real condensed face
+    // ("<family> Condensed") where one is installed, else the normal width: Qt would otherwise
+    // squeeze the glyphs by itself, and only where no face matches.
     QFont toFont() const;
 
     bool operator==(const TextStyle &other) const = default;
