@@ -106,6 +106,54 @@ private slots:
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
+    // The consumer that a rebuild started ends while the rebuild still waits for its subscribe:
+    // the loss queues one more rebuild, which runs right after (long before the next
+    // subscription check could notice).
+    void aConsumerLostDuringARebuildLeadsToOneMoreRebuild()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        auto manager = world.reconnectManager();
+        world.terminals.setHolding(true);
+        manager->runFullReconnect(QStringLiteral("таймер"));
+        QVERIFY(driveUntil(env.clock(), [&] { return world.terminals.heldCount() == 1; }, 10s));
+        world.terminals.release();
+        // Listening again; the subscribe of the rebuild is held at the backend.
+        QVERIFY(driveUntil(env.clock(), [&] { return world.terminals.heldCount() == 1 && world.rabbit()->hasOpenConsumer(); }, 30s));
+        QVERIFY(manager->isRunning());
+
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return !world.rabbit()->hasOpenConsumer(); }, 10s));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: реконнект уже выполняется, поставим в очередь повтор")));
+        world.terminals.setHolding(false);
+        world.terminals.release();
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 2); }, 30s));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: старт полного реконнекта")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // However the consumer was lost without a rebuild being asked for, the subscription check
+    // finds the screen connected but deaf and rebuilds the link.
+    void theSubscriptionCheckRebuildsADeafLink()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        // A stop never asks for a rebuild.
+        driveTask(env.clock(), world.rabbit()->stopListen());
+        QVERIFY(!world.rabbit()->hasOpenConsumer());
+        QVERIFY(world.reconnectManager()->isIdle());
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 70s));
+        QVERIFY(env.log().contains(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect")));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_missing]: запрос полного реконнекта")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
     void theBrokerStopsAndStartsAgain()
     {
         TestEnvironment env;

@@ -332,10 +332,24 @@ QCoro::Task<> ServiceRabbit::onDispose()
 
 void ServiceRabbit::requestFullReconnect(const QString &reason, bool suppressReconnect)
 {
-    if (m_isDisposed || suppressReconnect || m_isFullReconnectInProgress) {
+    if (m_isDisposed || suppressReconnect) {
+        return;
+    }
+    if (m_isFullReconnectInProgress) {
+        // A failed queue set-up fails the rebuild's own connect step, which retries. A consumer
+        // that ends meanwhile was started by this rebuild: once it finishes, the screen would
+        // not be listening, so one more rebuild must follow.
+        if (reason != reasonQueueSetupError) {
+            di::get<ServiceReconnectManager>()->requestRepeat(reason);
+        }
         return;
     }
     di::get<ServiceReconnectManager>()->requestFullReconnect(reason);
+}
+
+bool ServiceRabbit::hasOpenConsumer() const
+{
+    return m_consumer && !m_consumer->isEnded();
 }
 
 void ServiceRabbit::onMessage(const QByteArray &body)

@@ -51,6 +51,8 @@ public:
     static inline const QString reasonQueueSetupError = QStringLiteral("rabbit_queue_setup_error");
     static inline const QString reasonConsumerError = QStringLiteral("rabbit_consumer_error");
     static inline const QString reasonConsumerDone = QStringLiteral("rabbit_consumer_done");
+    // The subscription check found no consumer open and no rebuild under way.
+    static inline const QString reasonConsumerMissing = QStringLiteral("rabbit_consumer_missing");
 
     ServiceRabbit();
     ~ServiceRabbit();
@@ -77,9 +79,12 @@ public:
     int listenGeneration() const { return m_listenGeneration; }
     bool isDisposed() const { return m_isDisposed; }
     bool isStarting() const { return m_pendingStart.has_value(); }
+    // A consumer runs on the queue (set up and not ended since).
+    bool hasOpenConsumer() const;
     const std::optional<IsoTimestamp> &prevCreatedAt() const { return m_prevCreatedAt; }
 
-    // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for.
+    // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for, but a
+    // consumer that this rebuild started and that ends before it finished queues one more.
     bool isFullReconnectInProgress() const { return m_isFullReconnectInProgress; }
     void setFullReconnectInProgress(bool value) { m_isFullReconnectInProgress = value; }
 

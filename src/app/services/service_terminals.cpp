@@ -316,12 +316,28 @@ void ServiceTerminals::updateSubscribedAt()
     m_subscribedAt = Clock::current().localNow();
 }
 
+void ServiceTerminals::ensureListening()
+{
+    if (!m_connectData) {
+        return;
+    }
+    auto rabbit = di::get<ServiceRabbit>();
+    auto manager = di::get<ServiceReconnectManager>();
+    // Whatever lost the consumer without asking for a rebuild, the screen must not stay deaf.
+    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !manager->isIdle()) {
+        return;
+    }
+    logI(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect"));
+    manager->requestFullReconnect(ServiceRabbit::reasonConsumerMissing);
+}
+
 QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 {
     auto self = shared_from_this();
     if (m_isDisposed) {
         co_return;
     }
+    ensureListening();
     std::optional<qint64> sessionTimeout;
     if (m_connectData && m_connectData->config.data) {
         sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
