@@ -4,6 +4,7 @@
 // the broker works.
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -151,6 +152,32 @@ private slots:
         QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 70s));
         QVERIFY(env.log().contains(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect")));
         QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_missing]: запрос полного реконнекта")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // The identity server refuses the renewal (the login data are dropped) and later recovers:
+    // every rebuild first asks for a new token, at the pace of the back-off, until one comes.
+    void aRefusedRenewalIsOvercomeOnceTheIdentityServerAnswersAgain()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        auto manager = world.reconnectManager();
+        world.token.setRefusing(true);
+        world.token.expireTokens();
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() >= 4 && !manager->isRunning(); }, 120s));
+        QVERIFY(!di::get<ServiceAuth>()->isContainsToken());
+        QVERIFY(env.log().contains(QStringLiteral("sendConnect: нет данных входа, запрашиваем новый токен")));
+        // One grant per rebuild: the renewal on the first one's 401, then one before each retry's connect.
+        QCOMPARE(world.token.requestsTo(world.token.tokenPath()).size(), 1 + manager->attempt());
+        QCOMPARE(world.token.issued(), 1);
+
+        world.token.setRefusing(false);
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() == 0 && recovered(world, 1); }, 120s));
+        QCOMPARE(world.token.issued(), 2);
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 
