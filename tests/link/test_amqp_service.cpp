@@ -133,6 +133,32 @@ private slots:
         QCOMPARE(callbacks.calls, (QStringList{"error:ConnectionFailedException", "disconnected"}));
     }
 
+    // The broker closes the connection in answer to a channel open (here: a second channel
+    // beyond the negotiated maximum of one): the failure reaches the callbacks once.
+    void aConnectionClosedDuringChannelOpenIsReportedOnce()
+    {
+        TestEnvironment env;
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        AmqpConnectionSettings settings = brokerSettings();
+        settings.maxChannels = 1;
+        service.createClient(settings);
+        waitTask(service.connect());
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+
+        auto task = service.connect();
+        driveUntilDone(task, env.clock(), 10ms);
+        QVERIFY(task.isReady());
+        QVERIFY_THROWS_EXCEPTION(AmqpError, waitTask(task));
+        // Whatever else the closing link still reports arrives by now.
+        QTest::qWait(300);
+        QCOMPARE(callbacks.calls.filter(QRegularExpression("^error:")).size(), 1);
+        QCOMPARE(callbacks.calls.count(QStringLiteral("disconnected")), 1);
+        QCOMPARE(callbacks.calls.size(), 3);
+        waitTask(service.close());
+    }
+
     void overtakenConnectFailureIsStaleButStillRethrown()
     {
         TestEnvironment env;

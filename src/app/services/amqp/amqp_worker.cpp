@@ -128,7 +128,7 @@ void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
     schedulePoll();
 }
 
-void AmqpWorker::checkReply(const char *operation, int channel)
+void AmqpWorker::checkReply(const char *operation, int channel, bool reportAsync)
 {
     const amqp_rpc_reply_t reply = amqp_get_rpc_reply(m_connection);
     switch (reply.reply_type) {
@@ -157,7 +157,9 @@ void AmqpWorker::checkReply(const char *operation, int channel)
         amqp_channel_close_ok_t ok;
         amqp_send_method(m_connection, amqp_channel_t(channel), AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
         endConsumers(channel, error);
-        emit asyncError(error);
+        if (reportAsync) {
+            emit asyncError(error);
+        }
         throw error;
     }
     if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
@@ -168,7 +170,9 @@ void AmqpWorker::checkReply(const char *operation, int channel)
         amqp_connection_close_ok_t ok;
         amqp_send_method(m_connection, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
         failConnection(std::nullopt);
-        emit asyncError(error);
+        if (reportAsync) {
+            emit asyncError(error);
+        }
         throw error;
     }
     throw AmqpError(AmqpError::Kind::Protocol, QStringLiteral("%1: unexpected reply").arg(QLatin1String(operation)));
@@ -179,7 +183,8 @@ int AmqpWorker::openChannel()
     requireConnection("channel.open");
     const int channel = m_nextChannel++;
     amqp_channel_open(m_connection, amqp_channel_t(channel));
-    checkReply("channel.open", channel);
+    // The connect that opens the channel reports its own failure.
+    checkReply("channel.open", channel, /*reportAsync*/ false);
     return channel;
 }
 

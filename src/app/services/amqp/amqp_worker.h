@@ -44,7 +44,10 @@ private:
     void schedulePoll();
     void poll();
     void handleUnexpectedFrame();
-    void checkReply(const char *operation, int channel);
+    // Throws the failure of the last request. With `reportAsync`, a channel or connection that
+    // the broker closed is also reported through `asyncError`; a call whose caller reports its
+    // failure itself (the channel open of a connect) passes false, so it is reported once.
+    void checkReply(const char *operation, int channel, bool reportAsync = true);
     void requireConnection(const char *operation) const;
     // Drops the connection after it failed and ends every consumer stream.
     void failConnection(const std::optional<AmqpError> &error);
