@@ -4,6 +4,7 @@
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/services/amqp/amqp_connection_settings.h"
 #include "app/services/link/rabbit_intake.h"
+#include "support/async/once_completer.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 class AmqpConsumer;
 class AmqpError;
-class OnceCompleter;
 
 // Receives the display state from the POS plugin over the broker.
 //
@@ -78,7 +78,7 @@ public:
     bool isClientCreated() const { return m_isClientCreated; }
     int listenGeneration() const { return m_listenGeneration; }
     bool isDisposed() const { return m_isDisposed; }
-    bool isStarting() const { return m_pendingStart.has_value(); }
+    bool isStarting() const { return m_start && !m_start->isCompleted(); }
     // A consumer runs on the queue (set up and not ended since).
     bool hasOpenConsumer() const;
     const std::optional<IsoTimestamp> &prevCreatedAt() const { return m_prevCreatedAt; }
@@ -95,7 +95,11 @@ public:
     static int parsePort(const QString &text);
 
 private:
-    QCoro::Task<> startListenImpl(RabbitMQConfig config);
+    // Runs one start to its end and completes or fails `start` with it. A stop fails `start` at
+    // once, whatever the phase; the steps still under way then do nothing more.
+    QCoro::Task<> startListenImpl(RabbitMQConfig config, std::shared_ptr<OnceCompleter> start);
+    // Closes the AMQP session; the stop of `stopListen` without ending the start in flight.
+    QCoro::Task<> closeSession(bool suppressReconnect);
     QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
     // Sets up the queue and the consumer of AMQP session `session`; throws when that fails or
     // when the session was closed meanwhile.
@@ -112,8 +116,8 @@ private:
     bool m_isFullReconnectInProgress = false;
     int m_listenGeneration = 0;
     bool m_isDisposed = false;
-    std::optional<QFuture<void>> m_pendingStart;
-    // The start in flight: a stop ends it at once, so that nothing waits on a closed session.
+    // The start in flight, which a second start waits for. A stop ends it at once and drops it,
+    // so that nothing waits on a closed session and the next start begins afresh.
     std::shared_ptr<OnceCompleter> m_start;
     std::shared_ptr<AmqpConsumer> m_consumer;
 };

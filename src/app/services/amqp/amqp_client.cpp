@@ -46,7 +46,7 @@ QCoro::Task<> AmqpClient::ensureConnected()
     }
     QString lastError;
     const int attempts = std::max(1, m_settings.connectionAttempts);
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
+    for (int attempt = 1; attempt <= attempts && !m_closed; ++attempt) {
         // The call is a named local: GCC 12 mishandles temporaries that live across co_await.
         WorkerCall<void> call(m_worker, [worker = m_worker, settings = m_settings] { worker->connectOnce(settings); });
         try {
@@ -61,6 +61,10 @@ QCoro::Task<> AmqpClient::ensureConnected()
         if (attempt < attempts) {
             co_await delay(m_settings.reconnectWait);
         }
+    }
+    if (m_closed) {
+        // Closed while connecting: no further attempt, not even after the wait between two.
+        throw AmqpError(AmqpError::Kind::State, QStringLiteral("the client is closed"));
     }
     throw AmqpError(AmqpError::Kind::ConnectionFailed,
                     QStringLiteral("no connection after %1 attempts: %2").arg(attempts).arg(lastError));
