@@ -1,9 +1,11 @@
 #include "app/services/amqp_service.h"
 #include "test_broker.h"
+#include "tcp_proxy.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -278,6 +280,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTRY_VERIFY(callbacks.calls.contains("error:ConnectionException"));
         QVERIFY(callbacks.calls.contains("disconnected"));
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    // Heartbeats on the wire, at a 1-second period agreed for this test (the product asks for
+    // 5): an idle connection is kept alive by the client's own heartbeats; a broker that falls
+    // silent without closing anything (the proxy stops forwarding) is given up after three
+    // missed heartbeats, reported through onError alone, and the consumer stream fails.
+    void aSilentBrokerIsGivenUpAfterThreeMissedHeartbeats()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-heartbeat");
+        TestBroker::declareQueue(queue);
+        TcpProxy proxy(TestBroker::host(), quint16(TestBroker::port()));
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        AmqpConnectionSettings settings = brokerSettings(proxy.port());
+        settings.heartbeatSeconds = 1;
+        service.createClient(settings);
+        waitTask(service.connect());
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        std::optional<AmqpError> failure;
+        QObject::connect(consumer.get(), &AmqpConsumer::failed, [&](const AmqpError &error) { failure = error; });
+        bool done = false;
+        QObject::connect(consumer.get(), &AmqpConsumer::done, [&] { done = true; });
+
+        // Idle for four periods: both sides' heartbeats keep the connection.
+        QTest::qWait(4000);
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+        QVERIFY(!consumer->isEnded());
+
+        proxy.freeze();
+        QElapsedTimer silent;
+        silent.start();
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value() || done, 10000);
+        QVERIFY(failure.has_value());
+        QCOMPARE(failure->kind(), AmqpError::Kind::HeartbeatMissed);
+        // The last frame came at most one period before the freeze; two missed periods are not enough.
+        QVERIFY2(silent.elapsed() >= 1900, qPrintable(QString::number(silent.elapsed())));
+        QCOMPARE(callbacks.calls, (QStringList{"connected", "error:HeartbeatFailedException"}));
+        proxy.thaw();
         waitTask(service.close());
         TestBroker::deleteQueue(queue);
     }

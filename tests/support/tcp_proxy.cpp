@@ -1,0 +1,54 @@
+#include "tcp_proxy.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+
+TcpProxy::TcpProxy(QString targetHost, quint16 targetPort, QObject *parent)
+    : QObject(parent), m_targetHost(std::move(targetHost)), m_targetPort(targetPort)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, &TcpProxy::onNewConnection);
+}
+
+void TcpProxy::onNewConnection()
+{
+    while (QTcpSocket *client = m_server.nextPendingConnection()) {
+        ++m_accepted;
+        client->setParent(this);
+        auto *upstream = new QTcpSocket(this);
+        upstream->connectToHost(m_targetHost, m_targetPort);
+        QPointer<QTcpSocket> a(client);
+        QPointer<QTcpSocket> b(upstream);
+        connect(client, &QTcpSocket::readyRead, this, [this, a, b] { pump(a, b); });
+        connect(upstream, &QTcpSocket::readyRead, this, [this, a, b] { pump(b, a); });
+        connect(upstream, &QTcpSocket::connected, this, [this, a, b] { pump(a, b); });
+        connect(client, &QTcpSocket::disconnected, upstream, [b] {
+            if (b) {
+                b->disconnectFromHost();
+            }
+        });
+        connect(upstream, &QTcpSocket::disconnected, client, [a] {
+            if (a) {
+                a->disconnectFromHost();
+            }
+        });
+    }
+}
+
+void TcpProxy::pump(QTcpSocket *from, QTcpSocket *to)
+{
+    if (m_frozen || !from || !to || to->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    to->write(from->readAll());
+}
+
+void TcpProxy::thaw()
+{
+    m_frozen = false;
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>()) {
+        if (socket->bytesAvailable() > 0) {
+            emit socket->readyRead();
+        }
+    }
+}
