@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 QString readText(const QString &path)
@@ -126,6 +129,9 @@ bool EndToEndRun::startScreen()
         environment.insert(QStringLiteral("GUEST_SCREEN_%1_BASE_URL").arg(QLatin1String(name)), m_baseUrl);
     }
     environment.insert(QStringLiteral("GUEST_SCREEN_SERVICE_PASSWORD"), m_servicePassword);
+    for (auto it = m_screenEnvironment.cbegin(); it != m_screenEnvironment.cend(); ++it) {
+        environment.insert(it.key(), it.value());
+    }
     m_screen = std::make_unique<QProcess>();
     m_screen->setProcessEnvironment(environment);
     m_screen->setStandardOutputFile(path(QStringLiteral("screen.out")));
@@ -138,6 +144,29 @@ bool EndToEndRun::startScreen()
         return false;
     }
     return true;
+}
+
+bool EndToEndRun::signalScreen(int signal)
+{
+    if (!m_screen || m_screen->state() != QProcess::Running) {
+        return false;
+    }
+    return ::kill(pid_t(m_screen->processId()), signal) == 0;
+}
+
+bool EndToEndRun::screenEnded() const
+{
+    return m_screen && m_screen->state() == QProcess::NotRunning;
+}
+
+QProcess::ExitStatus EndToEndRun::screenExitStatus() const
+{
+    return m_screen->exitStatus();
+}
+
+int EndToEndRun::screenExitCode() const
+{
+    return m_screen->exitCode();
 }
 
 Json EndToEndRun::status()

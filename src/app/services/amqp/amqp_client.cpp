@@ -1,6 +1,7 @@
 #include "app/services/amqp/amqp_client.h"
 
 #include "app/services/amqp/amqp_worker.h"
+#include "app/services/amqp_service.h"
 #include "app/services/amqp/worker_call.h"
 #include "support/time/timer.h"
 
@@ -37,6 +38,7 @@ AmqpClient::~AmqpClient()
                               Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    qCInfo(lcAmqp).noquote() << QStringLiteral(" [*] AMQP поток клиента завершен client[%1]").arg(m_identity);
 }
 
 QCoro::Task<> AmqpClient::ensureConnected()
