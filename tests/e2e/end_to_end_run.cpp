@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
@@ -84,6 +85,11 @@ QString EndToEndRun::path(const QString &name) const
 
 bool EndToEndRun::startSimulator(double speed)
 {
+    return startSimulator(speed, false, 300);
+}
+
+bool EndToEndRun::startSimulator(double speed, bool loop, int tokenLifetimeSeconds)
+{
     m_simulator = std::make_unique<QProcess>();
     m_simulator->setStandardOutputFile(path(QStringLiteral("simulator.out")));
     m_simulator->setStandardErrorFile(path(QStringLiteral("simulator.log")));
@@ -96,7 +102,8 @@ bool EndToEndRun::startSimulator(double speed)
                         QStringLiteral("--settings-pin=2468"),
                         QStringLiteral("--scenarios=" END_TO_END_SCENARIO),
                         QStringLiteral("--speed=%1").arg(speed),
-                        QStringLiteral("--loop=false")});
+                        QStringLiteral("--token-lifetime=%1").arg(tokenLifetimeSeconds),
+                        QStringLiteral("--loop=%1").arg(loop ? QStringLiteral("true") : QStringLiteral("false"))});
     const QString baseUrlFile = path(QStringLiteral("state/base_url"));
     QDeadlineTimer deadline(30000);
     while (!QFile::exists(baseUrlFile) && !deadline.hasExpired() && m_simulator->state() != QProcess::NotRunning) {
@@ -152,6 +159,24 @@ bool EndToEndRun::signalScreen(int signal)
         return false;
     }
     return ::kill(pid_t(m_screen->processId()), signal) == 0;
+}
+
+qint64 EndToEndRun::screenProcessId() const
+{
+    return m_screen ? m_screen->processId() : 0;
+}
+
+QString EndToEndRun::screenQueue() const
+{
+    static const QRegularExpression pattern(QStringLiteral("terminalIdЛокальный\\[([^\\]]+)\\]"));
+    const auto match = pattern.match(screenLog());
+    return match.hasMatch() ? match.captured(1) + QStringLiteral("-guest-screen-app") : QString();
+}
+
+bool EndToEndRun::screenCrashed() const
+{
+    QFileInfo report(path(QStringLiteral("data/crash_report.txt")));
+    return report.exists() && report.size() > 0;
 }
 
 bool EndToEndRun::screenEnded() const
