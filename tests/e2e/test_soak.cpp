@@ -183,11 +183,11 @@ private slots:
         const ProcessFigures warm = figuresOf(run.screenProcessId());
         qInfo("soak warm rss[%lld kB] threads[%d]", warm.residentKb, warm.threads);
 
-        // Faults until the last 20 % of the run (at least the catch-up time is left after them).
+        // Faults for the length of the run; the catch-up follows.
         const auto kinds = faults(run);
         QElapsedTimer clock;
         clock.start();
-        const qint64 faultsUntilMs = qint64(minutes) * 60000 * 8 / 10;
+        const qint64 faultsUntilMs = qint64(minutes) * 60000;
         ProcessFigures peak = warm;
         int injected = 0;
         while (clock.elapsed() < faultsUntilMs) {
