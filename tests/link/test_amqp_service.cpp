@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -313,13 +312,12 @@ private slots:
         QVERIFY(!consumer->isEnded());
 
         proxy.freeze();
-        QElapsedTimer silent;
-        silent.start();
         QTRY_VERIFY_WITH_TIMEOUT(failure.has_value() || done, 10000);
+        const qint64 silence = proxy.msSinceServerSent();
         QVERIFY(failure.has_value());
         QCOMPARE(failure->kind(), AmqpError::Kind::HeartbeatMissed);
-        // The last frame came at most one period before the freeze; two missed periods are not enough.
-        QVERIFY2(silent.elapsed() >= 1900, qPrintable(QString::number(silent.elapsed())));
+        // Three periods without a frame, not two.
+        QVERIFY2(silence >= 2900, qPrintable(QString::number(silence)));
         QCOMPARE(callbacks.calls, (QStringList{"connected", "error:HeartbeatFailedException"}));
         proxy.thaw();
         waitTask(service.close());

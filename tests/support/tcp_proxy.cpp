@@ -19,9 +19,9 @@ void TcpProxy::onNewConnection()
         upstream->connectToHost(m_targetHost, m_targetPort);
         QPointer<QTcpSocket> a(client);
         QPointer<QTcpSocket> b(upstream);
-        connect(client, &QTcpSocket::readyRead, this, [this, a, b] { pump(a, b); });
-        connect(upstream, &QTcpSocket::readyRead, this, [this, a, b] { pump(b, a); });
-        connect(upstream, &QTcpSocket::connected, this, [this, a, b] { pump(a, b); });
+        connect(client, &QTcpSocket::readyRead, this, [this, a, b] { pump(a, b, false); });
+        connect(upstream, &QTcpSocket::readyRead, this, [this, a, b] { pump(b, a, true); });
+        connect(upstream, &QTcpSocket::connected, this, [this, a, b] { pump(a, b, false); });
         connect(client, &QTcpSocket::disconnected, upstream, [b] {
             if (b) {
                 b->disconnectFromHost();
@@ -35,12 +35,19 @@ void TcpProxy::onNewConnection()
     }
 }
 
-void TcpProxy::pump(QTcpSocket *from, QTcpSocket *to)
+void TcpProxy::pump(QTcpSocket *from, QTcpSocket *to, bool towardsClient)
 {
     if (m_frozen || !from || !to || to->state() != QAbstractSocket::ConnectedState) {
         return;
     }
-    to->write(from->readAll());
+    const QByteArray data = from->readAll();
+    if (data.isEmpty()) {
+        return;
+    }
+    to->write(data);
+    if (towardsClient) {
+        m_sinceServerSent.start();
+    }
 }
 
 void TcpProxy::thaw()

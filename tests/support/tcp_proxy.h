@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpServer>
 
@@ -18,14 +19,17 @@ public:
     void thaw();
     // Connections taken so far.
     int accepted() const { return m_accepted; }
+    // Milliseconds since the server's side last sent the client anything (-1 before).
+    qint64 msSinceServerSent() const { return m_sinceServerSent.isValid() ? m_sinceServerSent.elapsed() : -1; }
 
 private:
     void onNewConnection();
-    void pump(QTcpSocket *from, QTcpSocket *to);
+    void pump(QTcpSocket *from, QTcpSocket *to, bool towardsClient);
 
     QString m_targetHost;
     quint16 m_targetPort;
     QTcpServer m_server;
     bool m_frozen = false;
     int m_accepted = 0;
+    QElapsedTimer m_sinceServerSent;
 };
