@@ -249,5 +249,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSoak)
+int main(int argc, char *argv[])
+{
+    // A long run outlasts Qt Test's limit for one test function (5 minutes by default).
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(soakMinutes()) * 60 + 900) * 1000));
+    QCoreApplication application(argc, argv);
+    TestSoak test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_soak.moc"

@@ -22,13 +22,14 @@ void TcpProxy::onNewConnection()
         connect(client, &QTcpSocket::readyRead, this, [this, a, b] { pump(a, b, false); });
         connect(upstream, &QTcpSocket::readyRead, this, [this, a, b] { pump(b, a, true); });
         connect(upstream, &QTcpSocket::connected, this, [this, a, b] { pump(a, b, false); });
-        connect(client, &QTcpSocket::disconnected, upstream, [b] {
-            if (b) {
+        // A frozen proxy passes on nothing, not even a side that closed.
+        connect(client, &QTcpSocket::disconnected, upstream, [this, b] {
+            if (b && !m_frozen) {
                 b->disconnectFromHost();
             }
         });
-        connect(upstream, &QTcpSocket::disconnected, client, [a] {
-            if (a) {
+        connect(upstream, &QTcpSocket::disconnected, client, [this, a] {
+            if (a && !m_frozen) {
                 a->disconnectFromHost();
             }
         });
