@@ -180,15 +180,19 @@ private slots:
         // Warm-up: every scenario shown once (pictures loaded and cached), then a while more.
         QVERIFY2(waitFor([&] { return playerRound(run) >= 2; }, 180000), "the scenarios did not play through");
         QTest::qWait(kWarmUpMs);
-        const ProcessFigures warm = figuresOf(run.screenProcessId());
-        qInfo("soak warm rss[%lld kB] threads[%d]", warm.residentKb, warm.threads);
+        const ProcessFigures started = figuresOf(run.screenProcessId());
+        qInfo("soak start rss[%lld kB] threads[%d]", started.residentKb, started.threads);
 
         // Faults for the length of the run; the catch-up follows.
         const auto kinds = faults(run);
         QElapsedTimer clock;
         clock.start();
         const qint64 faultsUntilMs = qint64(minutes) * 60000;
-        ProcessFigures peak = warm;
+        // The recovery paths warm up too (the first rebuilds, the first faults of each kind):
+        // memory is compared with its figure after the first quarter of the faults (a minute at least).
+        const qint64 warmAfterMs = std::max<qint64>(60000, faultsUntilMs / 4);
+        std::optional<ProcessFigures> warm;
+        ProcessFigures peak = started;
         int injected = 0;
         while (clock.elapsed() < faultsUntilMs) {
             QTest::qWait(int(5000 + random.bounded(10000)));
@@ -198,6 +202,10 @@ private slots:
             ++injected;
             const ProcessFigures now = figuresOf(run.screenProcessId());
             peak.threads = std::max(peak.threads, now.threads);
+            if (!warm && clock.elapsed() >= warmAfterMs) {
+                warm = now;
+                qInfo("soak warm rss[%lld kB] threads[%d] at[%lld s]", now.residentKb, now.threads, clock.elapsed() / 1000);
+            }
             QVERIFY2(!run.screenEnded(), qPrintable(run.screenLog().right(4000)));
         }
 
@@ -241,9 +249,10 @@ private slots:
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
 
         // Memory after warm-up grows by less than 10 %; threads stay bounded; no crash.
-        QVERIFY2(last.residentKb < warm.residentKb * 11 / 10,
-                 qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warm.residentKb).arg(last.residentKb)));
-        QVERIFY2(peak.threads <= warm.threads + 4, qPrintable(QStringLiteral("%1 → %2").arg(warm.threads).arg(peak.threads)));
+        QVERIFY(warm.has_value());
+        QVERIFY2(last.residentKb < warm->residentKb * 11 / 10,
+                 qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warm->residentKb).arg(last.residentKb)));
+        QVERIFY2(peak.threads <= started.threads + 4, qPrintable(QStringLiteral("%1 → %2").arg(started.threads).arg(peak.threads)));
         QVERIFY(!run.screenEnded());
         QVERIFY(!run.screenCrashed());
     }
