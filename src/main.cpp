@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/app_shutdown.h"
 #include "configs/config_product.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
     }
     auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
 
+    // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
+    AppShutdown::install(application);
     QCoro::connect(App::start(config, options), &application, [](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);

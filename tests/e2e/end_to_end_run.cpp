@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
@@ -12,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -81,6 +85,11 @@ QString EndToEndRun::path(const QString &name) const
 
 bool EndToEndRun::startSimulator(double speed)
 {
+    return startSimulator(speed, false, 300);
+}
+
+bool EndToEndRun::startSimulator(double speed, bool loop, int tokenLifetimeSeconds)
+{
     m_simulator = std::make_unique<QProcess>();
     m_simulator->setStandardOutputFile(path(QStringLiteral("simulator.out")));
     m_simulator->setStandardErrorFile(path(QStringLiteral("simulator.log")));
@@ -93,7 +102,8 @@ bool EndToEndRun::startSimulator(double speed)
                         QStringLiteral("--settings-pin=2468"),
                         QStringLiteral("--scenarios=" END_TO_END_SCENARIO),
                         QStringLiteral("--speed=%1").arg(speed),
-                        QStringLiteral("--loop=false")});
+                        QStringLiteral("--token-lifetime=%1").arg(tokenLifetimeSeconds),
+                        QStringLiteral("--loop=%1").arg(loop ? QStringLiteral("true") : QStringLiteral("false"))});
     const QString baseUrlFile = path(QStringLiteral("state/base_url"));
     QDeadlineTimer deadline(30000);
     while (!QFile::exists(baseUrlFile) && !deadline.hasExpired() && m_simulator->state() != QProcess::NotRunning) {
@@ -126,6 +136,9 @@ bool EndToEndRun::startScreen()
         environment.insert(QStringLiteral("GUEST_SCREEN_%1_BASE_URL").arg(QLatin1String(name)), m_baseUrl);
     }
     environment.insert(QStringLiteral("GUEST_SCREEN_SERVICE_PASSWORD"), m_servicePassword);
+    for (auto it = m_screenEnvironment.cbegin(); it != m_screenEnvironment.cend(); ++it) {
+        environment.insert(it.key(), it.value());
+    }
     m_screen = std::make_unique<QProcess>();
     m_screen->setProcessEnvironment(environment);
     m_screen->setStandardOutputFile(path(QStringLiteral("screen.out")));
@@ -138,6 +151,47 @@ bool EndToEndRun::startScreen()
         return false;
     }
     return true;
+}
+
+bool EndToEndRun::signalScreen(int signal)
+{
+    if (!m_screen || m_screen->state() != QProcess::Running) {
+        return false;
+    }
+    return ::kill(pid_t(m_screen->processId()), signal) == 0;
+}
+
+qint64 EndToEndRun::screenProcessId() const
+{
+    return m_screen ? m_screen->processId() : 0;
+}
+
+QString EndToEndRun::screenQueue() const
+{
+    static const QRegularExpression pattern(QStringLiteral("terminalIdЛокальный\\[([^\\]]+)\\]"));
+    const auto match = pattern.match(screenLog());
+    return match.hasMatch() ? match.captured(1) + QStringLiteral("-guest-screen-app") : QString();
+}
+
+bool EndToEndRun::screenCrashed() const
+{
+    QFileInfo report(path(QStringLiteral("data/crash_report.txt")));
+    return report.exists() && report.size() > 0;
+}
+
+bool EndToEndRun::screenEnded() const
+{
+    return m_screen && m_screen->state() == QProcess::NotRunning;
+}
+
+QProcess::ExitStatus EndToEndRun::screenExitStatus() const
+{
+    return m_screen->exitStatus();
+}
+
+int EndToEndRun::screenExitCode() const
+{
+    return m_screen->exitCode();
 }
 
 Json EndToEndRun::status()

@@ -3,6 +3,7 @@
 #include "support/json/json.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -23,7 +24,22 @@ public:
     // Starts the simulator with its player paused; false (with the reason in error()) when it
     // does not come up.
     bool startSimulator(double speed);
+    // The same, playing the scenarios in a loop and issuing tokens that expire after
+    // `tokenLifetimeSeconds`.
+    bool startSimulator(double speed, bool loop, int tokenLifetimeSeconds);
+    // An environment variable for the screen (a setting), before it starts.
+    void setScreenEnvironment(const QString &name, const QString &value) { m_screenEnvironment.insert(name, value); }
     bool startScreen();
+    // Sends the screen the signal; false when it does not run.
+    bool signalScreen(int signal);
+    bool screenEnded() const;
+    qint64 screenProcessId() const;
+    // The screen's queue, once it has logged its terminal id ("" before).
+    QString screenQueue() const;
+    // Whether the screen wrote a crash report (it died of a fatal signal).
+    bool screenCrashed() const;
+    QProcess::ExitStatus screenExitStatus() const;
+    int screenExitCode() const;
 
     // The simulator's control endpoints.
     Json status();
@@ -50,4 +66,5 @@ private:
     QString m_payload;
     QString m_servicePassword;
     QString m_error;
+    QHash<QString, QString> m_screenEnvironment;
 };

@@ -4,12 +4,14 @@
 // pictures tell what it showed.
 
 #include "end_to_end_run.h"
+#include "fake_loki.h"
 #include "test_broker.h"
 
 #include <QImage>
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -141,6 +143,51 @@ private slots:
         const int paymentLightness = leftPanelLightness(run.screenshotPath(payments.first()));
         QVERIFY2(paymentLightness >= 0 && paymentLightness + 30 < orderLightness,
                  qPrintable(QStringLiteral("order %1, payment %2").arg(orderLightness).arg(paymentLightness)));
+    }
+
+    // SIGTERM or SIGINT end the screen cleanly: the services are disposed from the last created
+    // (the broker session closes and its worker thread ends), the health monitor writes its
+    // last summary, the log server gets what was still queued, and the exit status is 0.
+    void theScreenEndsCleanlyOnASignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
+        QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
+    }
+
+    void theScreenEndsCleanlyOnASignal()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, name);
+        FakeLoki loki;
+        EndToEndRun run;
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_BASE_URL"), loki.baseUrl());
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_USER"), QStringLiteral("screen"));
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_PASSWORD"), QStringLiteral("loki-secret"));
+        startAndPlay(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(waitFor([&] { return !run.applied().isEmpty(); }, kHalfwayMs), "no context was applied");
+
+        QVERIFY(run.signalScreen(signal));
+        QVERIFY2(waitFor([&] { return run.screenEnded(); }, 15000), qPrintable(run.screenLog().right(4000)));
+        QCOMPARE(run.screenExitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.screenExitCode(), 0);
+
+        const QString log = run.screenLog();
+        const qsizetype asked = log.indexOf(QStringLiteral("Завершение работы [%1]").arg(name));
+        QVERIFY2(asked >= 0, qPrintable(log.right(4000)));
+        const qsizetype stopped = log.indexOf(QStringLiteral("Rabbit stopListen запрошен"), asked);
+        const qsizetype joined = log.indexOf(QStringLiteral("AMQP поток клиента завершен"), stopped);
+        const qsizetype summary = log.indexOf(QStringLiteral("Сводка состояния подключения"), asked);
+        const qsizetype disposed = log.indexOf(QStringLiteral("Завершение работы: сервисы освобождены"), asked);
+        QVERIFY2(stopped > asked && joined > stopped && summary > stopped && disposed > joined && disposed > summary,
+                 qPrintable(log.mid(asked)));
+        // The last summary reached the log server before the program ended.
+        QVERIFY2(!loki.acceptedLines().filter(QStringLiteral("Сводка состояния подключения")).isEmpty(),
+                 qPrintable(QString::number(loki.pushes().size())));
     }
 
     void theScreenCatchesUpAfterTheBrokerClosesItsConnections()

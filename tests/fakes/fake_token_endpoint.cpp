@@ -36,7 +36,7 @@ FakeReply FakeTokenEndpoint::answer(const RecordedRequest &request)
         {QStringLiteral("username"), QStringLiteral("guest-screen-app")},
         {QStringLiteral("password"), m_acceptedPassword},
     };
-    if (!request.header("Content-Type").startsWith("application/x-www-form-urlencoded") || fields != expected) {
+    if (m_refusing || !request.header("Content-Type").startsWith("application/x-www-form-urlencoded") || fields != expected) {
         return FakeReply::json(401, R"({"error":"invalid_grant","error_description":"Invalid user credentials"})");
     }
     ++m_issued;

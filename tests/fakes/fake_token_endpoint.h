@@ -19,6 +19,9 @@ public:
     // Every token issued so far stops being accepted, as when it expires.
     void expireTokens() { m_expiredUpTo = m_issued; }
     QString tokenPath() const;
+    // While set, every grant is refused with 401 "invalid_grant" (the identity server is down
+    // for the screen's account).
+    void setRefusing(bool refusing) { m_refusing = refusing; }
 
     // The token response body for number `n`.
     static QByteArray tokenBody(int n);
@@ -31,4 +34,5 @@ private:
     QString m_realm;
     int m_issued = 0;
     int m_expiredUpTo = 0;
+    bool m_refusing = false;
 };

@@ -1,5 +1,6 @@
 #include "app/services/amqp_service.h"
 #include "test_broker.h"
+#include "tcp_proxy.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroSignal>
@@ -133,6 +134,32 @@ private slots:
         QCOMPARE(callbacks.calls, (QStringList{"error:ConnectionFailedException", "disconnected"}));
     }
 
+    // The broker closes the connection in answer to a channel open (here: a second channel
+    // beyond the negotiated maximum of one): the failure reaches the callbacks once.
+    void aConnectionClosedDuringChannelOpenIsReportedOnce()
+    {
+        TestEnvironment env;
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        AmqpConnectionSettings settings = brokerSettings();
+        settings.maxChannels = 1;
+        service.createClient(settings);
+        waitTask(service.connect());
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+
+        auto task = service.connect();
+        driveUntilDone(task, env.clock(), 10ms);
+        QVERIFY(task.isReady());
+        QVERIFY_THROWS_EXCEPTION(AmqpError, waitTask(task));
+        // Whatever else the closing link still reports arrives by now.
+        QTest::qWait(300);
+        QCOMPARE(callbacks.calls.filter(QRegularExpression("^error:")).size(), 1);
+        QCOMPARE(callbacks.calls.count(QStringLiteral("disconnected")), 1);
+        QCOMPARE(callbacks.calls.size(), 3);
+        waitTask(service.close());
+    }
+
     void overtakenConnectFailureIsStaleButStillRethrown()
     {
         TestEnvironment env;
@@ -252,6 +279,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
         QTRY_VERIFY(callbacks.calls.contains("error:ConnectionException"));
         QVERIFY(callbacks.calls.contains("disconnected"));
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    // Heartbeats on the wire, at a 1-second period agreed for this test (the product asks for
+    // 5): an idle connection is kept alive by the client's own heartbeats; a broker that falls
+    // silent without closing anything (the proxy stops forwarding) is given up after three
+    // missed heartbeats, reported through onError alone, and the consumer stream fails.
+    void aSilentBrokerIsGivenUpAfterThreeMissedHeartbeats()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-heartbeat");
+        TestBroker::declareQueue(queue);
+        TcpProxy proxy(TestBroker::host(), quint16(TestBroker::port()));
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        AmqpConnectionSettings settings = brokerSettings(proxy.port());
+        settings.heartbeatSeconds = 1;
+        service.createClient(settings);
+        waitTask(service.connect());
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        std::optional<AmqpError> failure;
+        QObject::connect(consumer.get(), &AmqpConsumer::failed, [&](const AmqpError &error) { failure = error; });
+        bool done = false;
+        QObject::connect(consumer.get(), &AmqpConsumer::done, [&] { done = true; });
+
+        // Idle for four periods: both sides' heartbeats keep the connection.
+        QTest::qWait(4000);
+        QCOMPARE(callbacks.calls, QStringList{"connected"});
+        QVERIFY(!consumer->isEnded());
+
+        proxy.freeze();
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value() || done, 10000);
+        const qint64 silence = proxy.msSinceServerSent();
+        QVERIFY(failure.has_value());
+        QCOMPARE(failure->kind(), AmqpError::Kind::HeartbeatMissed);
+        // Three periods without a frame, not two.
+        QVERIFY2(silence >= 2900, qPrintable(QString::number(silence)));
+        QCOMPARE(callbacks.calls, (QStringList{"connected", "error:HeartbeatFailedException"}));
+        proxy.thaw();
         waitTask(service.close());
         TestBroker::deleteQueue(queue);
     }

@@ -4,6 +4,7 @@
 // the broker works.
 
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -103,6 +104,80 @@ private slots:
         QVERIFY(world.alerts->alerts.isEmpty());
         // The rebuild subscribed again.
         QCOMPARE(world.health()->subscribeSuccesses(), 2);
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // The consumer that a rebuild started ends while the rebuild still waits for its subscribe:
+    // the loss queues one more rebuild, which runs right after (long before the next
+    // subscription check could notice).
+    void aConsumerLostDuringARebuildLeadsToOneMoreRebuild()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        auto manager = world.reconnectManager();
+        world.terminals.setHolding(true);
+        manager->runFullReconnect(QStringLiteral("таймер"));
+        QVERIFY(driveUntil(env.clock(), [&] { return world.terminals.heldCount() == 1; }, 10s));
+        world.terminals.release();
+        // Listening again; the subscribe of the rebuild is held at the backend.
+        QVERIFY(driveUntil(env.clock(), [&] { return world.terminals.heldCount() == 1 && world.rabbit()->hasOpenConsumer(); }, 30s));
+        QVERIFY(manager->isRunning());
+
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return !world.rabbit()->hasOpenConsumer(); }, 10s));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: реконнект уже выполняется, поставим в очередь повтор")));
+        world.terminals.setHolding(false);
+        world.terminals.release();
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 2); }, 30s));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_done]: старт полного реконнекта")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // However the consumer was lost without a rebuild being asked for, the subscription check
+    // finds the screen connected but deaf and rebuilds the link.
+    void theSubscriptionCheckRebuildsADeafLink()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        // A stop never asks for a rebuild.
+        driveTask(env.clock(), world.rabbit()->stopListen());
+        QVERIFY(!world.rabbit()->hasOpenConsumer());
+        QVERIFY(world.reconnectManager()->isIdle());
+        QVERIFY(driveUntil(env.clock(), [&] { return recovered(world, 1); }, 70s));
+        QVERIFY(env.log().contains(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect")));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_consumer_missing]: запрос полного реконнекта")));
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // The identity server refuses the renewal (the login data are dropped) and later recovers:
+    // every rebuild first asks for a new token, at the pace of the back-off, until one comes.
+    void aRefusedRenewalIsOvercomeOnceTheIdentityServerAnswersAgain()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        auto manager = world.reconnectManager();
+        world.token.setRefusing(true);
+        world.token.expireTokens();
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() >= 4 && !manager->isRunning(); }, 120s));
+        QVERIFY(!di::get<ServiceAuth>()->isContainsToken());
+        QVERIFY(env.log().contains(QStringLiteral("sendConnect: нет данных входа, запрашиваем новый токен")));
+        // One grant per rebuild: the renewal on the first one's 401, then one before each retry's connect.
+        QCOMPARE(world.token.requestsTo(world.token.tokenPath()).size(), 1 + manager->attempt());
+        QCOMPARE(world.token.issued(), 1);
+
+        world.token.setRefusing(false);
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() == 0 && recovered(world, 1); }, 120s));
+        QCOMPARE(world.token.issued(), 2);
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 

@@ -14,6 +14,8 @@
 #include "test_broker.h"
 #include "test_support.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -224,6 +226,79 @@ private slots:
         QVERIFY(!rabbit->isStarting());
 
         driveTask(env.clock(), rabbit->startListen(config));
+        QVERIFY(!env.log().contains(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего")));
+        QVERIFY(rabbit->isConnected());
+    }
+
+    // A stop ends the start in flight at once in every phase of its connect: while the previous
+    // session closes, during a connection attempt, in the wait between two attempts. The stopped
+    // start makes no further attempt, and the next start does not wait for it.
+    void aStopEndsTheStartInEveryPhase_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("while the previous session closes") << "closing";
+        QTest::newRow("during a connection attempt") << "silent";
+        QTest::newRow("between two connection attempts") << "dropping";
+    }
+
+    void aStopEndsTheStartInEveryPhase()
+    {
+        QFETCH(QString, phase);
+        TestEnvironment env;
+        LinkWorld world;
+        world.terminals.setBroker(std::nullopt);
+        const RabbitMQConfig brokerConfig = testBrokerConfig();
+        TestBroker::declareQueue(world.queueName());
+        auto rabbit = world.rabbit();
+
+        // A broker address that takes connections and drops each at once, or never answers.
+        QTcpServer address;
+        QVERIFY(address.listen(QHostAddress::LocalHost, 0));
+        int accepted = 0;
+        connect(&address, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = address.nextPendingConnection()) {
+                ++accepted;
+                if (phase == QLatin1String("dropping")) {
+                    socket->abort();
+                }
+            }
+        });
+        RabbitMQConfig config = brokerConfig;
+        if (phase == QLatin1String("closing")) {
+            driveTask(env.clock(), rabbit->startListen(brokerConfig));
+            QVERIFY(rabbit->isConnected());
+        } else {
+            config.port = QString::number(address.serverPort());
+        }
+
+        auto starting = rabbit->startListen(config);
+        std::exception_ptr error;
+        bool done = false;
+        auto runner = test_detail::runToEnd(starting, error, done);
+        if (phase == QLatin1String("silent")) {
+            QVERIFY(settleUntil([&] { return accepted == 1; }));
+        } else if (phase == QLatin1String("dropping")) {
+            // The first attempt failed; the wait before the next stands still on the virtual clock.
+            QVERIFY(settleUntil([&] { return accepted == 1 && workerCallsInFlight() == 0; }));
+        }
+        QVERIFY(!done);
+
+        auto stopping = rabbit->stopListen();
+        QVERIFY(settleUntil([&] { return done; }, 2000));
+        QVERIFY(error);
+        QVERIFY(!rabbit->isStarting());
+        // The attempt still on its way ends when the address drops it.
+        for (QTcpSocket *socket : address.findChildren<QTcpSocket *>()) {
+            socket->abort();
+        }
+        driveTask(env.clock(), std::move(stopping));
+        driveFor(env.clock(), 5s);
+        QCOMPARE(accepted, phase == QLatin1String("closing") ? 0 : 1);
+        QVERIFY(!rabbit->isClientCreated());
+
+        // The queue goes with its last consumer (auto-delete); the backend declares it anew.
+        TestBroker::declareQueue(world.queueName());
+        driveTask(env.clock(), rabbit->startListen(brokerConfig));
         QVERIFY(!env.log().contains(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего")));
         QVERIFY(rabbit->isConnected());
     }

@@ -1,6 +1,11 @@
 #include "support/di/service_registry.h"
 
+#include "test_support.h"
+
+#include <QCoro/QCoroTimer>
 #include <QtTest>
+
+#include <stdexcept>
 
 namespace {
 struct Counter {
@@ -8,6 +13,31 @@ struct Counter {
     int id = ++created;
 };
 struct Other {};
+
+// Services that note their disposal: plain, awaited (it suspends on the way), failing, and one
+// that is registered but never created.
+QStringList disposed;
+struct PlainService {
+    void onDispose() { disposed << QStringLiteral("plain"); }
+};
+struct AwaitedService {
+    QCoro::Task<> onDispose()
+    {
+        disposed << QStringLiteral("awaited:start");
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        disposed << QStringLiteral("awaited:end");
+    }
+};
+struct FailingService {
+    void onDispose()
+    {
+        disposed << QStringLiteral("failing");
+        throw std::runtime_error("dispose failed");
+    }
+};
+struct UnusedService {
+    void onDispose() { disposed << QStringLiteral("unused"); }
+};
 } // namespace
 
 class TestServiceRegistry : public QObject {
@@ -87,6 +117,27 @@ private slots:
             return std::make_shared<Counter>();
         });
         QVERIFY_THROWS_EXCEPTION(std::logic_error, di::get<Counter>());
+    }
+
+    // Disposal runs in the reverse order of creation (not of registration), waits for each
+    // service to the end, goes on past a failure, skips what was never created, and runs once.
+    void disposeAllGoesInReverseOrderOfCreation()
+    {
+        auto &registry = ServiceRegistry::instance();
+        disposed.clear();
+        registry.registerLazySingleton<PlainService>([] { return std::make_shared<PlainService>(); });
+        registry.registerLazySingleton<AwaitedService>([] { return std::make_shared<AwaitedService>(); });
+        registry.registerLazySingleton<FailingService>([] { return std::make_shared<FailingService>(); });
+        registry.registerLazySingleton<UnusedService>([] { return std::make_shared<UnusedService>(); });
+        registry.registerSingleton<Other>(std::make_shared<Other>());
+        di::get<AwaitedService>();
+        di::get<PlainService>();
+        di::get<FailingService>();
+
+        waitTask(registry.disposeAll());
+        QCOMPARE(disposed, (QStringList{"failing", "plain", "awaited:start", "awaited:end"}));
+        waitTask(registry.disposeAll());
+        QCOMPARE(disposed.size(), 4);
     }
 
     void supportNameReachesTheSameRegistry()

@@ -84,3 +84,18 @@ QCoro::Task<Outcome<AuthData>> ServiceAuth::getNewToken(bool withProgressDialog)
     const ResponseDetails<AuthData> details = co_await request.send();
     co_return Request<AuthData>::outcome(details, QStringLiteral("Failed auth.getToken"));
 }
+
+QCoro::Task<std::optional<AnyError>> ServiceAuth::ensureToken(QString operation)
+{
+    if (isContainsToken()) {
+        co_return std::nullopt;
+    }
+    logI(QStringLiteral("%1: нет данных входа, запрашиваем новый токен").arg(operation));
+    auto requesting = getNewToken(false);
+    const Outcome<AuthData> outcome = co_await requesting;
+    if (outcome.isSuccess()) {
+        co_return std::nullopt;
+    }
+    logE(QStringLiteral("%1: не удалось получить токен").arg(operation), outcome.error().toString());
+    co_return outcome.error();
+}

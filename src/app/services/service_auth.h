@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/auth_data/auth_data.h"
+#include "support/rest/any_error.h"
 #include "support/rest/outcome.h"
 #include "support/utils/serial_queue.h"
 
@@ -33,6 +34,11 @@ public:
     // Requests a new token; on success keeps and stores it. Shows no alert of its own; with
     // `withProgressDialog` the cancelable progress overlay is shown while it runs.
     QCoro::Task<Outcome<AuthData>> getNewToken(bool withProgressDialog = false);
+
+    // For a step of the terminal link: without login data (a refused renewal dropped them) a
+    // new token is requested first, by the same password grant. Completes with nothing when
+    // login data are held (or were just obtained), with the request's error otherwise.
+    QCoro::Task<std::optional<AnyError>> ensureToken(QString operation);
 
     // Requests that failed with 401 wait here for their turn, so that requests failing together
     // renew the token once.

@@ -4,6 +4,8 @@
 #include "configs/config.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/async/with_timeout.h"
+#include "support/rest/any_error.h"
 #include "support/rest/http_client.h"
 #include "support/time/iso_timestamp.h"
 
@@ -59,6 +61,24 @@ void ServiceLogSender::onDispose()
 {
     m_disposed = true;
     m_sendTimer.cancel();
+}
+
+QCoro::Task<> ServiceLogSender::sendRemaining(Clock::Duration limit)
+{
+    auto self = shared_from_this();
+    if (!m_started || m_pendingLogs.empty()) {
+        co_return;
+    }
+    std::exception_ptr failure;
+    auto limited = withTimeout(toFuture(sendLogs()), limit, QStringLiteral("Отправка логов при выходе: таймаут"));
+    try {
+        co_await limited;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logE(QStringLiteral("Отправка логов при выходе не завершена"), AnyError::fromException(failure).toString());
+    }
 }
 
 void ServiceLogSender::addLog(const LogEvent &event)

@@ -53,6 +53,9 @@ public:
     bool isStarted() const { return m_started; }
     // Cancels the timer; no push starts afterwards.
     void onDispose();
+    // At exit: one last push of what is queued, given up after `limit`. Nothing when shipping
+    // is off or the queue is empty.
+    QCoro::Task<> sendRemaining(Clock::Duration limit);
 
     // Queues an event (the queue bound applies). Never logs.
     void addLog(const LogEvent &event);

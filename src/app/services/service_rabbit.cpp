@@ -92,45 +92,50 @@ AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &c
 QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
 {
     auto self = shared_from_this();
-    if (m_pendingStart) {
+    if (isStarting()) {
         logI(QStringLiteral("Rabbit startListen: ожидаем завершение предыдущего"));
-        const QFuture<void> pending = *m_pendingStart;
+        const QFuture<void> pending = m_start->future();
         co_await pending;
         co_return;
     }
-    OnceCompleter done;
-    m_pendingStart = done.future();
+    auto start = std::make_shared<OnceCompleter>();
+    m_start = start;
+    // Runs on by itself; the start ends with `start`, which a stop may end first.
+    startListenImpl(std::move(config), start);
     std::exception_ptr failure;
-    auto start = startListenImpl(std::move(config));
+    const QFuture<void> outcome = start->future();
     try {
-        co_await start;
+        co_await outcome;
     } catch (...) {
         failure = std::current_exception();
     }
-    m_pendingStart.reset();
+    if (m_start == start) {
+        m_start.reset();
+    }
     if (failure) {
-        done.fail(failure);
         std::rethrow_exception(failure);
     }
-    done.complete();
 }
 
-QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
+QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_ptr<OnceCompleter> start)
 {
+    auto self = shared_from_this();
     logI(QStringLiteral("Rabbit startListen запрошен host[%1] port[%2] vhost[%3] user[%4]")
              .arg(config.host, config.port, config.vhost, config.user));
     ++m_listenGeneration;
-    auto stopping = stopListen(true);
+    auto stopping = closeSession(true);
     co_await stopping;
+    if (start->isCompleted()) {
+        // Stopped while the previous session closed: no new session is opened.
+        co_return;
+    }
     m_prevCreatedAt.reset();
 
     auto amqp = di::get<AmqpService>();
     amqp->createClient(connectionSettings(config));
     m_isClientCreated = true;
 
-    // The start ends with the first of: the queue set up, an error, a disconnect, the limit.
-    auto start = std::make_shared<OnceCompleter>();
-    m_start = start;
+    // The start ends with the first of: the queue set up, an error, a disconnect, a stop, the limit.
     std::weak_ptr<ServiceRabbit> weak = weak_from_this();
     // The service owns its callbacks, so they may point back at it.
     AmqpService *session = amqp.get();
@@ -152,19 +157,27 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config)
         start->fail(copyOf(error));
     };
 
-    std::exception_ptr connectFailure;
+    std::exception_ptr failure;
     auto connecting = amqp->connect();
     try {
         co_await connecting;
     } catch (...) {
-        connectFailure = std::current_exception();
+        failure = std::current_exception();
     }
-    if (connectFailure) {
-        start->fail(connectFailure);
+    if (failure) {
+        start->fail(failure);
+        co_return;
+    }
+    if (start->isCompleted()) {
+        co_return;
     }
     // The limit counts from here, after the connect call returned.
     auto limited = withTimeout(start->future(), kStartTimeout, QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
-    co_await limited;
+    try {
+        co_await limited;
+    } catch (...) {
+        start->fail(std::current_exception());
+    }
 }
 
 QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session)
@@ -294,11 +307,18 @@ void ServiceRabbit::onDisconnected()
 QCoro::Task<> ServiceRabbit::stopListen(bool suppressReconnect)
 {
     auto self = shared_from_this();
-    logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(LogValues::flag(m_isConnected), LogValues::flag(suppressReconnect)));
-    // A start still in flight ends now: its session is about to close.
+    // A start still in flight ends now, in whatever phase it is: its session is about to close.
     if (auto start = std::exchange(m_start, nullptr)) {
         start->fail(std::make_exception_ptr(std::runtime_error("Rabbit stopListen: подключение остановлено")));
     }
+    auto closing = closeSession(suppressReconnect);
+    co_await closing;
+}
+
+QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
+{
+    auto self = shared_from_this();
+    logI(QStringLiteral("Rabbit stopListen запрошен isConnected[%1] suppressReconnect[%2]").arg(LogValues::flag(m_isConnected), LogValues::flag(suppressReconnect)));
     // The closing consumer's end is no longer this service's business.
     ++m_listenGeneration;
     m_consumer.reset();
@@ -332,10 +352,24 @@ QCoro::Task<> ServiceRabbit::onDispose()
 
 void ServiceRabbit::requestFullReconnect(const QString &reason, bool suppressReconnect)
 {
-    if (m_isDisposed || suppressReconnect || m_isFullReconnectInProgress) {
+    if (m_isDisposed || suppressReconnect) {
+        return;
+    }
+    if (m_isFullReconnectInProgress) {
+        // A failed queue set-up fails the rebuild's own connect step, which retries. A consumer
+        // that ends meanwhile was started by this rebuild: once it finishes, the screen would
+        // not be listening, so one more rebuild must follow.
+        if (reason != reasonQueueSetupError) {
+            di::get<ServiceReconnectManager>()->requestRepeat(reason);
+        }
         return;
     }
     di::get<ServiceReconnectManager>()->requestFullReconnect(reason);
+}
+
+bool ServiceRabbit::hasOpenConsumer() const
+{
+    return m_consumer && !m_consumer->isEnded();
 }
 
 void ServiceRabbit::onMessage(const QByteArray &body)

@@ -4,6 +4,7 @@
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/services/amqp/amqp_connection_settings.h"
 #include "app/services/link/rabbit_intake.h"
+#include "support/async/once_completer.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 class AmqpConsumer;
 class AmqpError;
-class OnceCompleter;
 
 // Receives the display state from the POS plugin over the broker.
 //
@@ -51,6 +51,8 @@ public:
     static inline const QString reasonQueueSetupError = QStringLiteral("rabbit_queue_setup_error");
     static inline const QString reasonConsumerError = QStringLiteral("rabbit_consumer_error");
     static inline const QString reasonConsumerDone = QStringLiteral("rabbit_consumer_done");
+    // The subscription check found no consumer open and no rebuild under way.
+    static inline const QString reasonConsumerMissing = QStringLiteral("rabbit_consumer_missing");
 
     ServiceRabbit();
     ~ServiceRabbit();
@@ -76,10 +78,13 @@ public:
     bool isClientCreated() const { return m_isClientCreated; }
     int listenGeneration() const { return m_listenGeneration; }
     bool isDisposed() const { return m_isDisposed; }
-    bool isStarting() const { return m_pendingStart.has_value(); }
+    bool isStarting() const { return m_start && !m_start->isCompleted(); }
+    // A consumer runs on the queue (set up and not ended since).
+    bool hasOpenConsumer() const;
     const std::optional<IsoTimestamp> &prevCreatedAt() const { return m_prevCreatedAt; }
 
-    // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for.
+    // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for, but a
+    // consumer that this rebuild started and that ends before it finished queues one more.
     bool isFullReconnectInProgress() const { return m_isFullReconnectInProgress; }
     void setFullReconnectInProgress(bool value) { m_isFullReconnectInProgress = value; }
 
@@ -90,7 +95,11 @@ public:
     static int parsePort(const QString &text);
 
 private:
-    QCoro::Task<> startListenImpl(RabbitMQConfig config);
+    // Runs one start to its end and completes or fails `start` with it. A stop fails `start` at
+    // once, whatever the phase; the steps still under way then do nothing more.
+    QCoro::Task<> startListenImpl(RabbitMQConfig config, std::shared_ptr<OnceCompleter> start);
+    // Closes the AMQP session; the stop of `stopListen` without ending the start in flight.
+    QCoro::Task<> closeSession(bool suppressReconnect);
     QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
     // Sets up the queue and the consumer of AMQP session `session`; throws when that fails or
     // when the session was closed meanwhile.
@@ -107,8 +116,8 @@ private:
     bool m_isFullReconnectInProgress = false;
     int m_listenGeneration = 0;
     bool m_isDisposed = false;
-    std::optional<QFuture<void>> m_pendingStart;
-    // The start in flight: a stop ends it at once, so that nothing waits on a closed session.
+    // The start in flight, which a second start waits for. A stop ends it at once and drops it,
+    // so that nothing waits on a closed session and the next start begins afresh.
     std::shared_ptr<OnceCompleter> m_start;
     std::shared_ptr<AmqpConsumer> m_consumer;
 };

@@ -94,6 +94,25 @@ void ServiceReconnectManager::requestFullReconnect(const QString &source)
     });
 }
 
+void ServiceReconnectManager::requestRepeat(const QString &source)
+{
+    if (m_isDisposed) {
+        return;
+    }
+    if (m_isRunning) {
+        queueRepeat(source);
+        return;
+    }
+    requestFullReconnect(source);
+}
+
+void ServiceReconnectManager::queueRepeat(const QString &source)
+{
+    logI(prefix(source) + QStringLiteral("реконнект уже выполняется, поставим в очередь повтор"));
+    m_hasQueuedRepeat = true;
+    m_queuedSource = source;
+}
+
 QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
 {
     auto self = shared_from_this();
@@ -101,9 +120,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
         co_return;
     }
     if (m_isRunning) {
-        logI(prefix(source) + QStringLiteral("реконнект уже выполняется, поставим в очередь повтор"));
-        m_hasQueuedRepeat = true;
-        m_queuedSource = source;
+        queueRepeat(source);
         co_return;
     }
     m_isRunning = true;

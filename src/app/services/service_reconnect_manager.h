@@ -38,6 +38,10 @@ public:
     void requestFullReconnect(const QString &source);
     // One rebuild now (or a queued repeat when one is running). Never throws.
     QCoro::Task<> runFullReconnect(QString source);
+    // A part of the link was lost again while a rebuild runs (the new consumer ended before the
+    // rebuild finished): one more rebuild follows the current one. Without a running rebuild it
+    // is an ordinary request.
+    void requestRepeat(const QString &source);
     // Drops a pending debounce, retry and queued repeat; a running rebuild goes on.
     void cancelPending();
     void onDispose();
@@ -51,12 +55,15 @@ public:
     int attempt() const { return m_attempt; }
     bool isDebouncePending() const { return m_debounceTimer.isActive(); }
     bool isRetryPending() const { return m_retryTimer.isActive(); }
+    // No rebuild runs, none is debounced and no retry waits.
+    bool isIdle() const { return !m_isRunning && !isDebouncePending() && !isRetryPending(); }
     const std::optional<QString> &queuedSource() const { return m_queuedSource; }
 
 private:
     QCoro::Task<> runSteps(QString source);
     QCoro::Task<> runStep(std::function<QCoro::Task<>()> action, QString source, QString stepName);
     void scheduleRetry(const QString &source);
+    void queueRepeat(const QString &source);
 
     bool m_isDisposed = false;
     bool m_isRunning = false;

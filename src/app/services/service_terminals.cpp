@@ -8,6 +8,7 @@
 #include "app/models/log_text.h"
 #include "app/services/link/subscription_schedule.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
@@ -142,6 +143,12 @@ QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
 QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectOptions options)
 {
     auto self = shared_from_this();
+    // After a refused renewal no login data are held: the link gets a new token by itself.
+    auto ensuring = di::get<ServiceAuth>()->ensureToken(QStringLiteral("sendConnect"));
+    const std::optional<AnyError> noToken = co_await ensuring;
+    if (noToken) {
+        co_return Outcome<ConnectResponse>::failure(*noToken);
+    }
     auto building = buildConnectData();
     const ConnectData data = co_await building;
 
@@ -195,6 +202,16 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     const auto startedAt = Clock::current().nowPoint();
     logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] terminalIdЛокальный[%4]")
              .arg(source, connection.terminalId, connection.componentName, m_terminalId));
+
+    auto ensuring = di::get<ServiceAuth>()->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
+    const std::optional<AnyError> noToken = co_await ensuring;
+    if (noToken) {
+        health()->markSubscribeError(noToken->toString(), source);
+        if (options.restartTimerOnSuccess) {
+            startSubscriptionTimer();
+        }
+        co_return Result::failure(*noToken);
+    }
 
     TaskData task;
     task.method = kSubscribeMethod;
@@ -316,12 +333,28 @@ void ServiceTerminals::updateSubscribedAt()
     m_subscribedAt = Clock::current().localNow();
 }
 
+void ServiceTerminals::ensureListening()
+{
+    if (!m_connectData) {
+        return;
+    }
+    auto rabbit = di::get<ServiceRabbit>();
+    auto manager = di::get<ServiceReconnectManager>();
+    // Whatever lost the consumer without asking for a rebuild, the screen must not stay deaf.
+    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !manager->isIdle()) {
+        return;
+    }
+    logI(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect"));
+    manager->requestFullReconnect(ServiceRabbit::reasonConsumerMissing);
+}
+
 QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 {
     auto self = shared_from_this();
     if (m_isDisposed) {
         co_return;
     }
+    ensureListening();
     std::optional<qint64> sessionTimeout;
     if (m_connectData && m_connectData->config.data) {
         sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;

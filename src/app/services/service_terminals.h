@@ -123,6 +123,9 @@ public:
 
 private:
     QCoro::Task<> onSubscriptionTimerFire();
+    // Asks for a rebuild when the screen is connected but no consumer is open, none is being
+    // started and no rebuild is under way.
+    void ensureListening();
     QCoro::Task<> handleSubscriptionTimerError(AnyError error);
     QCoro::Task<> showSubscriptionErrorPopup(AnyError error);
     void armSubscriptionCheck(Clock::Duration delay);

@@ -1,5 +1,9 @@
 #include "support/di/service_registry.h"
 
+#include "support/logger/logger_extension.h"
+
+#include <algorithm>
+
 ServiceRegistry &ServiceRegistry::instance()
 {
     static ServiceRegistry registry;
@@ -11,7 +15,47 @@ void ServiceRegistry::reset()
     // Instances may look up other services while they are destroyed: empty the map first.
     auto entries = std::move(m_entries);
     m_entries.clear();
+    m_created.clear();
+    m_disposed = false;
     entries.clear();
+}
+
+void ServiceRegistry::noteCreated(std::type_index type)
+{
+    std::erase(m_created, type);
+    m_created.push_back(type);
+}
+
+QCoro::Task<> ServiceRegistry::disposeAll()
+{
+    if (std::exchange(m_disposed, true)) {
+        co_return;
+    }
+    const std::vector<std::type_index> order(m_created.rbegin(), m_created.rend());
+    for (const std::type_index &type : order) {
+        auto it = m_entries.find(type);
+        if (it == m_entries.end() || !it->second.disposer || !it->second.instance.has_value()) {
+            continue;
+        }
+        const Disposer disposer = it->second.disposer;
+        const std::any instance = it->second.instance;
+        std::exception_ptr failure;
+        auto disposing = disposer(instance);
+        try {
+            co_await disposing;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception &error) {
+                logE(QStringLiteral("ServiceRegistry: ошибка освобождения сервиса [%1]").arg(QString::fromLatin1(type.name())), error);
+            } catch (...) {
+                logE(QStringLiteral("ServiceRegistry: ошибка освобождения сервиса [%1]").arg(QString::fromLatin1(type.name())));
+            }
+        }
+    }
 }
 
 void ServiceRegistry::put(std::type_index type, Entry entry)
@@ -67,5 +111,6 @@ std::any ServiceRegistry::resolve(std::type_index type)
     }
     it->second.creating = false;
     it->second.instance = created;
+    noteCreated(type);
     return created;
 }

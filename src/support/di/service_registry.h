@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include <any>
 #include <functional>
 #include <map>
@@ -8,6 +10,8 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <type_traits>
+#include <vector>
 
 // One process-wide registry that maps a type to the provider of its instances.
 //
@@ -16,6 +20,9 @@
 //  - lazy singleton: a factory run at the first lookup, the same instance afterwards;
 //  - factory: a new instance on every lookup;
 //  - factory with parameters: a new instance built from two arguments given at lookup.
+//
+// Singletons (lazy or not) whose class has `onDispose()` (returning nothing or a task) are
+// disposed by `disposeAll`, in the reverse order of their creation.
 //
 // Every instance is held by std::shared_ptr. A registration can be removed with
 // `unregister` and made again under another kind. Lookups of a type that is not registered
@@ -29,8 +36,13 @@ public:
     {
         Entry entry;
         entry.kind = Kind::Singleton;
+        const bool present = value != nullptr;
         entry.instance = std::move(value);
+        entry.disposer = disposerOf<T>();
         put(typeid(T), std::move(entry));
+        if (present) {
+            noteCreated(typeid(T));
+        }
     }
 
     template <class T>
@@ -39,6 +51,7 @@ public:
         Entry entry;
         entry.kind = Kind::LazySingleton;
         entry.factory = [factory = std::move(factory)]() -> std::any { return factory(); };
+        entry.disposer = disposerOf<T>();
         put(typeid(T), std::move(entry));
     }
 
@@ -95,7 +108,33 @@ public:
     // Drops every registration (tests start each case from an empty registry).
     void reset();
 
+    // Disposes every singleton that exists and can be disposed, the last created first, each to
+    // its end (a failure is logged and the next one follows). Runs once; later calls do nothing.
+    QCoro::Task<> disposeAll();
+
 private:
+    using Disposer = std::function<QCoro::Task<>(std::any)>;
+
+    template <class T>
+    static Disposer disposerOf()
+    {
+        if constexpr (requires(T &object) { object.onDispose(); }) {
+            return [](std::any instance) -> QCoro::Task<> {
+                auto object = std::any_cast<std::shared_ptr<T>>(std::move(instance));
+                if (!object) {
+                    co_return;
+                }
+                if constexpr (std::is_void_v<decltype(object->onDispose())>) {
+                    object->onDispose();
+                } else {
+                    co_await object->onDispose();
+                }
+            };
+        } else {
+            return {};
+        }
+    }
+
     enum class Kind { Singleton, LazySingleton, Factory, FactoryParam };
 
     struct Entry {
@@ -104,13 +143,19 @@ private:
         std::function<std::any()> factory;
         std::any paramFactory;
         bool creating = false;
+        Disposer disposer;
     };
+
+    void noteCreated(std::type_index type);
 
     void put(std::type_index type, Entry entry);
     Entry &find(std::type_index type);
     std::any resolve(std::type_index type);
 
     std::map<std::type_index, Entry> m_entries;
+    // Singletons in the order their instances came into being.
+    std::vector<std::type_index> m_created;
+    bool m_disposed = false;
 };
 
 // The registry under the names the application and the support library use.

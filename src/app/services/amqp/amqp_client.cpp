@@ -1,6 +1,7 @@
 #include "app/services/amqp/amqp_client.h"
 
 #include "app/services/amqp/amqp_worker.h"
+#include "app/services/amqp_service.h"
 #include "app/services/amqp/worker_call.h"
 #include "support/time/timer.h"
 
@@ -37,6 +38,7 @@ AmqpClient::~AmqpClient()
                               Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    qCInfo(lcAmqp).noquote() << QStringLiteral(" [*] AMQP поток клиента завершен client[%1]").arg(m_identity);
 }
 
 QCoro::Task<> AmqpClient::ensureConnected()
@@ -46,7 +48,7 @@ QCoro::Task<> AmqpClient::ensureConnected()
     }
     QString lastError;
     const int attempts = std::max(1, m_settings.connectionAttempts);
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
+    for (int attempt = 1; attempt <= attempts && !m_closed; ++attempt) {
         // The call is a named local: GCC 12 mishandles temporaries that live across co_await.
         WorkerCall<void> call(m_worker, [worker = m_worker, settings = m_settings] { worker->connectOnce(settings); });
         try {
@@ -61,6 +63,10 @@ QCoro::Task<> AmqpClient::ensureConnected()
         if (attempt < attempts) {
             co_await delay(m_settings.reconnectWait);
         }
+    }
+    if (m_closed) {
+        // Closed while connecting: no further attempt, not even after the wait between two.
+        throw AmqpError(AmqpError::Kind::State, QStringLiteral("the client is closed"));
     }
     throw AmqpError(AmqpError::Kind::ConnectionFailed,
                     QStringLiteral("no connection after %1 attempts: %2").arg(attempts).arg(lastError));

@@ -18,6 +18,9 @@ struct AmqpConnectionSettings {
     int maxChannels = 0;             // the broker's limit applies
     int maxFrameSize = 131072;       // negotiated down to the broker's maximum
     int heartbeatSeconds = 5;        // the shorter of this and the broker's proposal
+    // Heartbeat periods without any frame from the broker after which the connection counts
+    // as lost (15 seconds at 5).
+    int missedHeartbeats = 3;
     std::chrono::seconds socketTimeout{10};
     std::chrono::seconds requestTimeout{30};
 };

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/time.h>
 
 namespace {
@@ -125,10 +126,13 @@ void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
     }
     m_connection = connection;
     m_nextChannel = 1;
+    m_heartbeat = std::chrono::seconds(std::max(0, amqp_get_heartbeat(connection)));
+    m_missedHeartbeats = std::max(1, settings.missedHeartbeats);
+    m_lastReceived = m_lastSent = std::chrono::steady_clock::now();
     schedulePoll();
 }
 
-void AmqpWorker::checkReply(const char *operation, int channel)
+void AmqpWorker::checkReply(const char *operation, int channel, bool reportAsync)
 {
     const amqp_rpc_reply_t reply = amqp_get_rpc_reply(m_connection);
     switch (reply.reply_type) {
@@ -157,7 +161,9 @@ void AmqpWorker::checkReply(const char *operation, int channel)
         amqp_channel_close_ok_t ok;
         amqp_send_method(m_connection, amqp_channel_t(channel), AMQP_CHANNEL_CLOSE_OK_METHOD, &ok);
         endConsumers(channel, error);
-        emit asyncError(error);
+        if (reportAsync) {
+            emit asyncError(error);
+        }
         throw error;
     }
     if (reply.reply.id == AMQP_CONNECTION_CLOSE_METHOD) {
@@ -168,7 +174,9 @@ void AmqpWorker::checkReply(const char *operation, int channel)
         amqp_connection_close_ok_t ok;
         amqp_send_method(m_connection, 0, AMQP_CONNECTION_CLOSE_OK_METHOD, &ok);
         failConnection(std::nullopt);
-        emit asyncError(error);
+        if (reportAsync) {
+            emit asyncError(error);
+        }
         throw error;
     }
     throw AmqpError(AmqpError::Kind::Protocol, QStringLiteral("%1: unexpected reply").arg(QLatin1String(operation)));
@@ -179,7 +187,8 @@ int AmqpWorker::openChannel()
     requireConnection("channel.open");
     const int channel = m_nextChannel++;
     amqp_channel_open(m_connection, amqp_channel_t(channel));
-    checkReply("channel.open", channel);
+    // The connect that opens the channel reports its own failure.
+    checkReply("channel.open", channel, /*reportAsync*/ false);
     return channel;
 }
 
@@ -260,11 +269,60 @@ void AmqpWorker::schedulePoll()
     });
 }
 
+bool AmqpWorker::keepAlive()
+{
+    if (m_heartbeat.count() == 0) {
+        return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto silence = now - m_lastReceived;
+    if (silence >= m_heartbeat * m_missedHeartbeats) {
+        const AmqpError error(AmqpError::Kind::HeartbeatMissed,
+                              QStringLiteral("no frame from the broker for %1 s (%2 heartbeats missed)")
+                                  .arg(std::chrono::duration_cast<std::chrono::seconds>(silence).count())
+                                  .arg(m_missedHeartbeats));
+        emit asyncError(error);
+        failConnection(error);
+        return false;
+    }
+    if (now - m_lastSent >= m_heartbeat) {
+        amqp_frame_t heartbeat{};
+        heartbeat.frame_type = AMQP_FRAME_HEARTBEAT;
+        heartbeat.channel = 0;
+        const int status = amqp_send_frame(m_connection, &heartbeat);
+        if (status != AMQP_STATUS_OK) {
+            const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(status));
+            emit asyncError(error);
+            failConnection(std::nullopt);
+            return false;
+        }
+        m_lastSent = now;
+    }
+    return true;
+}
+
+bool AmqpWorker::waitForData()
+{
+    if (amqp_data_in_buffer(m_connection) || amqp_frames_enqueued(m_connection)) {
+        return true;
+    }
+    pollfd socket{};
+    socket.fd = amqp_get_sockfd(m_connection);
+    socket.events = POLLIN;
+    // Readable also means closed or failed: rabbitmq-c then tells which.
+    return ::poll(&socket, 1, kPollMillis) != 0;
+}
+
 void AmqpWorker::poll()
 {
-    if (!m_connection) {
+    if (!m_connection || !keepAlive()) {
         return;
     }
+    if (!waitForData()) {
+        schedulePoll();
+        return;
+    }
+    m_lastReceived = std::chrono::steady_clock::now();
     amqp_maybe_release_buffers(m_connection);
     amqp_envelope_t envelope;
     timeval timeout = toTimeval(std::chrono::milliseconds(kPollMillis));

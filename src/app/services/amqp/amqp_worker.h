@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 struct amqp_connection_state_t_;
@@ -16,6 +17,11 @@ struct amqp_connection_state_t_;
 // that thread (AmqpClient hands them over); results and errors of the calls are returned or
 // thrown, and what the broker does by itself (deliveries, closing a channel or the connection,
 // a missed heartbeat) is reported through the signals.
+//
+// Heartbeats are kept here, not left to rabbitmq-c, which looks at them only inside its own
+// waits: the worker notes when the broker last sent anything, sends its own heartbeat every
+// period, and gives the connection up after `missedHeartbeats` silent periods, so that a
+// broker that stopped or a connection that went half-open is noticed.
 class AmqpWorker : public QObject {
     Q_OBJECT
 
@@ -43,8 +49,16 @@ signals:
 private:
     void schedulePoll();
     void poll();
+    // Sends a heartbeat when one is due and gives the connection up when the broker has been
+    // silent for the allowed number of heartbeats. False when the connection was given up.
+    bool keepAlive();
+    // Waits up to one poll interval for the broker to send something; true when it did.
+    bool waitForData();
     void handleUnexpectedFrame();
-    void checkReply(const char *operation, int channel);
+    // Throws the failure of the last request. With `reportAsync`, a channel or connection that
+    // the broker closed is also reported through `asyncError`; a call whose caller reports its
+    // failure itself (the channel open of a connect) passes false, so it is reported once.
+    void checkReply(const char *operation, int channel, bool reportAsync = true);
     void requireConnection(const char *operation) const;
     // Drops the connection after it failed and ends every consumer stream.
     void failConnection(const std::optional<AmqpError> &error);
@@ -54,4 +68,10 @@ private:
     int m_nextChannel = 1;
     QHash<QString, int> m_consumers; // consumer tag → channel
     bool m_pollScheduled = false;
+    // Heartbeats of the open connection, in wire time: the socket's time, not the program's
+    // clock. The negotiated period (0: off), the allowed silence, and the last frame each way.
+    std::chrono::seconds m_heartbeat{0};
+    int m_missedHeartbeats = 3;
+    std::chrono::steady_clock::time_point m_lastReceived;
+    std::chrono::steady_clock::time_point m_lastSent;
 };
