@@ -3,7 +3,9 @@
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/http_client_builder.h"
 #include "support/rest/http_log_text.h"
+#include "support/rest/reply_finished.h"
 #include "support/rest/slow_request_simulation.h"
+#include "support/utils/completion.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -26,18 +28,25 @@ protected:
     FakeReply answer(const RecordedRequest &) override { return next; }
 };
 
-// Accepts connections, reads what comes and never answers.
+// Accepts connections, reads what comes and never answers, or answers only `start` of it.
 class SilentServer : public QTcpServer {
 public:
-    SilentServer()
+    explicit SilentServer(QByteArray start = {})
     {
         listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        connect(this, &QTcpServer::newConnection, this, [this, start] {
             while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received += socket->readAll(); });
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, start] {
+                    received += socket->readAll();
+                    if (!start.isEmpty() && received.contains("\r\n\r\n") && !answered) {
+                        answered = true;
+                        socket->write(start);
+                    }
+                });
             }
         });
     }
+    bool answered = false;
     QByteArray received;
 };
 
@@ -94,6 +103,20 @@ private:
     QByteArray m_value;
 };
 
+// A reply whose `finished` the test emits, as often as it likes.
+class HandFinishedReply : public QNetworkReply {
+public:
+    void finish()
+    {
+        setFinished(true);
+        emit finished();
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
 HttpRequestOptions get(const QString &baseUrl, const QString &path)
 {
     HttpRequestOptions options;
@@ -141,7 +164,8 @@ private slots:
         if (requestLine.isEmpty()) {
             QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QLatin1Char('\n'))));
         } else {
-            QVERIFY2(env.log().contains(requestLine.arg(server.baseUrl())), qPrintable(env.log().all()));
+            const QString line = requestLine.contains(QLatin1String("%1")) ? requestLine.arg(server.baseUrl()) : requestLine;
+            QVERIFY2(env.log().contains(line), qPrintable(env.log().all()));
         }
         QVERIFY2(!env.log().all().contains(QStringLiteral("X-Set-Up")), qPrintable(env.log().all()));
     }
@@ -279,6 +303,35 @@ private slots:
         QVERIFY(env.log().contains("Exception [HttpError.receiveTimeout]"));
     }
 
+    // An error status whose body stops coming: the receive time-out aborts the reply after its
+    // error was reported. The request ends once, as a time-out, and the client lives on.
+    void anErrorAnswerThatStallsEndsOnce()
+    {
+        TestEnvironment env;
+        SilentServer server("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 100\r\n\r\n{\"detail\":");
+        HttpTimeouts timeouts = HttpClientBuilder::defaultTimeouts();
+        timeouts.connect = 0s;
+        auto client = std::make_shared<HttpClient>(timeouts);
+        int ended = 0;
+        std::optional<HttpResult> result;
+        auto task = [&]() -> QCoro::Task<> {
+            result = co_await client->fetchResult(get(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), "/stall"));
+            ++ended;
+        }();
+        QTRY_VERIFY(server.answered);
+        QTest::qWait(100);
+        env.clock().advance(30s);
+        QTRY_COMPARE(ended, 1);
+        QTest::qWait(200);
+        QCOMPARE(ended, 1);
+        QVERIFY(!result->isResponse());
+        QCOMPARE(result->error().type(), HttpError::Type::ReceiveTimeout);
+
+        // The same client serves the next request.
+        EchoServer echo;
+        QCOMPARE(waitTask(client->fetch(get(echo.baseUrl(), "/next"))).statusCode, 200);
+    }
+
     void slowRequestSimulation()
     {
         TestEnvironment env;
@@ -381,6 +434,40 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, uri);
         QCOMPARE(get(baseUrl, path).uriText(), uri);
+    }
+
+    // Qt can emit `finished` twice for one reply; the waiting coroutine resumes once, and a
+    // second `finished` does not resume it where it waits for something else.
+    void aReplyResumesItsWaiterOnce()
+    {
+        HandFinishedReply reply;
+        auto later = Completion<bool>::create();
+        int resumed = 0;
+        bool pastTheSecondWait = false;
+        auto waiter = [&]() -> QCoro::Task<> {
+            co_await ReplyFinished(&reply);
+            ++resumed;
+            co_await later->wait();
+            pastTheSecondWait = true;
+        }();
+
+        reply.finish();
+        QCOMPARE(resumed, 1);
+        reply.finish();
+        QCoreApplication::processEvents();
+        QCOMPARE(resumed, 1);
+        QVERIFY(!pastTheSecondWait);
+
+        later->complete(true);
+        QTRY_VERIFY(pastTheSecondWait);
+
+        // A reply that has finished already does not suspend the coroutine.
+        bool ran = false;
+        auto after = [&]() -> QCoro::Task<> {
+            co_await ReplyFinished(&reply);
+            ran = true;
+        }();
+        QVERIFY(ran);
     }
 
     void queryValuesAreEncoded()

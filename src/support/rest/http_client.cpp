@@ -1,20 +1,11 @@
 #include "support/rest/http_client.h"
+#include "support/rest/reply_finished.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject *object) const
-    {
-        if (object) {
-            object->deleteLater();
-        }
-    }
-};
 
 HttpError::Type errorTypeOf(QNetworkReply::NetworkError error)
 {
@@ -217,9 +208,9 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
     // Time-outs are the watchdog's, on the program's clock.
     request.setTransferTimeout(0);
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(send(request, options.method, body));
+    OwnedReply reply(send(request, options.method, body));
     ReplyWatchdog watchdog(reply.get(), m_timeouts);
-    co_await reply.get();
+    co_await ReplyFinished(reply.get());
     watchdog.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -230,6 +221,10 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
         throw HttpError(errorTypeOf(reply->error()), options, reply->errorString());
     }
 
+    if (const auto phase = watchdog.expired()) {
+        // The headers came, the rest of the answer did not.
+        throw HttpError(timeoutType(*phase), options, timeoutMessage(*phase, watchdog.timeoutOf(*phase)));
+    }
     HttpResponse response;
     response.request = options;
     response.statusCode = status.toInt();
@@ -237,10 +232,6 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
         response.headers.append({name, value});
     }
     response.body = reply->readAll();
-    if (const auto phase = watchdog.expired()) {
-        // The headers came, the rest of the answer did not.
-        throw HttpError(timeoutType(*phase), options, timeoutMessage(*phase, watchdog.timeoutOf(*phase)));
-    }
     if (response.statusCode < 200 || response.statusCode > 299) {
         const QString message = QStringLiteral("The server answered with status code %1").arg(response.statusCode);
         throw HttpError(HttpError::Type::BadResponse, options, message, std::move(response));

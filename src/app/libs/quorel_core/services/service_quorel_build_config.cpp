@@ -6,9 +6,9 @@
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/rest/reply_finished.h"
 #include "support/time/timer.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -89,17 +89,17 @@ QCoro::Task<BuildConfig> ServiceQuorelBuildConfig::fetchFromBackEnd(QString secr
     logI(QStringLiteral("вызван"));
     url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
 
-    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("Authorization", secret.toUtf8());
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    OwnedReply reply(manager->get(request));
     bool timedOut = false;
     Timer timeout;
     timeout.startOnce(kFetchTimeout, [&timedOut, raw = reply.get()] {
         timedOut = true;
         raw->abort();
     });
-    co_await reply.get();
+    co_await ReplyFinished(reply.get());
     timeout.cancel();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
