@@ -37,12 +37,17 @@ WidgetAlert::~WidgetAlert() = default;
 
 QCoro::Task<AlertOutcome> WidgetAlert::show(AlertRequest request)
 {
+    return show(std::move(request), QString::fromLatin1(routeName));
+}
+
+QCoro::Task<AlertOutcome> WidgetAlert::show(AlertRequest request, QString route)
+{
     const bool isCancelable = request.isCancelable;
     auto *alert = new WidgetAlert(std::move(request));
     QPointer<WidgetAlert> guard(alert);
     const std::shared_ptr<AlertClosing> closing = alert->m_closing;
     // The dialog is pushed before show() first suspends: the alert's view is up right after.
-    auto closed = WidgetGeneralDialog::show(viewSource(), alert, QString::fromLatin1(routeName), isCancelable);
+    auto closed = WidgetGeneralDialog::show(viewSource(), alert, route, isCancelable);
     if (!guard || !guard->route()) {
         co_return AlertOutcome{};
     }

@@ -54,6 +54,8 @@ public:
     // Dismissed with no value (a tap beside it, the secondary button, an arriving context), or
     // NotShown when the navigator has no view yet.
     static QCoro::Task<AlertOutcome> show(AlertRequest request);
+    // The same under another route name (a service dialog built as an alert).
+    static QCoro::Task<AlertOutcome> show(AlertRequest request, QString route);
 
     // An error alert whose button retries: title "something went wrong", button "repeat",
     // `detail` as its logged detail, and the button pressing itself after 10 seconds.

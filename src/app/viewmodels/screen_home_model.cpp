@@ -11,6 +11,7 @@
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_connect_state.h"
 #include "app/viewmodels/widget_styles.h"
 #include "app/viewmodels/view_design.h"
 #include "configs/config.h"
@@ -141,8 +142,12 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
     // The page may be gone by now: only `self` is used from here on.
     switch (result.stage) {
     case LinkBringUpResult::Stage::NoPayload:
-        // The manual connect dialog is not part of this build yet.
+        // Without a payload the screen waits for the staff to bind it by code; the dialog
+        // cannot be dismissed.
         logI(QStringLiteral("Нет сохраненного payload: диалог подключения по коду"));
+        if (self) {
+            DialogConnectState::show(false);
+        }
         break;
     case LinkBringUpResult::Stage::TokenFailed:
         showCheckConfigError(self, QStringLiteral("Failed get new token"), *result.error);

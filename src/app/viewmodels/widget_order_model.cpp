@@ -7,6 +7,11 @@
 #include "support/ui/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "app/services/settings_access.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
+#include "app/viewmodels/dialog_status.h"
+#include "configs/config.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/order_view_styles.h"
 #include "app/viewmodels/widget_order_item_model.h"
@@ -166,15 +171,40 @@ QColor WidgetOrderModel::bonusTextColor() const
 
 void WidgetOrderModel::onTapSettings()
 {
-    // The PIN, connect and status dialogs are not part of this build yet: the button logs the
-    // dialog it stands for. Without the PIN dialog nothing behind the PIN opens.
-    const QString pin = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>()->getSettingsPin() : QString();
-    if (!pin.isEmpty()) {
-        logI(QStringLiteral("Настройки: диалог пинкода"));
-        return;
+    openSettings();
+}
+
+QCoro::Task<> WidgetOrderModel::openSettings()
+{
+    auto terminals = di::get<ServiceTerminals>();
+    const auto &connected = terminals->connectData();
+    const std::optional<QString> terminalPin =
+        (connected && connected->config.data) ? connected->config.data->settingsPin : std::nullopt;
+    const SettingsAccess access = SettingsAccess::decide(terminalPin, di::get<Config>()->defaultSettingsPin());
+    switch (access.kind) {
+    case SettingsAccess::Kind::Closed: {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            logI(QStringLiteral("Пинкод настроек не задан (default_settings_pin): сервисные диалоги закрыты"));
+        }
+        co_return;
     }
-    const bool hasPayload = di::isRegistered<ServicePayloads>() && di::get<ServicePayloads>()->payload().has_value();
-    logI(hasPayload ? QStringLiteral("Настройки: диалог статуса") : QStringLiteral("Настройки: диалог подключения по коду"));
+    case SettingsAccess::Kind::AskPin: {
+        auto asking = DialogSettingsPinState::show();
+        if (!co_await asking) {
+            co_return;
+        }
+        break;
+    }
+    case SettingsAccess::Kind::Open:
+        break;
+    }
+    if (di::get<ServicePayloads>()->payload()) {
+        co_await DialogStatus::show();
+    } else {
+        co_await DialogConnectState::show(true);
+    }
 }
 
 void WidgetOrderModel::onTapDebug()

@@ -6,6 +6,7 @@
 #include "app/viewmodels/widget_order_summary_model.h"
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -95,6 +96,7 @@ signals:
     void updated();
 
 private:
+    static QCoro::Task<> openSettings();
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
 

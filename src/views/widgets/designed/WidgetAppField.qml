@@ -19,6 +19,11 @@ Column {
     readonly property bool focused: input.activeFocus
 
     signal edited(string text)
+    // Enter or Return (a barcode scanner ends its input with it).
+    signal accepted()
+
+    function takeFocus() { input.forceActiveFocus() }
+    function dropFocus() { input.focus = false }
 
     spacing: 0
 
@@ -47,6 +52,7 @@ Column {
         font: root.inputStyle.font
         color: root.inputStyle.color
         onTextEdited: root.edited(text)
+        onAccepted: root.accepted()
 
         DesignText {
             anchors.fill: parent

@@ -1,0 +1,265 @@
+#include "app/viewmodels/dialog_connect_state.h"
+
+#include "app/api/payloads_rest_client.h"
+#include "app/api/request.h"
+#include "app/app_translates.h"
+#include "app/dialogs/widget_alert.h"
+#include "app/dialogs/widget_general_dialog.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_status.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/reporting/error_reports.h"
+#include "support/tools/navigator_route.h"
+#include "support/tools/tools_navigator.h"
+#include "support/ui/service_display_scale.h"
+
+#include <QPointer>
+
+namespace {
+
+void reportFailure(const QString &logText, const AnyError &error)
+{
+    logE(logText, error.toString());
+    ErrorReports::captureError(error.typeName(), error.toString());
+}
+
+QString withFirst(QString text, const QString &value)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0) {
+        text.replace(at, 2, value);
+    }
+    return text.trimmed();
+}
+
+// Starts the subscription after a manual connect without waiting for it; a failure is only
+// logged and reported, as the subscription check retries.
+QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> terminals)
+{
+    auto subscribing = terminals->sendSubscribe();
+    const auto outcome = co_await subscribing;
+    if (!outcome.isSuccess()) {
+        reportFailure(QStringLiteral("Failed subscribe after manual connect"), outcome.error());
+    }
+}
+
+// Connects with the stored payload, then subscribes and shows the status dialog; a failure is
+// reported and shown, and the payload stays stored for the next start.
+QCoro::Task<> connectAfterConfirmation()
+{
+    auto terminals = di::get<ServiceTerminals>();
+    auto connecting = terminals->sendConnect({.isShowDefaultErrors = true, .withProgressDialog = true});
+    const auto connected = co_await connecting;
+    auto navigator = di::get<ToolsNavigator>();
+    if (!connected.isSuccess()) {
+        reportFailure(QStringLiteral("Failed manual connect"), connected.error());
+        if (navigator->hasContext()) {
+            AlertRequest alert;
+            alert.title = AppTranslates::toString(AppTranslates::connectConfirmTitle);
+            alert.message = AppTranslates::toString(AppTranslates::dialogConnectErrorCode);
+            WidgetAlert::show(std::move(alert));
+        }
+        co_return;
+    }
+    subscribeAfterManualConnect(terminals);
+    if (navigator->hasContext()) {
+        DialogStatus::show();
+    }
+}
+
+} // namespace
+
+QUrl DialogConnectState::viewSource()
+{
+    return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/DialogConnect.qml"));
+}
+
+QCoro::Task<> DialogConnectState::show(bool isCancelable)
+{
+    auto *state = new DialogConnectState();
+    QPointer<DialogConnectState> guard(state);
+    auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), isCancelable);
+    co_await closed;
+    if (guard) {
+        guard->markClosed();
+    }
+}
+
+DialogConnectState::DialogConnectState(QObject *parent) : QObject(parent)
+{
+    auto *design = di::get<ServiceQuorelDesign>().get();
+    connect(design, &ServiceQuorelDesign::designChanged, this, &DialogConnectState::changed);
+    connect(design, &ServiceQuorelDesign::textStylesChanged, this, &DialogConnectState::changed);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &DialogConnectState::changed);
+}
+
+DialogConnectState::~DialogConnectState() = default;
+
+QString DialogConnectState::titleText() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::dialogConnectTitle);
+}
+
+QString DialogConnectState::messageText() const
+{
+    return AppTranslates::toString(AppTranslates::dialogConnectMessage);
+}
+
+QString DialogConnectState::fieldHint() const
+{
+    return AppTranslates::toString(AppTranslates::dialogConnectFieldHint);
+}
+
+QString DialogConnectState::buttonText() const
+{
+    return AppTranslates::toString(AppTranslates::dialogConnectButton);
+}
+
+QString DialogConnectState::errorText() const
+{
+    return m_hasError ? AppTranslates::toString(AppTranslates::dialogConnectErrorCode) : QString();
+}
+
+void DialogConnectState::edit(const QString &text)
+{
+    if (m_isLoading) {
+        return;
+    }
+    m_code = text;
+    m_hasError = false;
+    emit changed();
+}
+
+void DialogConnectState::submit()
+{
+    if (m_isLoading || s_isHandlingCode || m_code.isEmpty()) {
+        return;
+    }
+    handleCode(m_code);
+}
+
+void DialogConnectState::release()
+{
+    if (m_isCompleted) {
+        return;
+    }
+    s_isHandlingCode = false;
+    m_isLoading = false;
+    if (m_isShown) {
+        emit changed();
+    }
+}
+
+QCoro::Task<> DialogConnectState::handleCode(QString code)
+{
+    if (m_isLoading || s_isHandlingCode || code.isEmpty()) {
+        co_return;
+    }
+    QPointer<DialogConnectState> self(this);
+    m_isLoading = true;
+    s_isHandlingCode = true;
+    m_isCompleted = false;
+    emit changed();
+    // The object goes with its route: after a wait only the process-wide flag may be left.
+    auto releaseAfterWait = [&self] {
+        if (self) {
+            self->release();
+        } else {
+            s_isHandlingCode = false;
+        }
+    };
+
+    auto auth = di::get<ServiceAuth>();
+    if (!auth->isContainsToken()) {
+        auto granting = auth->getNewToken();
+        const auto granted = co_await granting;
+        if (!granted.isSuccess()) {
+            reportFailure(QStringLiteral("Failed get new token"), granted.error());
+            releaseAfterWait();
+            co_return;
+        }
+        if (!self || !self->m_isShown) {
+            releaseAfterWait();
+            co_return;
+        }
+    }
+
+    auto client = di::get<PayloadsRestClient>();
+    auto request = std::make_shared<Request<RootPayload>>([client, code] { return client->getPayload(code); },
+                                                          true, false);
+    request->withProgressDialog();
+    request->onErrorApi(
+        [self](const RequestException &) {
+            // The code is unknown or expired.
+            if (self && self->m_isShown) {
+                self->m_hasError = true;
+                emit self->changed();
+            }
+        },
+        404);
+    std::optional<RootPayload> payload;
+    std::exception_ptr unexpected;
+    try {
+        auto sending = request->send();
+        const ResponseDetails<RootPayload> details = co_await sending;
+        if (!details.isError && details.data) {
+            payload = *details.data;
+        }
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    if (unexpected) {
+        releaseAfterWait();
+        std::rethrow_exception(unexpected);
+    }
+    if (!self || !self->m_isShown || !payload) {
+        releaseAfterWait();
+        co_return;
+    }
+
+    auto confirming = self->onResponsePayload(std::move(*payload));
+    try {
+        co_await confirming;
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    if (self && self->m_isCompleted) {
+        // The dialog is gone; the connect goes on outside it.
+        co_return;
+    }
+    releaseAfterWait();
+    if (unexpected) {
+        std::rethrow_exception(unexpected);
+    }
+}
+
+QCoro::Task<> DialogConnectState::onResponsePayload(RootPayload payload)
+{
+    QPointer<DialogConnectState> self(this);
+    AlertRequest confirmation;
+    confirmation.title = AppTranslates::toString(AppTranslates::connectConfirmTitle);
+    confirmation.message = withFirst(AppTranslates::toString(AppTranslates::connectConfirmMessage),
+                                     payload.payload.terminalInfo.restaurant.name);
+    confirmation.buttonText = AppTranslates::toString(AppTranslates::connectConfirmAccept);
+    confirmation.onButtonTapResult = QStringLiteral("true");
+    confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
+    auto asking = WidgetAlert::show(std::move(confirmation));
+    const AlertOutcome outcome = co_await asking;
+
+    if (self && self->m_isShown && outcome.value == QStringLiteral("true")) {
+        di::get<ServicePayloads>()->setData(payload);
+        self->m_isCompleted = true;
+        auto navigator = di::get<ToolsNavigator>();
+        for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
+            if (route->viewModel() == self.data()) {
+                navigator->close(route);
+            }
+        }
+        co_await connectAfterConfirmation();
+    }
+    s_isHandlingCode = false;
+}

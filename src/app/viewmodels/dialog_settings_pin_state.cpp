@@ -1,0 +1,154 @@
+#include "app/viewmodels/dialog_settings_pin_state.h"
+
+#include "app/app_translates.h"
+#include "app/dialogs/widget_general_dialog.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_terminals.h"
+#include "app/viewmodels/view_design.h"
+#include "support/di/service_registry.h"
+#include "support/tools/navigator_route.h"
+#include "support/tools/tools_navigator.h"
+#include "support/ui/service_display_scale.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+using namespace view_design;
+
+namespace {
+
+MaskFilter digitFilter()
+{
+    return MaskFilter{{QLatin1Char('#'), QRegularExpression(QStringLiteral("\\d"))}};
+}
+
+} // namespace
+
+QUrl DialogSettingsPinState::viewSource()
+{
+    return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/DialogSettingsPin.qml"));
+}
+
+QCoro::Task<bool> DialogSettingsPinState::show()
+{
+    auto *state = new DialogSettingsPinState();
+    QPointer<DialogSettingsPinState> guard(state);
+    auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), true);
+    const QVariant result = co_await closed;
+    if (guard) {
+        guard->markClosed();
+    }
+    co_return result.typeId() == QMetaType::QString && result.toString() == QStringLiteral("true");
+}
+
+DialogSettingsPinState::DialogSettingsPinState(QObject *parent)
+    : QObject(parent), m_formatter(QStringLiteral("####"), digitFilter())
+{
+    auto *design = di::get<ServiceQuorelDesign>().get();
+    connect(design, &ServiceQuorelDesign::designChanged, this, &DialogSettingsPinState::changed);
+    connect(design, &ServiceQuorelDesign::textStylesChanged, this, &DialogSettingsPinState::changed);
+}
+
+DialogSettingsPinState::~DialogSettingsPinState() = default;
+
+QString DialogSettingsPinState::titleText() const
+{
+    return AppTranslates::toUpperCaseIfDefault(AppTranslates::settingsPinTitle);
+}
+
+QString DialogSettingsPinState::buttonText() const
+{
+    return AppTranslates::toString(AppTranslates::settingsPinAction);
+}
+
+QStringList DialogSettingsPinState::cells() const
+{
+    QStringList cells;
+    for (int i = 0; i < pinLength; ++i) {
+        cells.append(i < m_value.text.size() ? QString(m_value.text.at(i)) : QString());
+    }
+    return cells;
+}
+
+QVariantList DialogSettingsPinState::lineColors() const
+{
+    const int filled = int(m_value.text.size());
+    QVariantList colors;
+    for (int i = 0; i < pinLength; ++i) {
+        if (i < filled) {
+            colors.append(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_2"), QStringLiteral("basic_3")));
+        } else if (i == filled) {
+            colors.append(key("secondary"));
+        } else {
+            colors.append(design().colorSwitch(QStringLiteral("basic_2"), QStringLiteral("dark_1"), QStringLiteral("basic_2")));
+        }
+    }
+    return colors;
+}
+
+TextStyle DialogSettingsPinState::digitStyle() const
+{
+    const TextStyle style = design().textStyleSwitch(QStringLiteral("basic"), QStringLiteral("basic"), QStringLiteral("name"));
+    return style.withColor(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_3")));
+}
+
+TextStyle DialogSettingsPinState::errorStyle() const
+{
+    const TextStyle style = design().textStyleSwitch(QStringLiteral("small"), QStringLiteral("small"), QStringLiteral("small_2"));
+    return style.withColor(design().colorSwitch(QStringLiteral("error"), QStringLiteral("general"), QStringLiteral("secondary")));
+}
+
+void DialogSettingsPinState::edit(const QString &text, int cursor)
+{
+    m_value = m_formatter.formatEditUpdate(m_value, TextEditingValue::collapsed(text, cursor));
+    m_errorText.reset();
+    emit changed();
+}
+
+void DialogSettingsPinState::confirm()
+{
+    emit focusDropped();
+    const QString pin = m_value.text;
+    if (pin.size() == pinLength && pin == di::get<ServiceTerminals>()->getSettingsPin()) {
+        auto navigator = di::get<ToolsNavigator>();
+        for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
+            if (route->viewModel() == this) {
+                navigator->close(route, QStringLiteral("true"));
+                return;
+            }
+        }
+        return;
+    }
+    m_errorText = AppTranslates::toString(AppTranslates::settingsPinErrorCode);
+    emit changed();
+}
+
+void DialogSettingsPinState::tapCells(double keyboardInset)
+{
+    if (keyboardInset > 0) {
+        return;
+    }
+    emit focusDropped();
+    refocusAfter(1ms);
+}
+
+void DialogSettingsPinState::lifecycleChanged(int state)
+{
+    if (m_lastLifecycleState == Qt::ApplicationInactive && state == Qt::ApplicationActive) {
+        return;
+    }
+    if (m_isShown && state == Qt::ApplicationActive) {
+        emit focusDropped();
+        refocusAfter(10ms);
+    }
+    m_lastLifecycleState = state;
+}
+
+void DialogSettingsPinState::refocusAfter(Clock::Duration delay)
+{
+    m_refocus.startOnce(delay, [this] {
+        if (m_isShown) {
+            emit focusRequested();
+        }
+    });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/libs/quorel_core/models/text_style.h"
+#include "support/time/timer.h"
+#include "support/ui/mask_text_input_formatter.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+
+#include <optional>
+
+// The settings PIN dialog: four digits typed into a hidden field, shown in four cells with
+// underlines that tell filled, current and empty cells apart. A correct PIN closes it with
+// "true"; a wrong or short one shows the error until the input changes, and the digits stay.
+//
+// The object is the dialog's view model and lives as long as its route.
+class DialogSettingsPinState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by DialogSettingsPinState::show")
+
+    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+    // The text above the cells: the wrong-PIN text, or empty.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The hidden field's text and cursor as the formatter leaves them.
+    Q_PROPERTY(QString inputText READ inputText NOTIFY changed)
+    Q_PROPERTY(int inputCursor READ inputCursor NOTIFY changed)
+    // The four cells: a digit or "".
+    Q_PROPERTY(QStringList cells READ cells NOTIFY changed)
+    // The colour of each cell's underline.
+    Q_PROPERTY(QVariantList lineColors READ lineColors NOTIFY changed)
+    Q_PROPERTY(TextStyle digitStyle READ digitStyle NOTIFY changed)
+    Q_PROPERTY(TextStyle errorStyle READ errorStyle NOTIFY changed)
+
+public:
+    static constexpr auto routeName = "settings_pin";
+    static constexpr int pinLength = 4;
+    static QUrl viewSource();
+
+    // Opens the dialog (a tap beside it closes it); true only when the right PIN was confirmed.
+    static QCoro::Task<bool> show();
+
+    explicit DialogSettingsPinState(QObject *parent = nullptr);
+    ~DialogSettingsPinState() override;
+
+    QString titleText() const;
+    QString buttonText() const;
+    QString errorText() const { return m_errorText.value_or(QString()); }
+    QString inputText() const { return m_value.text; }
+    int inputCursor() const { return m_value.selectionExtent < 0 ? int(m_value.text.size()) : m_value.selectionExtent; }
+    QStringList cells() const;
+    QVariantList lineColors() const;
+    TextStyle digitStyle() const;
+    TextStyle errorStyle() const;
+
+    // The hidden field changed to `text` with the cursor at `cursor`: the formatter keeps only
+    // what the mask accepts, and the error goes.
+    Q_INVOKABLE void edit(const QString &text, int cursor);
+    // The button: closes the dialog with "true" for the right PIN, else shows the error.
+    Q_INVOKABLE void confirm();
+    // A tap on the cells: brings the keyboard back when it is hidden (`keyboardInset` is the
+    // view's bottom inset, 0 without an on-screen keyboard).
+    Q_INVOKABLE void tapCells(double keyboardInset);
+    // The application's state changed (Qt::ApplicationState).
+    Q_INVOKABLE void lifecycleChanged(int state);
+
+    void markClosed() { m_isShown = false; }
+
+signals:
+    void changed();
+    // The view takes the focus from the hidden field and gives it back (the keyboard reopens).
+    void focusDropped();
+    void focusRequested();
+
+private:
+    void refocusAfter(Clock::Duration delay);
+
+    MaskTextInputFormatter m_formatter;
+    TextEditingValue m_value = TextEditingValue::collapsed(QString(), 0);
+    std::optional<QString> m_errorText;
+    std::optional<int> m_lastLifecycleState;
+    bool m_isShown = true;
+    Timer m_refocus;
+};

@@ -1,0 +1,78 @@
+#include "app/viewmodels/dialog_status.h"
+
+#include "app/app_translates.h"
+#include "app/dialogs/widget_alert.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "support/di/service_registry.h"
+#include "support/logger/logger_extension.h"
+#include "support/tools/tools_navigator.h"
+
+namespace {
+
+// Replaces the first "%s" of `text` with `value`.
+QString fillNext(QString text, const QString &value)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+} // namespace
+
+QString DialogStatus::messageFor(const std::optional<RootPayload> &payload)
+{
+    const QString terminalId = payload ? payload->payload.terminalInfo.terminal.id : QString();
+    const QString restaurant = payload ? payload->payload.terminalInfo.restaurant.name : QString();
+    QString text = AppTranslates::toString(AppTranslates::connectSuccessMessage);
+    text = fillNext(text, terminalId);
+    text = fillNext(text, restaurant);
+    return text.trimmed();
+}
+
+QString DialogStatus::disconnectMessageFor(const std::optional<RootPayload> &payload)
+{
+    const QString restaurant = payload ? payload->payload.terminalInfo.restaurant.name : QString();
+    return fillNext(AppTranslates::toString(AppTranslates::disconnectMessage), restaurant).trimmed();
+}
+
+QCoro::Task<> DialogStatus::show()
+{
+    AlertRequest alert;
+    alert.title = AppTranslates::toString(AppTranslates::connectSuccessTitle);
+    alert.message = messageFor(di::get<ServicePayloads>()->payload());
+    alert.buttonText = AppTranslates::toString(AppTranslates::connectSuccessAction);
+    // The alert closes the status dialog before it runs the button's action.
+    alert.onButtonTap = [] { onButtonTap(); };
+    auto shown = WidgetAlert::show(std::move(alert), QString::fromLatin1(routeName));
+    co_await shown;
+}
+
+QCoro::Task<> DialogStatus::onButtonTap()
+{
+    auto navigator = di::get<ToolsNavigator>();
+    if (!navigator->hasContext()) {
+        co_return;
+    }
+    AlertRequest confirmation;
+    confirmation.title = AppTranslates::toString(AppTranslates::disconnectTitle);
+    confirmation.message = disconnectMessageFor(di::get<ServicePayloads>()->payload());
+    confirmation.buttonText = AppTranslates::toString(AppTranslates::disconnectAccept);
+    confirmation.onButtonTapResult = QStringLiteral("true");
+    confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
+    auto asking = WidgetAlert::show(std::move(confirmation));
+    const AlertOutcome outcome = co_await asking;
+    if (outcome.value != QStringLiteral("true") || !navigator->hasContext()) {
+        co_return;
+    }
+    logI(QStringLiteral("Терминал отвязан"));
+    di::get<ServicePayloads>()->clear();
+    di::get<ServiceTerminals>()->clear();
+    di::get<ServiceAppContext>()->clear();
+    navigator->clearBackStack();
+    DialogConnectState::show(false);
+}

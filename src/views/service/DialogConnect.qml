@@ -1,0 +1,82 @@
+import QtQuick
+import GuestScreen
+
+// The manual connect dialog inside its dialog frame: title, message, the code field with its
+// error text, and the accept button. `viewModel` is the dialog's state (DialogConnectState).
+Item {
+    id: root
+
+    property QtObject viewModel
+
+    objectName: "dialogConnect"
+    implicitWidth: column.width + 60
+    implicitHeight: column.height + 60
+
+    function submit() {
+        if (!root.viewModel.buttonEnabled)
+            return
+        field.dropFocus()
+        root.viewModel.submit()
+    }
+
+    Component.onCompleted: field.takeFocus()
+
+    Column {
+        id: column
+        x: 30
+        y: 30
+        width: Math.max(Units.w(350) - 60, Math.min(Math.max(title.implicitWidth, message.implicitWidth), (Window.width > 0 ? Window.width * 0.8 : 800) - 60))
+
+        DesignText {
+            id: title
+            objectName: "connectTitle"
+            width: parent.width
+            text: root.viewModel.titleText
+            designStyle: DialogStyles.alertTitleStyle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 8
+            elide: Text.ElideRight
+        }
+
+        Item { width: 1; height: 10 }
+
+        DesignText {
+            id: message
+            objectName: "connectMessage"
+            width: parent.width
+            text: root.viewModel.messageText
+            designStyle: DialogStyles.alertMessageStyle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+
+        Item { width: 1; height: 20 }
+
+        WidgetAppField {
+            id: field
+            objectName: "connectField"
+            width: parent.width
+            enabled: root.viewModel.fieldEnabled
+            hintText: root.viewModel.fieldHint
+            error: root.viewModel.hasError
+            labelText: root.viewModel.errorText
+            showLabel: root.viewModel.hasError
+            inputStyle: DialogStyles.alertTitleStyle
+            hintStyle: DialogStyles.alertMessageStyle
+            onEdited: text => root.viewModel.edit(text)
+            onAccepted: root.submit()
+        }
+
+        Item { width: 1; height: 30 }
+
+        WidgetAppButton {
+            objectName: "connectButton"
+            width: parent.width
+            buttonHeight: Units.h(50)
+            enabled: root.viewModel.buttonEnabled
+            text: root.viewModel.buttonText
+            onClicked: root.submit()
+        }
+    }
+}

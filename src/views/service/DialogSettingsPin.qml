@@ -1,0 +1,127 @@
+import QtQuick
+import GuestScreen
+
+// The settings PIN dialog inside its dialog frame: a hidden input that takes the digits, the
+// title, the error line, four digit cells with their underlines, and the confirm button.
+// `viewModel` is the dialog's state (DialogSettingsPinState).
+Item {
+    id: root
+
+    property QtObject viewModel
+
+    objectName: "dialogSettingsPin"
+    implicitWidth: column.width + 60
+    implicitHeight: column.height + 60
+
+    Component.onCompleted: input.forceActiveFocus()
+
+    Connections {
+        target: root.viewModel
+        function onFocusDropped() { input.focus = false }
+        function onFocusRequested() { input.forceActiveFocus() }
+    }
+
+    Connections {
+        target: Qt.application
+        function onStateChanged() { root.viewModel.lifecycleChanged(Qt.application.state) }
+    }
+
+    // The real input: invisible, it only collects what is typed.
+    TextInput {
+        id: input
+        objectName: "code_input"
+        x: (root.width - width) / 2
+        y: 120
+        width: 150
+        opacity: 0
+        selectByMouse: false
+        inputMethodHints: Qt.ImhDigitsOnly
+        text: root.viewModel.inputText
+        onTextEdited: {
+            root.viewModel.edit(text, cursorPosition)
+            // The formatter may have refused what was typed: show its text.
+            if (text !== root.viewModel.inputText)
+                text = root.viewModel.inputText
+            cursorPosition = root.viewModel.inputCursor
+        }
+        Keys.onReturnPressed: root.viewModel.confirm()
+        Keys.onEnterPressed: root.viewModel.confirm()
+    }
+
+    Column {
+        id: column
+        x: 30
+        y: 30
+        width: Math.max(Units.w(350) - 60, title.implicitWidth)
+
+        DesignText {
+            id: title
+            objectName: "pinTitle"
+            width: parent.width
+            text: root.viewModel.titleText
+            designStyle: DialogStyles.alertTitleStyle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 8
+            elide: Text.ElideRight
+        }
+
+        Item { width: 1; height: 20 }
+
+        Column {
+            id: cellsArea
+            objectName: "pinCells"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 150
+
+            DesignText {
+                objectName: "pinError"
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: root.viewModel.errorText
+                designStyle: root.viewModel.errorStyle
+            }
+
+            Row {
+                spacing: 10
+                Repeater {
+                    model: 4
+                    DesignText {
+                        objectName: "pinCell"
+                        width: 30
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.viewModel.cells[index]
+                        designStyle: root.viewModel.digitStyle
+                    }
+                }
+            }
+
+            Row {
+                spacing: 10
+                Repeater {
+                    model: 4
+                    Rectangle {
+                        objectName: "pinLine"
+                        width: 30
+                        height: 1
+                        color: root.viewModel.lineColors[index]
+                    }
+                }
+            }
+
+            TapHandler {
+                onTapped: root.viewModel.tapCells(0)
+            }
+        }
+
+        Item { width: 1; height: 30 }
+
+        WidgetAppButton {
+            objectName: "pinButton"
+            width: parent.width
+            buttonHeight: Units.h(60)
+            text: root.viewModel.buttonText
+            onClicked: root.viewModel.confirm()
+        }
+    }
+}

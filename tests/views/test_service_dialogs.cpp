@@ -1,0 +1,367 @@
+// The service dialogs against the HTTP fakes on loopback (and the test broker for a bind that
+// starts the listener): binding the screen by code (accepted,
+// unknown, payload service down, token refused, connect failing), the status dialog and
+// unbinding, and who may open them by the settings gesture. The navigator has a view attached;
+// alerts are answered through their view models.
+
+#include "app/dialogs/widget_alert.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
+#include "app/services/settings_access.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_status.h"
+#include "app/viewmodels/widget_order_model.h"
+#include "clock_driver.h"
+#include "link_world.h"
+#include "support/di/service_registry.h"
+#include "support/tools/navigator_route.h"
+#include "support/tools/tools_navigator.h"
+#include "support/ui/service_display_scale.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kCode = QStringLiteral("CODE-42");
+
+// What the dialogs read besides the link: design, display scale and the navigator with a view.
+void registerDialogServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
+    di::get<ToolsNavigator>()->attachView();
+}
+
+NavigatorRoute *top()
+{
+    return di::get<ToolsNavigator>()->top();
+}
+
+QString topName()
+{
+    return top() ? top()->name() : QString();
+}
+
+template <class T>
+T *topModel()
+{
+    return top() ? qobject_cast<T *>(top()->viewModel()) : nullptr;
+}
+
+// A screen without a payload, the connect dialog open on it. With `withBroker` the terminal
+// backend hands out the test broker, so that a connect can start the listener.
+struct ConnectFixture {
+    explicit ConnectFixture(bool withBroker = false) : world(withBroker)
+    {
+        registerDialogServices();
+        world.setLaunchPayload(false);
+        world.payloads.addPayload(kCode, FakePayloadService::samplePayload());
+        shown.emplace(DialogConnectState::show(false));
+        state = topModel<DialogConnectState>();
+    }
+
+    // Types the code and presses the button; waits for the confirmation.
+    bool submitAndWaitForConfirmation(const QString &code = kCode)
+    {
+        state->edit(code);
+        state->submit();
+        return QTest::qWaitFor([] { return topModel<WidgetAlert>() != nullptr; });
+    }
+
+    LinkWorld world;
+    std::optional<QCoro::Task<>> shown;
+    QPointer<DialogConnectState> state;
+};
+
+} // namespace
+
+class TestServiceDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+
+    void anAcceptedCodeBindsTheScreen()
+    {
+        TestEnvironment env;
+        ConnectFixture f(true);
+        QVERIFY(f.state);
+        QCOMPARE(topName(), QStringLiteral("connect"));
+        QVERIFY(!top()->isCancelable());
+        QVERIFY(!f.state->buttonEnabled());
+
+        QVERIFY(f.submitAndWaitForConfirmation());
+        QVERIFY(f.state->isLoading());
+        QVERIFY(DialogConnectState::isHandlingCode());
+        WidgetAlert *confirmation = topModel<WidgetAlert>();
+        QCOMPARE(confirmation->titleText(), QStringLiteral("ПОДКЛЮЧЕНИЕ"));
+        QCOMPARE(confirmation->messageText(), QStringLiteral("Вы хотите подключить терминал в\u00a0ресторане Ресторан?"));
+        QCOMPARE(confirmation->buttonText(), QStringLiteral("Да, подключить"));
+        QCOMPARE(f.world.payloads.requestsTo(QStringLiteral("/api/v1/payload/CODE-42")).size(), 1);
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+
+        confirmation->pressPrimary();
+        QVERIFY(driveUntil(env.clock(), [] { return topName() == QStringLiteral("status"); }, 60s));
+        QVERIFY(di::get<ServicePayloads>()->payload());
+        QCOMPARE(di::get<ServicePayloads>()->payload()->payload.terminalInfo.restaurant.name, QStringLiteral("Ресторан"));
+        QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/connect")).size(), 1);
+        QVERIFY(driveUntil(env.clock(), [&] { return f.world.terminals.requestsTo(QStringLiteral("/tasks")).size() == 1; }, 60s));
+        QVERIFY(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty());
+        QCOMPARE(topModel<WidgetAlert>()->messageText(), QStringLiteral("Терминал №t-1\u2028в ресторане Ресторан"));
+        QVERIFY(!DialogConnectState::isHandlingCode());
+    }
+
+    // The code is refused in three ways; each leaves the dialog editable with nothing stored.
+    void aRefusedCodeLeavesTheDialogEditable_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("fieldError");
+        QTest::addColumn<int>("defaultAlerts");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("unknown code (404)") << "unknown" << true << 0 << QString();
+        QTest::newRow("payload service down (503)") << "down" << false << 1 << QString();
+        QTest::newRow("token refused") << "token" << false << 0 << QStringLiteral("Failed get new token");
+        QTest::newRow("staff cancel the confirmation") << "cancel" << false << 0 << QString();
+    }
+
+    void aRefusedCodeLeavesTheDialogEditable()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, fieldError);
+        QFETCH(int, defaultAlerts);
+        QFETCH(QString, logged);
+        TestEnvironment env;
+        ConnectFixture f;
+        QString code = kCode;
+        if (how == QLatin1String("unknown")) {
+            code = QStringLiteral("000");
+        } else if (how == QLatin1String("down")) {
+            f.world.payloads.pushReply(FakeReply::json(503, R"({"detail":"down"})"));
+        } else if (how == QLatin1String("token")) {
+            di::get<ServiceAuth>()->clear();
+            f.world.token.setRefusing(true);
+        }
+        f.state->edit(code);
+        f.state->submit();
+        if (how == QLatin1String("cancel")) {
+            QVERIFY(QTest::qWaitFor([] { return topModel<WidgetAlert>() != nullptr; }));
+            topModel<WidgetAlert>()->pressSecondary();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !f.state->isLoading(); }));
+
+        QCOMPARE(f.state->hasError(), fieldError);
+        QCOMPARE(f.state->errorText(), fieldError ? QStringLiteral("Неверный код") : QString());
+        QCOMPARE(f.state->code(), code);
+        QCOMPARE(int(f.world.alerts->alerts.size()), defaultAlerts);
+        QVERIFY(!DialogConnectState::isHandlingCode());
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+        QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/connect")).size(), 0);
+        QCOMPARE(topName(), QStringLiteral("connect"));
+        if (!logged.isEmpty()) {
+            QVERIFY(env.log().contains(logged));
+            QCOMPARE(f.world.payloads.requests().size(), 0);
+        }
+
+        // Any edit clears the error; the dialog takes the next code.
+        f.state->edit(code + QLatin1Char('1'));
+        QVERIFY(!f.state->hasError());
+        QVERIFY(f.state->buttonEnabled());
+    }
+
+    void aSecondSubmitWhileOneRunsIsIgnored()
+    {
+        TestEnvironment env;
+        ConnectFixture f;
+        f.world.payloads.setHolding(true);
+        f.state->edit(kCode);
+        f.state->submit();
+        QVERIFY(QTest::qWaitFor([&] { return f.world.payloads.heldCount() == 1; }));
+        f.state->submit();
+        f.state->handleCode(kCode);
+        // Another dialog's code waits as well.
+        DialogConnectState other;
+        other.edit(QStringLiteral("other"));
+        other.submit();
+        QTest::qWait(50);
+        QCOMPARE(f.world.payloads.requests().size(), 1);
+        f.world.payloads.setHolding(false);
+        f.world.payloads.release();
+        QVERIFY(QTest::qWaitFor([] { return topModel<WidgetAlert>() != nullptr; }));
+        topModel<WidgetAlert>()->pressSecondary();
+        QVERIFY(QTest::qWaitFor([&] { return !f.state->isLoading(); }));
+    }
+
+    // The connect fails after the staff confirmed: the dialog is gone, the error alert shows,
+    // and the payload stays stored whole for the next start; no connection is half kept.
+    void aFailingConnectAfterConfirmation()
+    {
+        TestEnvironment env;
+        ConnectFixture f;
+        f.world.terminals.setOutage(503);
+        QVERIFY(f.submitAndWaitForConfirmation());
+        topModel<WidgetAlert>()->pressPrimary();
+        QVERIFY(QTest::qWaitFor([] {
+            WidgetAlert *alert = topModel<WidgetAlert>();
+            return alert && alert->messageText() == QStringLiteral("Неверный код");
+        }));
+        QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ПОДКЛЮЧЕНИЕ"));
+        QVERIFY(env.log().contains(QStringLiteral("Failed manual connect")));
+        QVERIFY(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty());
+        QVERIFY(di::get<ServicePayloads>()->payload());
+        QCOMPARE(di::get<ServicePayloads>()->payload()->payload.terminalInfo.terminal.id, QStringLiteral("t-1"));
+        QVERIFY(!di::get<ServiceTerminals>()->connectData());
+        QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 0);
+        QVERIFY(!DialogConnectState::isHandlingCode());
+    }
+
+    void statusMessages_data()
+    {
+        QTest::addColumn<bool>("withPayload");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("disconnect");
+        QTest::newRow("bound") << true << QStringLiteral("Терминал №t-1\u2028в ресторане Ресторан")
+                               << QStringLiteral("Вы хотите отключить терминал в ресторане Ресторан");
+        QTest::newRow("no payload") << false << QStringLiteral("Терминал №\u2028в ресторане")
+                                    << QStringLiteral("Вы хотите отключить терминал в ресторане");
+    }
+
+    void statusMessages()
+    {
+        QFETCH(bool, withPayload);
+        QFETCH(QString, status);
+        QFETCH(QString, disconnect);
+        TestEnvironment env;
+        std::optional<RootPayload> payload;
+        if (withPayload) {
+            payload = RootPayload::fromJson(JsonText::parse(FakePayloadService::samplePayload()));
+        }
+        QCOMPARE(DialogStatus::messageFor(payload), status);
+        QCOMPARE(DialogStatus::disconnectMessageFor(payload), disconnect);
+    }
+
+    // Unbinding: confirmation, then payload, link and context forgotten, every dialog closed
+    // and the connect dialog that cannot be dismissed. A cancelled confirmation changes nothing.
+    void unbinding_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void unbinding()
+    {
+        QFETCH(bool, confirm);
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerDialogServices();
+        auto terminals = world.serviceTerminals();
+        terminals->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+        world.appContext()->setContext(AppContext());
+        const QString terminalId = world.terminalId();
+
+        auto shown = DialogStatus::show();
+        QCOMPARE(topName(), QStringLiteral("status"));
+        QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ВЫ ПОДКЛЮЧЕНЫ\nК\u00a0ТЕРМИНАЛУ"));
+        topModel<WidgetAlert>()->pressPrimary();
+        QVERIFY(QTest::qWaitFor([] { return topModel<WidgetAlert>() && topName() == QStringLiteral("alert"); }));
+        QCOMPARE(topModel<WidgetAlert>()->buttonText(), QStringLiteral("Да, отключить"));
+        if (confirm) {
+            topModel<WidgetAlert>()->pressPrimary();
+        } else {
+            topModel<WidgetAlert>()->pressSecondary();
+        }
+        QTest::qWait(20);
+
+        if (!confirm) {
+            QVERIFY(di::get<ServicePayloads>()->payload());
+            QVERIFY(terminals->connectData());
+            QVERIFY(world.appContext()->appContext());
+            QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
+            return;
+        }
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+        QVERIFY(!terminals->connectData());
+        QVERIFY(!terminals->isSubscriptionTimerActive());
+        QVERIFY(!world.appContext()->appContext());
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
+        QCOMPARE(topName(), QStringLiteral("connect"));
+        QVERIFY(!top()->isCancelable());
+        QCOMPARE(terminals->terminalId(), terminalId);
+    }
+
+    void settingsAccess_data()
+    {
+        QTest::addColumn<QVariant>("terminalPin");
+        QTest::addColumn<QString>("defaultPin");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("pin");
+        QTest::newRow("the terminal's PIN") << QVariant(QStringLiteral("4321")) << "1234" << int(SettingsAccess::Kind::AskPin) << "4321";
+        QTest::newRow("an empty terminal PIN switches it off") << QVariant(QString()) << "1234" << int(SettingsAccess::Kind::Open) << "";
+        QTest::newRow("no terminal PIN: the default") << QVariant() << "1234" << int(SettingsAccess::Kind::AskPin) << "1234";
+        QTest::newRow("neither: closed") << QVariant() << "" << int(SettingsAccess::Kind::Closed) << "";
+    }
+
+    void settingsAccess()
+    {
+        QFETCH(QVariant, terminalPin);
+        QFETCH(QString, defaultPin);
+        QFETCH(int, kind);
+        QFETCH(QString, pin);
+        const std::optional<QString> terminal = terminalPin.isValid() ? std::optional<QString>(terminalPin.toString()) : std::nullopt;
+        const SettingsAccess access = SettingsAccess::decide(terminal, defaultPin);
+        QCOMPARE(int(access.kind), kind);
+        QCOMPARE(access.pin, pin);
+    }
+
+    // The settings gesture without a PIN: the status dialog on a bound screen, else the connect
+    // dialog, which a tap beside it closes. Without any PIN configured nothing opens.
+    void settingsGesture_data()
+    {
+        QTest::addColumn<QByteArray>("configData");
+        QTest::addColumn<QString>("defaultPin");
+        QTest::addColumn<bool>("withPayload");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("PIN off, bound") << QByteArray(R"({"settings_pin":""})") << "1234" << true << "status";
+        QTest::newRow("PIN off, not bound") << QByteArray(R"({"settings_pin":""})") << "1234" << false << "connect";
+        QTest::newRow("no PIN anywhere") << QByteArray("{}") << "" << true << "";
+    }
+
+    void settingsGesture()
+    {
+        QFETCH(QByteArray, configData);
+        QFETCH(QString, defaultPin);
+        QFETCH(bool, withPayload);
+        QFETCH(QString, opened);
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), defaultPin}});
+        registerDialogServices();
+        world.terminals.setTerminalConfigData(configData);
+        world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+        world.setLaunchPayload(withPayload);
+
+        WidgetOrderModel order;
+        order.onTapSettings();
+        order.onTapSettings();
+        QTest::qWait(20);
+        QCOMPARE(topName(), opened);
+        if (opened.isEmpty()) {
+            QCOMPARE(env.log().matching(QStringLiteral("Пинкод настроек не задан")).size(), 1);
+        } else {
+            QVERIFY(top()->isCancelable());
+        }
+        di::get<ToolsNavigator>()->clearBackStack();
+    }
+};
+
+QTEST_MAIN(TestServiceDialogs)
+#include "test_service_dialogs.moc"
