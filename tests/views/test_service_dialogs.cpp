@@ -13,6 +13,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_status.h"
 #include "app/viewmodels/widget_order_model.h"
 #include "clock_driver.h"
@@ -360,6 +361,86 @@ private slots:
             QVERIFY(top()->isCancelable());
         }
         di::get<ToolsNavigator>()->clearBackStack();
+    }
+
+    // The gesture with a PIN: the PIN dialog first; a short or wrong PIN shows the error and
+    // keeps the digits, an edit clears it, the mask keeps only four digits, and the right PIN
+    // opens the status dialog. Closed from outside, nothing opens.
+    void pinDialog()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerDialogServices();
+        world.terminals.setTerminalConfigData("{}");
+        world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+
+        WidgetOrderModel order;
+        order.onTapSettings();
+        QCOMPARE(topName(), QStringLiteral("settings_pin"));
+        QVERIFY(top()->isCancelable());
+        auto *pin = topModel<DialogSettingsPinState>();
+        QCOMPARE(pin->titleText(), QStringLiteral("ВВЕДИТЕ ПИНКОД"));
+        QCOMPARE(pin->cells(), QStringList({"", "", "", ""}));
+
+        pin->edit(QStringLiteral("24a6"), 4);
+        QCOMPARE(pin->inputText(), QStringLiteral("246"));
+        QCOMPARE(pin->cells(), QStringList({"2", "4", "6", ""}));
+        QCOMPARE(pin->lineColors().at(2).value<QColor>(), pin->lineColors().at(0).value<QColor>());
+        QVERIFY(pin->lineColors().at(3).value<QColor>() != pin->lineColors().at(0).value<QColor>());
+        pin->confirm();
+        QCOMPARE(pin->errorText(), QStringLiteral("Неверный код"));
+        QCOMPARE(pin->inputText(), QStringLiteral("246"));
+
+        pin->edit(QStringLiteral("24699"), 5);
+        QCOMPARE(pin->inputText(), QStringLiteral("2469"));
+        QCOMPARE(pin->errorText(), QString());
+        pin->confirm();
+        QCOMPARE(pin->errorText(), QStringLiteral("Неверный код"));
+        QCOMPARE(topName(), QStringLiteral("settings_pin"));
+
+        pin->edit(QStringLiteral("246"), 3);
+        pin->edit(QStringLiteral("2468"), 4);
+        pin->confirm();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("status"); }));
+        di::get<ToolsNavigator>()->clearBackStack();
+
+        // Closed by a tap beside it: the gesture ends there.
+        order.onTapSettings();
+        QCOMPARE(topName(), QStringLiteral("settings_pin"));
+        di::get<ToolsNavigator>()->pop(true);
+        QTest::qWait(20);
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
+    }
+
+    // Coming back from the background gives the hidden field the focus again after 10 ms; coming
+    // back from the inactive state does not, nor does a tap while the keyboard is up.
+    void pinFieldRefocus()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        registerDialogServices();
+        DialogSettingsPinState pin;
+        int requested = 0;
+        connect(&pin, &DialogSettingsPinState::focusRequested, this, [&requested] { ++requested; });
+
+        pin.lifecycleChanged(Qt::ApplicationHidden);
+        pin.lifecycleChanged(Qt::ApplicationActive);
+        env.clock().advance(9ms);
+        QCOMPARE(requested, 0);
+        env.clock().advance(1ms);
+        QCOMPARE(requested, 1);
+
+        pin.lifecycleChanged(Qt::ApplicationInactive);
+        pin.lifecycleChanged(Qt::ApplicationActive);
+        env.clock().advance(20ms);
+        QCOMPARE(requested, 1);
+
+        pin.tapCells(300);
+        env.clock().advance(5ms);
+        QCOMPARE(requested, 1);
+        pin.tapCells(0);
+        env.clock().advance(1ms);
+        QCOMPARE(requested, 2);
     }
 };
 
