@@ -18,12 +18,15 @@
 #include "app/viewmodels/widget_order_model.h"
 #include "clock_driver.h"
 #include "link_world.h"
+#include "qml_scene.h"
+#include "view_world.h"
 #include "support/di/service_registry.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 #include "support/ui/service_display_scale.h"
 #include "test_support.h"
 
+#include <QQuickWindow>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -41,6 +44,14 @@ void registerDialogServices()
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
     registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
     di::get<ToolsNavigator>()->attachView();
+}
+
+// Types `text` into the window's focused item, key by key, as a keyboard or a scanner does.
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(window, c.toLatin1());
+    }
 }
 
 NavigatorRoute *top()
@@ -90,7 +101,11 @@ class TestServiceDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+    void initTestCase()
+    {
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+        QmlScene::prepareEnvironment();
+    }
 
     void anAcceptedCodeBindsTheScreen()
     {
@@ -441,6 +456,107 @@ private slots:
         pin.tapCells(0);
         env.clock().advance(1ms);
         QCOMPARE(requested, 2);
+    }
+
+    // The dialogs in the real scene, driven by keys as a keyboard or a barcode scanner types:
+    // a code and Enter, a wrong PIN; with a picture of each state in every preset and theme.
+    void dialogsInTheScene_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void dialogsInTheScene()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        world.setLaunchPayload(false);
+        world.payloads.addPayload(kCode, FakePayloadService::samplePayload());
+        const QString base = QStringLiteral("%1-%2-1024x768-").arg(preset, theme);
+        const QString directory = QStringLiteral(GUEST_SCREEN_SCREENSHOT_DIR);
+
+        QmlScene scene(QSize(1024, 768));
+        scene.settle();
+        // The home screen finds no payload and opens the connect dialog itself.
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return !di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty();
+        }));
+        scene.animate(500);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogConnect"))));
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-connect")).isEmpty());
+
+
+        // An unknown code, typed and sent with Enter: the error under the field.
+        typeText(scene.window(), QStringLiteral("000"));
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return scene.find(QStringLiteral("fieldLabel"))->property("text").toString() == QStringLiteral("Неверный код");
+        }));
+        env.clock().advance(std::chrono::milliseconds(200));
+        scene.animate(500);
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-connect-error")).isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        }
+
+        // The right code: the confirmation names the restaurant.
+        typeText(scene.window(), kCode);
+        QTest::keyClick(scene.window(), Qt::Key_Enter);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            const QQuickItem *message = scene.find(QStringLiteral("alertMessage"));
+            return message && QmlScene::isShown(message);
+        }));
+        QCOMPARE(world.payloads.requestsTo(QStringLiteral("CODE-42")).size(), 1);
+        env.clock().advance(std::chrono::milliseconds(200));
+        scene.animate(500);
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-connect-confirm")).isEmpty());
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+
+        // The PIN dialog: a letter is refused, a wrong PIN shows the error.
+        auto asking = DialogSettingsPinState::show();
+        scene.animate(500);
+        typeText(scene.window(), QStringLiteral("24a6"));
+        scene.settle();
+        QStringList cells;
+        for (QQuickItem *cell : scene.findAll(QStringLiteral("pinCell"))) {
+            cells.append(cell->property("text").toString());
+        }
+        QCOMPARE(cells, QStringList({"2", "4", "6", ""}));
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("pinError"))->property("text").toString(), QStringLiteral("Неверный код"));
+        scene.animate(500);
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-wrong")).isEmpty());
+        // A tap on the cells brings the focus back to the hidden field.
+        QQuickItem *cellsArea = scene.find(QStringLiteral("pinCells"));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                          cellsArea->mapToScene(QPointF(cellsArea->width() / 2, cellsArea->height() / 2)).toPoint());
+        env.clock().advance(std::chrono::milliseconds(1));
+        scene.settle();
+        typeText(scene.window(), QStringLiteral("8"));
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(waitTask(std::move(asking)));
+
+        // The status dialog of a bound screen.
+        world.setLaunchPayload(true);
+        auto status = DialogStatus::show();
+        scene.animate(500);
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-status")).isEmpty());
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
     }
 };
 

@@ -151,6 +151,7 @@ void DialogConnectState::release()
     m_isLoading = false;
     if (m_isShown) {
         emit changed();
+        emit focusRequested();
     }
 }
 

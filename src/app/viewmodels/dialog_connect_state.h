@@ -74,6 +74,9 @@ public:
 
 signals:
     void changed();
+    // A code was handled without binding: the field takes the focus again, so that the next
+    // code can be typed or scanned right away.
+    void focusRequested();
 
 private:
     void release();

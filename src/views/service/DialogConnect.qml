@@ -21,6 +21,11 @@ Item {
 
     Component.onCompleted: field.takeFocus()
 
+    Connections {
+        target: root.viewModel
+        function onFocusRequested() { field.takeFocus() }
+    }
+
     Column {
         id: column
         x: 30
