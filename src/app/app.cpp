@@ -20,6 +20,7 @@
 #include "support/di/service_registry.h"
 #include "support/images/base_cache_manager.h"
 #include "support/logger/logger_extension.h"
+#include "support/reporting/error_reports.h"
 #include "support/reporting/crash_handler.h"
 #include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
@@ -41,6 +42,35 @@ QString releaseName()
         : QStringLiteral(GUEST_SCREEN_VERSION);
     return QStringLiteral("guest-screen@") + version;
 }
+
+// What start-up does once the services are up: the launch payload, error reporting and log
+// shipping.
+void startAfterInit(const Config &config, const LaunchOptions &options)
+{
+    for (const QString &unknown : options.unknownOptions) {
+        logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
+    }
+    App::startPayloadData = App::tryParsePayloadData(options.payloadArguments);
+    if (App::startPayloadData) {
+        // The launch payload replaces a payload stored by an earlier run.
+        RootPayload launchPayload;
+        launchPayload.secondsLeft = 1;
+        launchPayload.payload = *App::startPayloadData;
+        di::get<ServicePayloads>()->setData(launchPayload);
+    }
+
+    // The error reporter, with the crash reports that earlier runs left.
+    SentryOptions reporting;
+    reporting.dsn = config.sentryDsn();
+    reporting.release = releaseName();
+    reporting.crashReportDirectory = AppPaths::dataDir();
+    di::get<SentryErrorReporter>()->start(reporting);
+
+    // Remote log shipping. The home screen starts it as well when it is first shown; whichever
+    // comes first starts it, the other call does nothing.
+    di::get<ServiceLogSender>()->init();
+}
+
 } // namespace
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
@@ -137,30 +167,23 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
         co_return false;
     }
 
-    for (const QString &unknown : options.unknownOptions) {
-        logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
+    // Nothing waits for start-up but the window: an error of a later step is logged and
+    // reported here, and the screen still opens.
+    try {
+        startAfterInit(*config, options);
+    } catch (const std::exception &error) {
+        TaggedLogger::error(QStringLiteral("Unhandled error:"),
+                            QStringLiteral("App.start  ERROR: ") + QString::fromUtf8(error.what()));
+        ErrorReports::captureException(error);
     }
-    startPayloadData = tryParsePayloadData(options.payloadArguments);
-    if (startPayloadData) {
-        // The launch payload replaces a payload stored by an earlier run.
-        RootPayload launchPayload;
-        launchPayload.secondsLeft = 1;
-        launchPayload.payload = *startPayloadData;
-        di::get<ServicePayloads>()->setData(launchPayload);
+    try {
+        co_return instanceApp(options) != nullptr;
+    } catch (const std::exception &error) {
+        TaggedLogger::error(QStringLiteral("Unhandled error:"),
+                            QStringLiteral("App.instanceApp  ERROR: ") + QString::fromUtf8(error.what()));
+        ErrorReports::captureException(error);
+        co_return false;
     }
-
-    // The error reporter, with the crash reports that earlier runs left.
-    SentryOptions reporting;
-    reporting.dsn = config->sentryDsn();
-    reporting.release = releaseName();
-    reporting.crashReportDirectory = AppPaths::dataDir();
-    di::get<SentryErrorReporter>()->start(reporting);
-
-    // Remote log shipping. The home screen starts it as well when it is first shown; whichever
-    // comes first starts it, the other call does nothing.
-    di::get<ServiceLogSender>()->init();
-
-    co_return instanceApp(options) != nullptr;
 }
 
 AppView *App::instanceApp(const LaunchOptions &options)

@@ -26,7 +26,9 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
         } else if (name == QLatin1String("--screenshots")) {
             options.screenshotDir = value;
         } else {
-            options.unknownOptions.append(argument);
+            // Not one of ours: a piece of the payload that happens to start with "--" (the
+            // payload comes split at its spaces), kept as it is.
+            options.payloadArguments.append(argument);
         }
     }
     return options;

@@ -13,7 +13,7 @@ struct LaunchOptions {
     std::optional<int> screen;     // --screen=N: which monitor
     QString screenshotDir;         // --screenshots=DIR: write a picture of the window to DIR
     QStringList payloadArguments;  // everything else, in order
-    QStringList unknownOptions;    // options starting with "--" that the program does not know
+    QStringList unknownOptions;    // own options with a value the program cannot use
 
     // `arguments` without the program name.
     static LaunchOptions parse(const QStringList &arguments);

@@ -65,9 +65,12 @@ private slots:
         QTest::newRow("own options are taken out in any position")
             << QStringList{"{\"a\":", "--windowed", "1}", "--screen=2", "--config=/etc/gs.conf"} << true << 2
             << "/etc/gs.conf" << QStringList{"{\"a\":", "1}"} << QStringList{};
-        QTest::newRow("unknown and malformed options are set aside")
-            << QStringList{"--verbose", "--screen=x", "{}"} << false << -1 << QString() << QStringList{"{}"}
-            << QStringList{"--verbose", "--screen=x"};
+        QTest::newRow("a malformed own option is set aside")
+            << QStringList{"--screen=x", "{}"} << false << -1 << QString() << QStringList{"{}"}
+            << QStringList{"--screen=x"};
+        QTest::newRow("other pieces starting with -- stay in the payload")
+            << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << false << -1 << QString()
+            << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << QStringList{};
     }
 
     void launchOptions()

@@ -4,6 +4,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/service_terminals.h"
 #include "backend_world.h"
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
@@ -12,6 +13,7 @@
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
@@ -87,7 +89,8 @@ private slots:
         auto auth = di::get<ServiceAuth>();
         auth->init();
         QCOMPARE(auth->authData().has_value(), held);
-        QCOMPARE(env.log().contains("stored login data cannot be read"), stored != QLatin1String("-") && !held);
+        QCOMPARE(env.log().contains("Сохраненное значение отброшено key[ServiceAuth.keyStorageAuthData]"),
+                 stored != QLatin1String("-") && !held);
     }
 
     void isContainsToken_data()
@@ -246,9 +249,73 @@ private slots:
         ServicePayloads payloads;
         payloads.init();
         QVERIFY(!payloads.payload());
-        QVERIFY(env.log().contains("stored payload cannot be read"));
+        QVERIFY(env.log().contains("Сохраненное значение отброшено key[ServicePayloads.keyPayload]"));
         // The stored text stays for whoever can read it.
         QVERIFY(storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
+    }
+
+    // Every stored key with a broken value: start-up goes on, the owning service holds nothing,
+    // and one line names the key (an empty value is simply none). No line quotes the value.
+    void corruptedStoredState_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("dropLine");
+        const QString huge = QString(1 << 20, QLatin1Char('x'));
+        const QString hugeJson = QStringLiteral("[") + QString(1 << 20, QLatin1Char('[')) ;
+        const QStringList jsonKeys{QStringLiteral("ServiceAuth.keyStorageAuthData"), QStringLiteral("ServicePayloads.keyPayload")};
+        for (const QString &key : jsonKeys) {
+            QTest::addRow("%s garbage", qPrintable(key)) << key << QStringLiteral("\u0001garbage-secretvalue") << true;
+            QTest::addRow("%s wrong JSON type", qPrintable(key)) << key << QStringLiteral("[\"secretvalue\"]") << true;
+            QTest::addRow("%s truncated", qPrintable(key)) << key << QStringLiteral("{\"access_token\":\"secretvalue") << true;
+            QTest::addRow("%s empty", qPrintable(key)) << key << QString() << false;
+            QTest::addRow("%s huge", qPrintable(key)) << key << huge << true;
+            QTest::addRow("%s deeply nested", qPrintable(key)) << key << hugeJson << true;
+        }
+        const QString id = QStringLiteral("ServiceTerminals.keyTerminalId");
+        QTest::newRow("terminal id garbage") << id << QStringLiteral("secretvalue") << true;
+        QTest::newRow("terminal id JSON") << id << QStringLiteral("{\"id\":\"secretvalue\"}") << true;
+        QTest::newRow("terminal id empty") << id << QString() << false;
+        QTest::newRow("terminal id huge") << id << huge << true;
+        const QString device = QStringLiteral("ServiceDevice.keyDeviceName");
+        QTest::newRow("device name empty") << device << QString() << false;
+        QTest::newRow("device name huge") << device << huge << true;
+    }
+
+    void corruptedStoredState()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, dropLine);
+        TestEnvironment env;
+        BackendWorld world;
+        storage()->putString(key, value);
+        env.log().clear();
+
+        if (key == QLatin1String("ServiceAuth.keyStorageAuthData")) {
+            ServiceAuth auth;
+            auth.init();
+            QVERIFY(!auth.authData());
+        } else if (key == QLatin1String("ServicePayloads.keyPayload")) {
+            ServicePayloads payloads;
+            payloads.init();
+            QVERIFY(!payloads.payload());
+        } else if (key == QLatin1String("ServiceTerminals.keyTerminalId")) {
+            ServiceTerminals terminals;
+            terminals.init();
+            QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
+            QVERIFY(terminals.terminalId() != value);
+        } else {
+            ServiceDevice device([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+            device.init();
+            QVERIFY(env.log().contains(QStringLiteral("[ServiceDevice.init] Вызван null")));
+        }
+        const QStringList dropped = env.log().matching(QStringLiteral("Сохраненное значение отброшено key[") + key + QLatin1Char(']'));
+        QCOMPARE(dropped.size(), dropLine ? 1 : 0);
+        for (const QString &line : dropped) {
+            QVERIFY2(!line.contains(QStringLiteral("secretvalue")) && !line.contains(QString(200, QLatin1Char('x'))),
+                     qPrintable(line.left(300)));
+        }
     }
 
     void deviceNameFromStorage_data()

@@ -1,8 +1,11 @@
 // Waiting with a limit on the program's clock, tasks as futures, and completions that count once.
 
+#include "recording_error_reporter.h"
 #include "support/async/once_completer.h"
+#include "support/async/run_detached.h"
 #include "support/async/timeout_error.h"
 #include "support/async/with_timeout.h"
+#include "support/di/service_registry.h"
 #include "support/time/timer.h"
 #include "test_support.h"
 
@@ -28,6 +31,33 @@ class TestAsyncTools : public QObject {
     Q_OBJECT
 
 private slots:
+    // A task nobody waits for: its error is logged as "Unhandled error:" and reported, not lost;
+    // one that ends well leaves nothing behind.
+    void aDetachedTaskReportsItsError_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("fails") << true;
+        QTest::newRow("ends well") << false;
+    }
+
+    void aDetachedTaskReportsItsError()
+    {
+        QFETCH(bool, fail);
+        TestEnvironment env;
+        auto reporter = std::make_shared<RecordingErrorReporter>();
+        ServiceRegistry::instance().registerSingleton<ErrorReporter>(reporter);
+        runDetached(finishAfter(1s, fail), QStringLiteral("Sender.send"));
+        QCOMPARE(env.log().matching(QStringLiteral("Unhandled error:")).size(), 0);
+        env.clock().advance(1s);
+        const QStringList logged = env.log().matching(QStringLiteral("Unhandled error:"));
+        QCOMPARE(logged.size(), fail ? 1 : 0);
+        QCOMPARE(reporter->exceptions.size(), fail ? 1 : 0);
+        if (fail) {
+            QVERIFY(logged.first().endsWith(QStringLiteral("[E] Unhandled error: Sender.send  ERROR: the operation failed")));
+            QCOMPARE(reporter->exceptions.first().text, QStringLiteral("the operation failed"));
+        }
+    }
+
     void withTimeout_data()
     {
         QTest::addColumn<int>("operationMs");

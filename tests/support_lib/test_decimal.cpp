@@ -17,7 +17,9 @@ private slots:
         QTest::newRow("negative fraction") << "-0.000001" << "-0.000001";
         QTest::newRow("exponent expands") << "1e3" << "1000";
         QTest::newRow("negative exponent") << "125E-2" << "1.25";
-        QTest::newRow("thirty digits") << "123456789012345678901234567890.5" << "123456789012345678901234567890.5";
+        QTest::newRow("thirty digits") << "12345678901234.5678901234567890" << "12345678901234.567890123456789";
+        QTest::newRow("just below the largest amount") << "999999999999999.99" << "999999999999999.99";
+        QTest::newRow("the smallest fraction") << "1e-20" << "0.00000000000000000001";
         QTest::newRow("leading plus") << "+7" << "7";
         QTest::newRow("leading point") << ".5" << "0.5";
     }
@@ -39,6 +41,10 @@ private slots:
         QTest::newRow("comma") << "1,5";
         QTest::newRow("bare exponent") << "e5";
         QTest::newRow("huge exponent") << "1e99999999";
+        QTest::newRow("a million digits") << "1e999999";
+        QTest::newRow("10^15 is no amount") << "1e15";
+        QTest::newRow("closer to zero than 10^-20") << "1e-21";
+        QTest::newRow("a million zeros after the point") << "-1e-999999";
         QTest::newRow("infinity") << "Infinity";
         QTest::newRow("hex") << "0x10";
     }

@@ -61,17 +61,38 @@ private slots:
         QCOMPARE(late, 1);
     }
 
-    void removedDuringAPostMayStillReceiveThatPost()
+    // A subscriber removed during a post is not called by it: its owner may be gone by then
+    // (here the first callback destroys the owner, whose callback writes into it).
+    void removedDuringAPostIsNotCalledByIt()
     {
         ToolsEventBus bus;
+        struct Owner {
+            int calls = 0;
+            EventSubscription subscription;
+        };
+        auto owner = std::make_unique<Owner>();
+        int ownersCalls = 0;
+        auto closer = bus.subscribe<EventDesignUpdate>([&](const EventDesignUpdate &) {
+            if (owner) {
+                ownersCalls = owner->calls;
+                owner.reset();
+            }
+        });
+        Owner *raw = owner.get();
+        owner->subscription = EventSubscription(bus.subscribe<EventDesignUpdate>([raw](const EventDesignUpdate &) { ++raw->calls; }));
+        bus.post(EventDesignUpdate{});
+        QVERIFY(!owner);
+        QCOMPARE(ownersCalls, 0);
+        QCOMPARE(bus.subscriberCount(), 1);
+        closer->unsubscribe();
+
         int second = 0;
         std::shared_ptr<EventBusSubscriber<EventDesignUpdate>> b;
         auto a = bus.subscribe<EventDesignUpdate>([&](const EventDesignUpdate &) { b->unsubscribe(); });
         b = bus.subscribe<EventDesignUpdate>([&](const EventDesignUpdate &) { ++second; });
         bus.post(EventDesignUpdate{});
-        QCOMPARE(second, 1);
         bus.post(EventDesignUpdate{});
-        QCOMPARE(second, 1);
+        QCOMPARE(second, 0);
     }
 
     void exceptionReachesThePosterAndStopsThatPost()

@@ -35,7 +35,7 @@ private slots:
         QTest::newRow("fraction number") << QByteArray("12.5") << "12.5";
         QTest::newRow("tenth stays a tenth") << QByteArray("0.1") << "0.1";
         QTest::newRow("null is zero") << QByteArray("null") << "0";
-        QTest::newRow("big unsigned integer") << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("the largest amount") << QByteArray("999999999999999") << "999999999999999";
         QTest::newRow("negative integer") << QByteArray("-42") << "-42";
     }
 
@@ -52,6 +52,11 @@ private slots:
         QTest::newRow("text") << QByteArray("\"ten\"");
         QTest::newRow("Boolean") << QByteArray("true");
         QTest::newRow("object") << QByteArray("{}");
+        // Amounts beyond what money needs would spell out as a million digits.
+        QTest::newRow("huge exponent text") << QByteArray("\"1e999999\"");
+        QTest::newRow("huge exponent number") << QByteArray("1e300");
+        QTest::newRow("tiny exponent text") << QByteArray("\"1e-999999\"");
+        QTest::newRow("an integer beyond 10^15") << QByteArray("18446744073709551615");
     }
 
     void decimalConverterRejects()
@@ -134,9 +139,30 @@ private slots:
         QCOMPARE(JsonRead::requiredInt(JsonText::parse(json), "k"), value);
     }
 
+    // Every text that is not JSON is a decode error, and its message never quotes the text: a
+    // truncated stored login would otherwise put part of its token into the log.
+    void notJsonIsADecodeError_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("garbage") << QByteArray("{not json") << "not JSON: syntax error at byte 3";
+        QTest::newRow("truncated token") << QByteArray("{\"access_token\":\"eyJhbGciOiJSUzI1NiJ9.secretpart")
+                                         << "not JSON: syntax error at byte 49";
+        QTest::newRow("number beyond double") << QByteArray("{\"sum\":1e400}") << "not JSON: a number out of range";
+        QTest::newRow("empty") << QByteArray() << "not JSON: syntax error at byte 1";
+    }
+
     void notJsonIsADecodeError()
     {
-        QVERIFY_THROWS_EXCEPTION(JsonDecodeError, JsonText::parse(QByteArray("{not json")));
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        try {
+            JsonText::parse(text);
+            QFAIL("parsed");
+        } catch (const JsonDecodeError &error) {
+            QCOMPARE(QString::fromStdString(error.what()), message);
+            QVERIFY(!QString::fromStdString(error.what()).contains(QStringLiteral("secret")));
+        }
     }
 
     void modelsCompareByJsonTextAcrossClasses()
@@ -231,6 +257,9 @@ private slots:
         QTest::newRow("not a date") << "yesterday" << false << "";
         QTest::newRow("month 13") << "2025-13-01T00:00:00Z" << false << "";
         QTest::newRow("date only") << "2025-03-14" << false << "";
+        QTest::newRow("five-digit year") << "12025-03-14T09:26:53Z" << true << "12025-03-14T09:26:53.000Z";
+        QTest::newRow("six-digit year overflows microseconds") << "999999-12-31T23:59:59Z" << false << "";
+        QTest::newRow("negative six-digit year") << "-999999-01-01T00:00:00Z" << false << "";
     }
 
     void timestamps()

@@ -3,6 +3,7 @@
 #include "support/logger/limited_console_output.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger.h"
+#include "support/logger/file_source.h"
 #include "support/logger/logger_extension.h"
 #include "support/logger/support_printer.h"
 #include "test_support.h"
@@ -10,6 +11,10 @@
 #include <QCoro/QCoroTask>
 #include <QThread>
 #include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -187,6 +192,37 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("102"));
         QCOMPARE(lines.last(), QStringLiteral("501"));
         QCOMPARE(file.source()->rowsCount(), 400);
+    }
+
+    // The trim writes a new file and swaps it in: when writing fails half-way (here the file
+    // size limit of the process, which binds root as well), the old file stays whole.
+    void aTrimThatCannotBeWrittenKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app_logs.txt"));
+        QStringList old;
+        for (int i = 1; i <= 50; ++i) {
+            old.append(QStringLiteral("old line %1").arg(i));
+        }
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write((old.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        }
+        FileSource source(path);
+        source.updateRowsCount();
+
+        struct rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit small {64, saved.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        source.setLines(QStringList(40, QStringLiteral("a new line, longer than the limit allows in all")));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(source.readLines(), old);
+        QCOMPARE(source.rowsCount(), 50);
     }
 
     void existingFileCountsItsRowsBeforeTheFirstTrim()

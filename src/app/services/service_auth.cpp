@@ -7,6 +7,7 @@
 #include "configs/config.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
 
 void ServiceAuth::init()
@@ -19,7 +20,7 @@ void ServiceAuth::init()
         }
     } catch (const std::exception &error) {
         // Broken login data count as none: the next backend call obtains a new token.
-        logE(QStringLiteral("stored login data cannot be read"), error);
+        logDroppedStoredValue(keyStorageAuthData, QString::fromUtf8(error.what()));
         m_authData.reset();
     }
 }

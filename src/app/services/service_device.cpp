@@ -2,6 +2,7 @@
 
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
 
 #include <QCoroFuture>
@@ -14,6 +15,8 @@ QCoro::Task<std::optional<QString>> platformDeviceName()
     co_return QString();
 }
 
+constexpr qsizetype kMaxDeviceNameLength = 256;
+
 } // namespace
 
 ServiceDevice::ServiceDevice(Fetch fetch) : m_fetch(fetch ? std::move(fetch) : Fetch(&platformDeviceName)) {}
@@ -24,6 +27,13 @@ void ServiceDevice::init()
         m_deviceName = di::get<ToolsStorage>()->getStringNullable(keyDeviceName);
     } catch (const std::exception &error) {
         logE(QStringLiteral("stored device name cannot be read"), error);
+        m_deviceName.reset();
+    }
+    if (m_deviceName && m_deviceName->isEmpty()) {
+        m_deviceName.reset();
+    } else if (m_deviceName && m_deviceName->size() > kMaxDeviceNameLength) {
+        // A device name is a host name or a name staff gave: this one was not.
+        logDroppedStoredValue(keyDeviceName, QStringLiteral("longer than %1 characters").arg(kMaxDeviceNameLength));
         m_deviceName.reset();
     }
     logI(QStringLiteral("Вызван ") + m_deviceName.value_or(QStringLiteral("null")));

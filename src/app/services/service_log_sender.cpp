@@ -4,6 +4,7 @@
 #include "configs/config.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/async/run_detached.h"
 #include "support/async/with_timeout.h"
 #include "support/rest/any_error.h"
 #include "support/rest/http_client.h"
@@ -98,7 +99,7 @@ void ServiceLogSender::updateTimer()
     m_sendTimer.startOnce(kSendInterval, [this] {
         // A push still in flight re-arms the timer when it ends.
         if (!m_sending) {
-            sendLogs();
+            runDetached(sendLogs(), QStringLiteral("ServiceLogSender.sendLogs"));
         }
     });
 }

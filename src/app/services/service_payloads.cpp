@@ -3,6 +3,7 @@
 #include "app/models/log_text.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
 
 void ServicePayloads::init()
@@ -15,7 +16,7 @@ void ServicePayloads::init()
         }
     } catch (const std::exception &error) {
         // A broken payload counts as none: staff connect the screen again by code.
-        logE(QStringLiteral("stored payload cannot be read"), error);
+        logDroppedStoredValue(keyPayload, QString::fromUtf8(error.what()));
         m_payload.reset();
     }
 }

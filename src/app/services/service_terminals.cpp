@@ -20,6 +20,7 @@
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
+#include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
 #include "support/ui/alert_presenter.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -63,8 +64,12 @@ void ServiceTerminals::init()
         logE(QStringLiteral("stored terminal id cannot be read"), error);
     }
     if (stored && !stored->isEmpty()) {
-        m_terminalId = *stored;
-        return;
+        // Only a UUID is a terminal id: anything else was not written by this program.
+        if (!QUuid::fromString(*stored).isNull()) {
+            m_terminalId = *stored;
+            return;
+        }
+        logDroppedStoredValue(keyTerminalId, QStringLiteral("not a UUID, a new terminal id is created"));
     }
     m_terminalId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {

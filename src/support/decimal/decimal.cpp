@@ -104,6 +104,24 @@ Decimal::~Decimal()
     impl().~Impl();
 }
 
+namespace {
+
+// What an amount, a weight or a count of this program can be: below 10^15 and, unless zero, not
+// below 10^-20. Anything else is no such number, and its plain text could run to a million digits
+// ("1e999999").
+bool isWithinBounds(const Float &value)
+{
+    if (value.is_zero()) {
+        return true;
+    }
+    static const Float largest("1e15");
+    static const Float smallest("1e-20");
+    const Float magnitude = boost::multiprecision::abs(value);
+    return magnitude < largest && magnitude >= smallest;
+}
+
+} // namespace
+
 std::optional<Decimal> Decimal::tryParse(const std::string &text)
 {
     if (!isDecimalText(text)) {
@@ -115,7 +133,7 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    if (!boost::multiprecision::isfinite(result.impl().value)) {
+    if (!boost::multiprecision::isfinite(result.impl().value) || !isWithinBounds(result.impl().value)) {
         return std::nullopt;
     }
     return result;

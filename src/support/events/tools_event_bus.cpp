@@ -24,7 +24,7 @@ void ToolsEventBus::post(const Event &event)
     const std::type_index type(typeid(event));
     const auto subscribers = m_subscribers;
     for (const auto &subscriber : subscribers) {
-        if (subscriber->eventType() == type) {
+        if (subscriber->eventType() == type && !subscriber->isRemoved()) {
             subscriber->deliver(event);
         }
     }
@@ -34,6 +34,7 @@ void ToolsEventBus::unsubscribe(const EventBusSubscriberBase *subscriber)
 {
     for (qsizetype i = 0; i < m_subscribers.size(); ++i) {
         if (m_subscribers[i].get() == subscriber) {
+            m_subscribers[i]->markRemoved();
             m_subscribers.removeAt(i);
             return;
         }

@@ -27,7 +27,13 @@ public:
     // Removes this subscription from its bus.
     void unsubscribe();
 
+    // Removed from its bus: a post under way skips it (its callback may capture an object that
+    // is going away).
+    bool isRemoved() const { return m_removed; }
+    void markRemoved() { m_removed = true; }
+
 private:
+    bool m_removed = false;
     std::type_index m_type;
     // A bus owned by a shared pointer (the registry's) is reached through the weak pointer, so
     // a subscription that outlives its bus does nothing when it ends.
@@ -63,7 +69,8 @@ public:
     }
 
     // Delivers to every subscriber of exactly this event's run-time type, in subscription order,
-    // on the caller's thread. Subscribers added or removed meanwhile count from the next post.
+    // on the caller's thread. A subscriber added meanwhile counts from the next post; one removed
+    // meanwhile is not called any more, not even by the post under way.
     // An exception thrown by a callback reaches the poster; later subscribers are not called.
     void post(const Event &event);
 

@@ -8,8 +8,12 @@ Decimal DecimalConverter::fromJson(const Json &value)
         return Decimal();
     }
     if (value.is_number_integer()) {
-        return value.is_number_unsigned() ? Decimal::parse(QString::number(value.get<std::uint64_t>()))
-                                          : Decimal(static_cast<long long>(value.get<std::int64_t>()));
+        const std::string digits = value.is_number_unsigned() ? std::to_string(value.get<std::uint64_t>())
+                                                              : std::to_string(value.get<std::int64_t>());
+        if (auto decimal = Decimal::tryParse(digits)) {
+            return *decimal;
+        }
+        throw JsonDecodeError({}, "not an amount: " + digits);
     }
     // Booleans, lists and objects have no decimal text: name their type instead.
     if (!value.is_string() && !value.is_number()) {
@@ -18,7 +22,9 @@ Decimal DecimalConverter::fromJson(const Json &value)
     const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
     auto decimal = Decimal::tryParse(text);
     if (!decimal) {
-        throw JsonDecodeError({}, "not a decimal number: \"" + text + "\"");
+        // Quoted in part only: the text may be a million characters long.
+        const std::string shown = text.size() > 40 ? text.substr(0, 40) + "…" : text;
+        throw JsonDecodeError({}, "not a decimal number: \"" + shown + "\"");
     }
     return *decimal;
 }

@@ -22,10 +22,16 @@ JsonDecodeError JsonDecodeError::within(const std::string &segment) const
 
 Json JsonText::parse(const QByteArray &text)
 {
+    // The parser's own messages quote what it last read, which may be part of a token or a
+    // password: the error says where, never what.
     try {
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const nlohmann::json::parse_error &error) {
-        throw JsonDecodeError({}, std::string("not JSON: ") + error.what());
+        throw JsonDecodeError({}, "not JSON: syntax error at byte " + std::to_string(error.byte));
+    } catch (const nlohmann::json::out_of_range &) {
+        throw JsonDecodeError({}, "not JSON: a number out of range");
+    } catch (const nlohmann::json::exception &error) {
+        throw JsonDecodeError({}, "not JSON: error " + std::to_string(error.id));
     }
 }
 

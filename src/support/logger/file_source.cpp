@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -59,16 +60,22 @@ void FileSource::setLines(const QStringList &lines)
 {
     const bool wasOpen = m_file.isOpen();
     m_file.close();
-    QFile out(m_path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        for (const QString &line : lines) {
-            out.write(line.toUtf8());
-            out.write("\n", 1);
+    // Written beside the file and renamed over it: a crash in the middle leaves the old file.
+    QSaveFile out(m_path);
+    bool written = out.open(QIODevice::WriteOnly);
+    for (const QString &line : lines) {
+        if (!written) {
+            break;
         }
-        out.flush();
+        written = out.write(line.toUtf8()) >= 0 && out.write("\n", 1) == 1;
     }
-    out.close();
-    m_rows = int(lines.size());
+    // A failed flush is not a failed commit to QSaveFile: it is checked here.
+    written = written && out.flush() && out.error() == QFileDevice::NoError;
+    if (written && out.commit()) {
+        m_rows = int(lines.size());
+    } else {
+        out.cancelWriting();
+    }
     if (wasOpen) {
         m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }

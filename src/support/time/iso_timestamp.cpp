@@ -46,6 +46,12 @@ std::optional<IsoTimestamp> IsoTimestamp::parse(const QString &text)
             msecs -= sign * (hours * 3600LL + minutes * 60LL) * 1000LL;
         }
     }
+    // Far years (the pattern takes up to six digits) would overflow the microseconds, or the
+    // difference of two timestamps: only ±50,000,000 days around 1970 are times.
+    constexpr qint64 kMaxMsecs = 50'000'000LL * 24 * 3600 * 1000;
+    if (msecs > kMaxMsecs || msecs < -kMaxMsecs) {
+        return std::nullopt;
+    }
     return IsoTimestamp(msecs * 1000 + micros, utc);
 }
 

@@ -58,6 +58,9 @@ Item {
             id: title
             objectName: "pinTitle"
             width: parent.width
+            // Clear of the close icon of a cancelable dialog.
+            leftPadding: 32
+            rightPadding: 32
             text: root.viewModel.titleText
             designStyle: DialogStyles.alertTitleStyle
             horizontalAlignment: Text.AlignHCenter
