@@ -18,7 +18,7 @@ private slots:
         QTest::newRow("exponent expands") << "1e3" << "1000";
         QTest::newRow("negative exponent") << "125E-2" << "1.25";
         QTest::newRow("thirty digits") << "12345678901234.5678901234567890" << "12345678901234.567890123456789";
-        QTest::newRow("just below the largest amount") << "999999999999999.99" << "999999999999999.99";
+        QTest::newRow("just below the largest amount") << "99999999999999999999.99" << "99999999999999999999.99";
         QTest::newRow("the smallest fraction") << "1e-20" << "0.00000000000000000001";
         QTest::newRow("leading plus") << "+7" << "7";
         QTest::newRow("leading point") << ".5" << "0.5";
@@ -42,7 +42,7 @@ private slots:
         QTest::newRow("bare exponent") << "e5";
         QTest::newRow("huge exponent") << "1e99999999";
         QTest::newRow("a million digits") << "1e999999";
-        QTest::newRow("10^15 is no amount") << "1e15";
+        QTest::newRow("10^20 is no amount") << "1e20";
         QTest::newRow("closer to zero than 10^-20") << "1e-21";
         QTest::newRow("a million zeros after the point") << "-1e-999999";
         QTest::newRow("infinity") << "Infinity";

@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("huge exponent text") << QByteArray("\"1e999999\"");
         QTest::newRow("huge exponent number") << QByteArray("1e300");
         QTest::newRow("tiny exponent text") << QByteArray("\"1e-999999\"");
-        QTest::newRow("an integer beyond 10^15") << QByteArray("18446744073709551615");
+        QTest::newRow("an integer of 21 digits") << QByteArray("100000000000000000000");
     }
 
     void decimalConverterRejects()

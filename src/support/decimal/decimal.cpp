@@ -106,15 +106,15 @@ Decimal::~Decimal()
 
 namespace {
 
-// What an amount, a weight or a count of this program can be: below 10^15 and, unless zero, not
-// below 10^-20. Anything else is no such number, and its plain text could run to a million digits
+// What an amount, a weight or a count of this program can be: below 10^20 (every 64-bit integer
+// fits) and, unless zero, not below 10^-20. Anything else is no such number, and its plain text could run to a million digits
 // ("1e999999").
 bool isWithinBounds(const Float &value)
 {
     if (value.is_zero()) {
         return true;
     }
-    static const Float largest("1e15");
+    static const Float largest("1e20");
     static const Float smallest("1e-20");
     const Float magnitude = boost::multiprecision::abs(value);
     return magnitude < largest && magnitude >= smallest;

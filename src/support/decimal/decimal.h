@@ -18,7 +18,7 @@ public:
     ~Decimal();
 
     // Parses decimal text ("12.50", "-3", "1e3", " 7 " is not accepted); nothing when it is not a number,
-    // or not one of this program's amounts: 10^15 or more, or closer to zero than 10^-20.
+    // or not one of this program's amounts: 10^20 or more, or closer to zero than 10^-20.
     static std::optional<Decimal> tryParse(QStringView text);
     static std::optional<Decimal> tryParse(const std::string &text);
     // Parses decimal text; throws std::invalid_argument when it is not a number.
