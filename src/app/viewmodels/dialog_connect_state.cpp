@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_status.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
@@ -65,9 +66,9 @@ QCoro::Task<> connectAfterConfirmation()
         }
         co_return;
     }
-    subscribeAfterManualConnect(terminals);
+    runDetached(subscribeAfterManualConnect(terminals), QStringLiteral("DialogConnectState.subscribe"));
     if (navigator->hasContext()) {
-        DialogStatus::show();
+        runDetached(DialogStatus::show(), QStringLiteral("DialogStatus.show"));
     }
 }
 
@@ -139,7 +140,7 @@ void DialogConnectState::submit()
     if (m_isLoading || s_isHandlingCode || m_code.isEmpty()) {
         return;
     }
-    handleCode(m_code);
+    runDetached(handleCode(m_code), QStringLiteral("DialogConnectState.handleCode"));
 }
 
 void DialogConnectState::release()

@@ -6,6 +6,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_connect_state.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
@@ -47,7 +48,7 @@ QCoro::Task<> DialogStatus::show()
     alert.message = messageFor(di::get<ServicePayloads>()->payload());
     alert.buttonText = AppTranslates::toString(AppTranslates::connectSuccessAction);
     // The alert closes the status dialog before it runs the button's action.
-    alert.onButtonTap = [] { onButtonTap(); };
+    alert.onButtonTap = [] { runDetached(onButtonTap(), QStringLiteral("DialogStatus.onButtonTap")); };
     auto shown = WidgetAlert::show(std::move(alert), QString::fromLatin1(routeName));
     co_await shown;
 }
@@ -74,5 +75,5 @@ QCoro::Task<> DialogStatus::onButtonTap()
     di::get<ServiceTerminals>()->clear();
     di::get<ServiceAppContext>()->clear();
     navigator->clearBackStack();
-    DialogConnectState::show(false);
+    runDetached(DialogConnectState::show(false), QStringLiteral("DialogConnectState.show"));
 }

@@ -15,6 +15,7 @@
 #include "app/viewmodels/widget_styles.h"
 #include "app/viewmodels/view_design.h"
 #include "configs/config.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
@@ -99,7 +100,7 @@ void ScreenHomeModel::firstFrameShown()
         return;
     }
     m_checkStarted = true;
-    checkConfig();
+    runDetached(checkConfig(), QStringLiteral("ScreenHomeModel.checkConfig"));
 }
 
 void ScreenHomeModel::onDoubleTap()
@@ -146,7 +147,7 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
         // cannot be dismissed.
         logI(QStringLiteral("Нет сохраненного payload: диалог подключения по коду"));
         if (self) {
-            DialogConnectState::show(false);
+            runDetached(DialogConnectState::show(false), QStringLiteral("DialogConnectState.show"));
         }
         break;
     case LinkBringUpResult::Stage::TokenFailed:

@@ -16,6 +16,7 @@
 #include "app/viewmodels/order_view_styles.h"
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/view_design.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
@@ -171,7 +172,7 @@ QColor WidgetOrderModel::bonusTextColor() const
 
 void WidgetOrderModel::onTapSettings()
 {
-    openSettings();
+    runDetached(openSettings(), QStringLiteral("WidgetOrderModel.openSettings"));
 }
 
 QCoro::Task<> WidgetOrderModel::openSettings()
