@@ -169,8 +169,13 @@ private slots:
         QCOMPARE(error->extra().value(kHttpErrorLoginKept).toBool(), !loginDropped);
 
         if (renewalStatus == 0) {
-            QCOMPARE(world.reporter->exceptions.size() >= 1, true);
-            QCOMPARE(world.reporter->exceptions.last().type, QStringLiteral("HttpError"));
+            // Reported twice, as both sides are told to: by the renewal request (a failure
+            // without an answer) and by the interceptor (the failed renewal).
+            QCOMPARE(world.reporter->exceptions.size(), 2);
+            for (const ReportedException &reported : world.reporter->exceptions) {
+                QCOMPARE(reported.type, QStringLiteral("HttpError"));
+                QCOMPARE(reported.text, QStringLiteral("HttpError [connectionError]: Connection refused"));
+            }
         } else {
             // The renewal's failure is reported without its body (it holds the password) and
             // with the whole answer.
