@@ -303,8 +303,8 @@ private slots:
         QVERIFY(env.log().contains("Exception [HttpError.receiveTimeout]"));
     }
 
-    // An error status whose body stops coming: the receive time-out aborts the reply after its
-    // error was reported. The request ends once, as a time-out, and the client lives on.
+    // An error status whose body stops coming: the receive time-out aborts the reply. The
+    // request ends once, as a time-out, and the client lives on.
     void anErrorAnswerThatStallsEndsOnce()
     {
         TestEnvironment env;
@@ -319,7 +319,6 @@ private slots:
             ++ended;
         }();
         QTRY_VERIFY(server.answered);
-        QTest::qWait(100);
         env.clock().advance(30s);
         QTRY_COMPARE(ended, 1);
         QTest::qWait(200);

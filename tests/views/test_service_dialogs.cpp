@@ -208,7 +208,8 @@ private slots:
         DialogConnectState other;
         other.edit(QStringLiteral("other"));
         other.submit();
-        QTest::qWait(50);
+        // A request writes its line as it starts: only the first one did.
+        QCOMPARE(env.log().matching(QStringLiteral("Request => [GET")).size(), 1);
         QCOMPARE(f.world.payloads.requests().size(), 1);
         f.world.payloads.setHolding(false);
         f.world.payloads.release();
@@ -296,7 +297,9 @@ private slots:
         } else {
             topModel<WidgetAlert>()->pressSecondary();
         }
-        QTest::qWait(20);
+        // The closed alert hands its result on through the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
 
         if (!confirm) {
             QVERIFY(di::get<ServicePayloads>()->payload());
@@ -368,7 +371,6 @@ private slots:
         WidgetOrderModel order;
         order.onTapSettings();
         order.onTapSettings();
-        QTest::qWait(20);
         QCOMPARE(topName(), opened);
         if (opened.isEmpty()) {
             QCOMPARE(env.log().matching(QStringLiteral("Пинкод настроек не задан")).size(), 1);
@@ -423,7 +425,8 @@ private slots:
         order.onTapSettings();
         QCOMPARE(topName(), QStringLiteral("settings_pin"));
         di::get<ToolsNavigator>()->pop(true);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 0);
     }
 
