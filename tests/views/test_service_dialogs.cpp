@@ -137,6 +137,51 @@ private slots:
         QVERIFY(!DialogConnectState::isHandlingCode());
     }
 
+    // The whole round without a restart: a screen without a payload is bound by code and shows
+    // the order that arrives on its queue; behind the PIN its status dialog unbinds it; the
+    // connect dialog binds it again, and the next order shows.
+    void bindUnbindAndBindAgain()
+    {
+        TestEnvironment env;
+        ConnectFixture f(true);
+        f.world.terminals.setTerminalConfigData(R"({"settings_pin":"2468"})");
+        auto bind = [&] {
+            auto *state = topModel<DialogConnectState>();
+            QVERIFY(state);
+            state->edit(kCode);
+            state->submit();
+            QVERIFY(QTest::qWaitFor([] { return topModel<WidgetAlert>() != nullptr; }));
+            topModel<WidgetAlert>()->pressPrimary();
+            QVERIFY(driveUntil(env.clock(), [] { return topName() == QStringLiteral("status"); }, 60s));
+            di::get<ToolsNavigator>()->clearBackStack();
+        };
+        auto showsOrder = [&](const QString &number) {
+            f.world.publish(f.world.context(number).body());
+            return driveUntil(env.clock(), [&] { return f.world.shownOrderNumber() == number; }, 30s);
+        };
+
+        bind();
+        QVERIFY(showsOrder(QStringLiteral("101")));
+
+        WidgetOrderModel order;
+        order.onTapSettings();
+        auto *pin = topModel<DialogSettingsPinState>();
+        QVERIFY(pin);
+        pin->edit(QStringLiteral("2468"), 4);
+        pin->confirm();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("status"); }));
+        topModel<WidgetAlert>()->pressPrimary();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("alert"); }));
+        topModel<WidgetAlert>()->pressPrimary();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("connect"); }));
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+        QCOMPARE(f.world.shownOrderNumber(), QString());
+
+        bind();
+        QVERIFY(showsOrder(QStringLiteral("102")));
+        QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/connect")).size(), 2);
+    }
+
     // The code is refused in three ways; each leaves the dialog editable with nothing stored.
     void aRefusedCodeLeavesTheDialogEditable_data()
     {
