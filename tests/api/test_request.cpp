@@ -188,7 +188,7 @@ private slots:
         QTest::addColumn<bool>("defaultErrors");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("debugMessage");
-        QTest::newRow("network") << "network" << true << AppTranslates::defaultText(AppTranslates::errorConnection)
+        QTest::newRow("network") << "network" << true << QStringLiteral("Не удалось подключиться к интернету")
                                  << "HttpError [connectionError]: Connection refused";
         QTest::newRow("api") << "api" << true << "Сервер отказал"
                              << R"(RequestException displayText[Сервер отказал] key[{"detail":"Сервер отказал"}])";
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(details.isError);
         QCOMPARE(details.message->toString(), QStringLiteral("something odd"));
         QCOMPARE(world.alerts->alerts.size(), 1);
-        QCOMPARE(world.alerts->alerts.first().title, AppTranslates::defaultText(AppTranslates::errorUnknown));
+        QCOMPARE(world.alerts->alerts.first().title, QStringLiteral("Что-то пошло не так"));
         QCOMPARE(world.alerts->alerts.first().debugMessage, QStringLiteral("something odd"));
     }
 
@@ -276,7 +276,7 @@ private slots:
         const auto details = QCoro::waitFor(request.send());
         QVERIFY(details.errorNetwork);
         QCOMPARE(details.errorNetwork->as<HttpError>()->type(), HttpError::Type::ConnectionError);
-        QCOMPARE(world.alerts->alerts.first().title, AppTranslates::defaultText(AppTranslates::errorConnection));
+        QCOMPARE(world.alerts->alerts.first().title, QStringLiteral("Не удалось подключиться к интернету"));
         QVERIFY(env.log().contains("Exception [HttpError.connectionError] [Connection refused]"));
     }
 
@@ -331,7 +331,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("displayText");
         QTest::addColumn<QString>("key");
-        const QString unknown = AppTranslates::defaultText(AppTranslates::errorUnknown);
+        const QString unknown = QStringLiteral("Что-то пошло не так");
         QTest::newRow("error text") << QByteArray(R"({"error":"Код устарел","detail":"d"})") << "Код устарел"
                                     << R"({"error":"Код устарел","detail":"d"})";
         QTest::newRow("blank error, detail") << QByteArray(R"({"error":"  ","detail":"Подробности"})") << "Подробности"
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(auth->authData().has_value(), holdsToken && !cleared);
         QCOMPARE(payloads->payload().has_value(), !cleared);
         QCOMPARE(world.progress->openCount(), 0);
-        const QString authTitle = AppTranslates::defaultText(AppTranslates::authErrorTitle);
+        const QString authTitle = QStringLiteral("Не удалось войти в аккаунт");
         QStringList titles;
         for (const auto &alert : world.alerts->alerts) {
             titles.append(alert.title);

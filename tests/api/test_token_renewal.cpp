@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")).has_value(), payloadKept);
         bool shownAuthAlert = false;
         for (const auto &alert : world.alerts->alerts) {
-            shownAuthAlert = shownAuthAlert || alert.title == AppTranslates::defaultText(AppTranslates::authErrorTitle);
+            shownAuthAlert = shownAuthAlert || alert.title == QStringLiteral("Не удалось войти в аккаунт");
         }
         QCOMPARE(shownAuthAlert, authAlert);
         // The default API alert follows with the server's text.

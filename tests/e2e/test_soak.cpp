@@ -1,7 +1,8 @@
 // A long run of the whole link under faults: the POS simulator plays its scenarios in a loop
 // through the private broker to the guest screen (both as programs, offscreen) and issues
 // tokens that expire every 30 seconds, while faults chosen at random (seeded, the seed
-// printed) hit the broker and the screen's queue. The short form (CI) lasts about 2 minutes;
+// printed) hit the broker, the screen's queue, the backend and the identity server. The short
+// form (CI) lasts about 2 minutes;
 // GUEST_SCREEN_SOAK_MINUTES sets the length (scripts/soak --minutes=60) and
 // GUEST_SCREEN_SOAK_SEED repeats a run.
 
@@ -149,6 +150,20 @@ private:
              }},
             {QStringLiteral("the broker's process is frozen for 30 s"), freeze},
             {QStringLiteral("the screen's queue is deleted"), [&run] { TestBroker::deleteQueue(run.screenQueue()); }},
+            // The outages of the backend and of the identity server start with the broker dropping
+            // every connection, so that the rebuild meets them, and last until they end.
+            {QStringLiteral("the backend answers 500 for 20 s"),
+             [&run] {
+                 QVERIFY(run.control(QStringLiteral("fail-backend?seconds=20")));
+                 TestBroker::closeAllConnections();
+                 QTest::qWait(20000);
+             }},
+            {QStringLiteral("the identity server refuses every grant for 40 s"),
+             [&run] {
+                 QVERIFY(run.control(QStringLiteral("refuse-tokens?seconds=40")));
+                 TestBroker::closeAllConnections();
+                 QTest::qWait(40000);
+             }},
             {QStringLiteral("malformed messages arrive"),
              [&run] {
                  TestBroker::publish(run.screenQueue(), "{not json");

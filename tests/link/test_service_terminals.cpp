@@ -2,7 +2,6 @@
 // subscription check and its failure cycle, settings PIN, clear and disposal. The backend is the
 // HTTP fake on loopback; time runs on the virtual clock. No broker is involved here.
 
-#include "app/app_translates.h"
 #include "app/models/errors/failed_subscribe_error.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
@@ -369,8 +368,8 @@ private slots:
         QCOMPARE(terminals->timerErrorSince(), std::optional<QDateTime>(since));
         QVERIFY(env.log().contains(QStringLiteral("Ошибка _onSubscriptionTimerFire не устранена за [60] минут, показываем popup")));
         const AlertRequest alert = world.alerts->waitedAlerts.last();
-        QCOMPARE(alert.title, AppTranslates::toString(AppTranslates::errorUnknown));
-        QCOMPARE(alert.buttonText, AppTranslates::toString(AppTranslates::alertRepeat));
+        QCOMPARE(alert.title, QStringLiteral("Что-то пошло не так"));
+        QCOMPARE(alert.buttonText, QStringLiteral("Повторить"));
         QVERIFY(alert.isError);
         QVERIFY(!alert.isCancelable);
         QCOMPARE(alert.autoTapButtonAfter, std::optional<std::chrono::milliseconds>(10s));

@@ -414,6 +414,73 @@ private slots:
         QCOMPARE(httpRequest("POST", world.url(QStringLiteral("/simulator/rewind"))).status, 404);
     }
 
+    void anOutagePlaysForItsLengthThenEnds_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("during");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("statusKey");
+        // Without a token the backend answers 401; with the account the token endpoint answers 200.
+        QTest::newRow("backend 500") << "fail-backend" << "/api/v1/terminals/t/components/c/connect" << 500 << 401
+                                     << "backend_failing";
+        QTest::newRow("token refusal") << "refuse-tokens" << "/realms/master/protocol/openid-connect/token" << 401 << 200
+                                       << "tokens_refused";
+    }
+
+    void anOutagePlaysForItsLengthThenEnds()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QFETCH(int, during);
+        QFETCH(int, after);
+        QFETCH(QString, statusKey);
+        TestEnvironment env;
+        SimulatorTestWorld world;
+        const auto probe = [&] {
+            return httpRequest("POST", world.url(path), form("password", "services-cli", "guest-screen-app", SimulatorTestWorld::kPassword),
+                               {{"Content-Type", "application/x-www-form-urlencoded"}})
+                .status;
+        };
+        const std::string key = statusKey.toStdString();
+        QCOMPARE(probe(), after);
+        const HttpAnswer started = httpRequest("POST", world.url(QStringLiteral("/simulator/%1?seconds=20").arg(action)));
+        QCOMPARE(started.status, 200);
+        QCOMPARE(started.json()[key].get<bool>(), true);
+        QCOMPARE(probe(), during);
+        env.clock().advance(19s);
+        QCOMPARE(probe(), during);
+        env.clock().advance(1s);
+        QCOMPARE(probe(), after);
+        QCOMPARE(httpRequest("GET", world.url(QStringLiteral("/simulator/status"))).json()[key].get<bool>(), false);
+        QVERIFY(world.simulator->tokens().issuedCount() == (after == 200 ? 2 : 0));
+    }
+
+    void anOutageNeedsItsLength_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("pathAndQuery");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no length") << QByteArray("POST") << "/simulator/fail-backend" << 422;
+        QTest::newRow("zero") << QByteArray("POST") << "/simulator/refuse-tokens?seconds=0" << 422;
+        QTest::newRow("not a number") << QByteArray("POST") << "/simulator/fail-backend?seconds=ten" << 422;
+        QTest::newRow("over an hour") << QByteArray("POST") << "/simulator/refuse-tokens?seconds=3601" << 422;
+        QTest::newRow("an hour") << QByteArray("POST") << "/simulator/refuse-tokens?seconds=3600" << 200;
+        QTest::newRow("GET") << QByteArray("GET") << "/simulator/fail-backend?seconds=5" << 405;
+    }
+
+    void anOutageNeedsItsLength()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, pathAndQuery);
+        QFETCH(int, status);
+        TestEnvironment env;
+        SimulatorTestWorld world;
+        QCOMPARE(httpRequest(method, world.url(pathAndQuery)).status, status);
+        const Json state = httpRequest("GET", world.url(QStringLiteral("/simulator/status"))).json();
+        QCOMPARE(state["backend_failing"].get<bool>() || state["tokens_refused"].get<bool>(), status == 200);
+    }
+
     void unknownPathsAreNotFound()
     {
         TestEnvironment env(false);

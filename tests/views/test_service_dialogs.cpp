@@ -417,6 +417,8 @@ private slots:
         order.onTapSettings();
         order.onTapSettings();
         QCOMPARE(topName(), opened);
+        // The second tap of a double tap opens nothing more.
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), opened.isEmpty() ? 0 : 1);
         if (opened.isEmpty()) {
             QCOMPARE(env.log().matching(QStringLiteral("Пинкод настроек не задан")).size(), 1);
         } else {
@@ -561,6 +563,8 @@ private slots:
         // The right code: the confirmation names the restaurant.
         typeText(scene.window(), kCode);
         QTest::keyClick(scene.window(), Qt::Key_Enter);
+        // While the code is checked the button is busy: a tap does nothing.
+        QVERIFY(scene.find(QStringLiteral("connectButton"))->property("busy").toBool());
         QVERIFY(QTest::qWaitFor([&] {
             scene.animate(100);
             const QQuickItem *message = scene.find(QStringLiteral("alertMessage"));

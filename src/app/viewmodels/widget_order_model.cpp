@@ -20,6 +20,8 @@
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
+#include <QScopeGuard>
+
 using namespace view_design;
 
 namespace {
@@ -177,6 +179,14 @@ void WidgetOrderModel::onTapSettings()
 
 QCoro::Task<> WidgetOrderModel::openSettings()
 {
+    // One settings flow at a time: a second tap while its dialogs are open (a double tap, a
+    // bouncing touch screen) must not stack a second PIN or status dialog under the first.
+    static bool running = false;
+    if (running) {
+        co_return;
+    }
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
     auto terminals = di::get<ServiceTerminals>();
     const auto &connected = terminals->connectData();
     const std::optional<QString> terminalPin =

@@ -83,6 +83,7 @@ Item {
             width: parent.width
             buttonHeight: Units.h(50)
             enabled: root.viewModel.buttonEnabled
+            busy: root.viewModel.isLoading
             text: root.viewModel.buttonText
             onClicked: root.submit()
         }

@@ -10,11 +10,16 @@ QString utcText(Clock::TimePoint point)
     return IsoTimestamp(micros.count(), true).toString();
 }
 
+// An hour: longer outages are a forgotten switch, not a test.
+constexpr int kLongestOutageSeconds = 3600;
+
 } // namespace
 
 ControlApi::ControlApi(std::shared_ptr<ScenarioPlayer> player, std::shared_ptr<PluginState> plugin,
-                       std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend)
-    : m_player(std::move(player)), m_plugin(std::move(plugin)), m_issuer(std::move(issuer)), m_backend(std::move(backend))
+                       std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend,
+                       std::shared_ptr<OutageGate> outages)
+    : m_player(std::move(player)), m_plugin(std::move(plugin)), m_issuer(std::move(issuer)), m_backend(std::move(backend)),
+      m_outages(std::move(outages))
 {
 }
 
@@ -30,13 +35,27 @@ std::optional<SimulatorReply> ControlApi::handle(const SimulatorRequest &request
         }
         return SimulatorReply::json(200, status());
     }
-    if (action != QLatin1String("next") && action != QLatin1String("pause") && action != QLatin1String("resume")) {
+    const bool outage = action == QLatin1String("fail-backend") || action == QLatin1String("refuse-tokens");
+    if (!outage && action != QLatin1String("next") && action != QLatin1String("pause")
+        && action != QLatin1String("resume")) {
         return SimulatorReply::detail(404, QStringLiteral("Not Found"));
     }
     if (request.method != "POST") {
         return SimulatorReply::detail(405, QStringLiteral("Method Not Allowed"));
     }
-    if (action == QLatin1String("next")) {
+    if (outage) {
+        bool ok = false;
+        const int seconds = request.query.queryItemValue(QStringLiteral("seconds")).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > kLongestOutageSeconds) {
+            return SimulatorReply::detail(
+                422, QStringLiteral("seconds: a whole number from 1 to %1 expected").arg(kLongestOutageSeconds));
+        }
+        if (action == QLatin1String("fail-backend")) {
+            m_outages->failBackend(std::chrono::seconds(seconds));
+        } else {
+            m_outages->refuseTokens(std::chrono::seconds(seconds));
+        }
+    } else if (action == QLatin1String("next")) {
         if (!m_player->playNext()) {
             return SimulatorReply::detail(409, QStringLiteral("All scenarios were played"));
         }
@@ -70,5 +89,7 @@ Json ControlApi::status() const
     }
     json["connects"] = connects;
     json["tokens_issued"] = m_issuer->issuedCount();
+    json["backend_failing"] = m_outages->backendFailing();
+    json["tokens_refused"] = m_outages->tokensRefused();
     return json;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/outage_gate.h"
 #include "backend/terminal_backend.h"
 #include "backend/token_issuer.h"
 #include "http/http_route.h"
@@ -14,10 +15,13 @@
 //  POST /simulator/next     play the next step at once
 //  POST /simulator/pause    stop the clock of the scenario (steps by /next still play)
 //  POST /simulator/resume
+//  POST /simulator/fail-backend?seconds=N    the terminal backend answers 500 for N seconds
+//  POST /simulator/refuse-tokens?seconds=N   the token endpoint refuses every grant for N seconds
 class ControlApi : public HttpRoute {
 public:
     ControlApi(std::shared_ptr<ScenarioPlayer> player, std::shared_ptr<PluginState> plugin,
-               std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend);
+               std::shared_ptr<TokenIssuer> issuer, std::shared_ptr<TerminalBackend> backend,
+               std::shared_ptr<OutageGate> outages);
 
     std::optional<SimulatorReply> handle(const SimulatorRequest &request) override;
 
@@ -28,4 +32,5 @@ private:
     std::shared_ptr<PluginState> m_plugin;
     std::shared_ptr<TokenIssuer> m_issuer;
     std::shared_ptr<TerminalBackend> m_backend;
+    std::shared_ptr<OutageGate> m_outages;
 };

@@ -65,8 +65,10 @@ void PosSimulator::start(bool play)
     auto publisher = std::make_shared<FramePublisher>(m_plugin, m_broker);
     m_player = std::make_shared<ScenarioPlayer>(m_library->scenarios(), publisher,
                                                 ScenarioPlayer::Options{m_settings.speed, m_settings.loop});
-    m_control = std::make_shared<ControlApi>(m_player, m_plugin, m_tokens, m_backend);
+    auto outages = std::make_shared<OutageGate>();
+    m_control = std::make_shared<ControlApi>(m_player, m_plugin, m_tokens, m_backend, outages);
 
+    m_server.addRoute(outages);
     m_server.addRoute(std::make_shared<TokenEndpoint>(
         ServiceAccount{m_settings.authRealm, m_settings.authClientId, m_settings.authUserName, m_settings.servicePassword},
         m_tokens));

@@ -1,0 +1,40 @@
+#include "backend/outage_gate.h"
+
+#include "support/logger/logger_extension.h"
+
+void OutageGate::failBackend(std::chrono::seconds length)
+{
+    m_backendFailsUntil = Clock::current().nowPoint() + length;
+    logI(QStringLiteral("Сбой по команде: бэкенд терминалов отвечает 500 в течение %1 с").arg(length.count()));
+}
+
+void OutageGate::refuseTokens(std::chrono::seconds length)
+{
+    m_tokensRefusedUntil = Clock::current().nowPoint() + length;
+    logI(QStringLiteral("Сбой по команде: сервер токенов отказывает (401) в течение %1 с").arg(length.count()));
+}
+
+bool OutageGate::backendFailing() const
+{
+    return Clock::current().nowPoint() < m_backendFailsUntil;
+}
+
+bool OutageGate::tokensRefused() const
+{
+    return Clock::current().nowPoint() < m_tokensRefusedUntil;
+}
+
+std::optional<SimulatorReply> OutageGate::handle(const SimulatorRequest &request)
+{
+    if (request.path.startsWith(QLatin1String("/api/v1/terminals/")) && backendFailing()) {
+        return SimulatorReply::detail(500, QStringLiteral("Internal Server Error"));
+    }
+    if (request.path.startsWith(QLatin1String("/realms/")) && request.path.endsWith(QLatin1String("/token"))
+        && tokensRefused()) {
+        Json body = Json::object();
+        body["error"] = "invalid_client";
+        body["error_description"] = "Client authentication refused";
+        return SimulatorReply::json(401, body);
+    }
+    return std::nullopt;
+}
