@@ -422,7 +422,7 @@ private slots:
         QTest::addColumn<int>("after");
         QTest::addColumn<QString>("statusKey");
         // Without a token the backend answers 401; with the account the token endpoint answers 200.
-        QTest::newRow("backend 500") << "fail-backend" << "/api/v1/terminals/t/components/c/connect" << 500 << 401
+        QTest::newRow("backend 500") << "fail-backend" << "/api/v1/terminals/t/components/c/tasks" << 500 << 401
                                      << "backend_failing";
         QTest::newRow("token refusal") << "refuse-tokens" << "/realms/master/protocol/openid-connect/token" << 401 << 200
                                        << "tokens_refused";

@@ -19,8 +19,8 @@
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
+#include "support/tools/tools_navigator.h"
 
-#include <QScopeGuard>
 
 using namespace view_design;
 
@@ -179,14 +179,12 @@ void WidgetOrderModel::onTapSettings()
 
 QCoro::Task<> WidgetOrderModel::openSettings()
 {
-    // One settings flow at a time: a second tap while its dialogs are open (a double tap, a
-    // bouncing touch screen) must not stack a second PIN or status dialog under the first.
-    static bool running = false;
-    if (running) {
+    // A tap while a dialog is open (the second tap of a double tap, a bouncing touch screen)
+    // opens nothing more: the first tap's dialog is already up, since a dialog is pushed before
+    // its flow first waits.
+    if (di::get<ToolsNavigator>()->depth() > 0) {
         co_return;
     }
-    running = true;
-    const auto done = qScopeGuard([] { running = false; });
     auto terminals = di::get<ServiceTerminals>();
     const auto &connected = terminals->connectData();
     const std::optional<QString> terminalPin =
