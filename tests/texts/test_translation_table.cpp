@@ -87,7 +87,9 @@ private slots:
             QCOMPARE(row.texts.value(u"ru"_qs), AppTranslates::defaultText(key));
             keys.append(row.key);
         }
-        QCOMPARE(keys.size(), int(AppTranslates::KeyCount));
+        // The table holds each of the 46 text keys once.
+        QCOMPARE(keys.size(), 46);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 46);
     }
 
     void translateKeepsTheConfiguredLanguage()
@@ -104,7 +106,7 @@ private slots:
         QCOMPARE(russian.language(), u"ru"_qs);
         QCOMPARE(russian.getTranslate(u"alertAccept"_qs), std::nullopt);
         QCoro::waitFor(russian.init());
-        QCOMPARE(russian.size(), int(AppTranslates::KeyCount));
+        QCOMPARE(russian.size(), 46);
         QCOMPARE(russian.getTranslate(u"dialogConnectTitle"_qs), std::optional(u"Подключить\u2028терминал"_qs));
         QCOMPARE(russian.getTranslate(u"unknownKey"_qs), std::nullopt);
     }

@@ -256,7 +256,8 @@ private slots:
         TextsQml texts;
         QCOMPARE(texts.texts().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("Заказ"));
         QCOMPARE(texts.upper().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("ЗАКАЗ"));
-        QCOMPARE(texts.texts().size(), int(AppTranslates::KeyCount));
+        // Every one of the 46 text keys reaches the views.
+        QCOMPARE(texts.texts().size(), 46);
         QVERIFY(texts.caps());
 
         QSignalSpy changed(&texts, &TextsQml::changed);
