@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -82,6 +83,15 @@ ProcessFigures figuresOf(qint64 pid)
         }
     }
     return figures;
+}
+
+qint64 median(QList<qint64> values)
+{
+    if (values.isEmpty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 qint64 brokerPid()
@@ -203,9 +213,26 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const qint64 faultsUntilMs = qint64(minutes) * 60000;
-        // The recovery paths warm up too (the first rebuilds, the first faults of each kind):
-        // memory is compared with its figure after the first quarter of the faults (a minute at least).
+        // The recovery paths warm up too (the first rebuilds, the first faults of each kind), and
+        // resident memory swings by several per cent from one moment to the next (image and
+        // allocator caches): the median of the second quarter of the faults is compared with the
+        // median of the last quarter.
         const qint64 warmAfterMs = std::max<qint64>(60000, faultsUntilMs / 4);
+        const qint64 lastFromMs = faultsUntilMs - faultsUntilMs / 4;
+        QList<qint64> warmSamples;
+        QList<qint64> lastSamples;
+        QTimer sampler;
+        sampler.setInterval(5000);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const qint64 at = clock.elapsed();
+            const qint64 residentKb = figuresOf(run.screenProcessId()).residentKb;
+            if (at >= warmAfterMs && at < 2 * warmAfterMs) {
+                warmSamples.append(residentKb);
+            } else if (at >= lastFromMs && at < faultsUntilMs) {
+                lastSamples.append(residentKb);
+            }
+        });
+        sampler.start();
         std::optional<ProcessFigures> warm;
         ProcessFigures peak = started;
         int injected = 0;
@@ -223,6 +250,8 @@ private slots:
             }
             QVERIFY2(!run.screenEnded(), qPrintable(run.screenLog().right(4000)));
         }
+
+        sampler.stop();
 
         // After the last fault the screen shows the next context published within two minutes;
         // once the player holds, it shows the last one.
@@ -267,9 +296,14 @@ private slots:
         // form ends before the recovery paths have all run once (resident memory still rises by
         // 10-15 % there), so the memory bound holds from 10 minutes on; the short form logs it.
         QVERIFY(warm.has_value());
+        const qint64 warmMedianKb = median(warmSamples);
+        const qint64 lastMedianKb = median(lastSamples);
+        qInfo("soak rss median second quarter[%lld kB, %lld samples] last quarter[%lld kB, %lld samples]", warmMedianKb,
+              qint64(warmSamples.size()), lastMedianKb, qint64(lastSamples.size()));
         if (minutes >= 10) {
-            QVERIFY2(last.residentKb < warm->residentKb * 11 / 10,
-                     qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warm->residentKb).arg(last.residentKb)));
+            QVERIFY(!warmSamples.isEmpty() && !lastSamples.isEmpty());
+            QVERIFY2(lastMedianKb < warmMedianKb * 11 / 10,
+                     qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warmMedianKb).arg(lastMedianKb)));
         }
         QVERIFY2(peak.threads <= started.threads + 4, qPrintable(QStringLiteral("%1 → %2").arg(started.threads).arg(peak.threads)));
         QVERIFY(!run.screenEnded());
