@@ -21,7 +21,6 @@
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
-
 using namespace view_design;
 
 namespace {
