@@ -237,6 +237,58 @@ private slots:
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
     }
 
+    // A text in a style with a line height is exactly its lines times that height, as the design
+    // draws it: the paid dialog's title (basic: line height 1.0) and bonus points (1.1), the
+    // order's lines and totals, in each preset.
+    void linedTextsTakeTheirLineHeight_data()
+    {
+        QTest::addColumn<QString>("preset");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            QTest::newRow(preset) << QString::fromLatin1(preset);
+        }
+    }
+
+    void linedTextsTakeTheirLineHeight()
+    {
+        QFETCH(QString, preset);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        setContext(withScreen(contextFixture(QStringLiteral("order_open.json")), QStringLiteral("OrderEditScreen"),
+                              QStringLiteral("Closed")));
+        scene.settle();
+        scene.animate(1000);
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
+
+        int checked = 0;
+        QList<QQuickItem *> items{scene.window()->contentItem()};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items.append(items.at(i)->childItems());
+        }
+        for (const QQuickItem *item : items) {
+            if (!item->inherits("QQuickText") || !QmlScene::isShown(item) || item->property("text").toString().isEmpty()
+                || item->property("lineHeightMode").toInt() != 1 /* Text.FixedHeight */) {
+                continue;
+            }
+            const qreal lineHeight = item->property("lineHeight").toReal();
+            const int lines = item->property("lineCount").toInt();
+            QVERIFY2(qAbs(item->height() - lines * lineHeight) < 1.0,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4 line(s) of %5 px")
+                                    .arg(item->objectName(), item->property("text").toString())
+                                    .arg(item->height())
+                                    .arg(lines)
+                                    .arg(lineHeight)));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+        if (preset == QStringLiteral("basic")) {
+            const QQuickItem *title = scene.find(QStringLiteral("paymentTitle"));
+            QCOMPARE(title->property("lineCount").toInt(), 1);
+            QVERIFY(qAbs(title->height() - title->property("font").value<QFont>().pixelSize()) < 1.0);
+        }
+    }
+
     void idleCarouselTakesThePage()
     {
         TestEnvironment env;

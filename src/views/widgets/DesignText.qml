@@ -12,5 +12,7 @@ Text {
     color: designStyle.color
     lineHeightMode: designStyle.lineHeightPixels > 0 ? Text.FixedHeight : Text.ProportionalHeight
     lineHeight: designStyle.lineHeightPixels > 0 ? designStyle.lineHeightPixels : 1.0
+    topPadding: designStyle.topInset
+    bottomPadding: designStyle.bottomInset
     textFormat: Text.PlainText
 }

@@ -1,6 +1,7 @@
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,33 @@ double TextStyle::lineHeightPixels() const
         return 0;
     }
     return *fontSize * *height;
+}
+
+namespace {
+
+// The share of the font's natural height (ascent + descent) that a line of `lineHeight` pixels
+// takes away; negative when the line is higher than the font.
+double insetShare(const QFontMetricsF &metrics, double lineHeight)
+{
+    const double natural = metrics.ascent() + metrics.descent();
+    if (lineHeight <= 0 || !std::isfinite(lineHeight) || natural <= 0) {
+        return 0;
+    }
+    return (natural - lineHeight) / natural;
+}
+
+} // namespace
+
+double TextStyle::topInset() const
+{
+    const QFontMetricsF metrics(toFont());
+    return -metrics.ascent() * insetShare(metrics, lineHeightPixels());
+}
+
+double TextStyle::bottomInset() const
+{
+    const QFontMetricsF metrics(toFont());
+    return -metrics.descent() * insetShare(metrics, lineHeightPixels());
 }
 
 TextStyle TextStyle::withColor(const QColor &value) const

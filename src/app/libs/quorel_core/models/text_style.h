@@ -39,6 +39,13 @@ class TextStyle {
     // Line height in logical pixels (size × multiple); 0 when either is missing. For
     // Text.lineHeightMode FixedHeight.
     Q_PROPERTY(double lineHeightPixels READ lineHeightPixels)
+    // Paddings that fit the glyphs into lines of lineHeightPixels as the design tool does: the
+    // font's ascent and descent shrink (or grow) in proportion, so a text of n lines is n line
+    // heights high. Qt's FixedHeight alone gives the last line its natural height and draws every
+    // line from the natural ascent. Negative when a line is lower than the font; 0 without a line
+    // height.
+    Q_PROPERTY(double topInset READ topInset)
+    Q_PROPERTY(double bottomInset READ bottomInset)
     // Extra space between letters in logical pixels; 0 when the style has none.
     Q_PROPERTY(double letterSpacing READ letterSpacingOrZero)
     // Invalid when the style carries no colour.
@@ -74,6 +81,9 @@ public:
     int stretchOrNormal() const { return stretch().value_or(100); }
     double lineHeightOrZero() const { return height.value_or(0); }
     double lineHeightPixels() const;
+    // Need a GUI application (font metrics).
+    double topInset() const;
+    double bottomInset() const;
     double letterSpacingOrZero() const { return letterSpacing.value_or(0); }
     QColor colorOrInvalid() const { return color.value_or(QColor()); }
 
