@@ -96,8 +96,9 @@ bool EndToEndRun::startSimulator(double speed, bool loop, int tokenLifetimeSecon
     m_simulator->start(QStringLiteral(POS_SIMULATOR_PROGRAM),
                        {QStringLiteral("--state-dir=") + path(QStringLiteral("state")),
                         QStringLiteral("--broker-port=%1").arg(TestBroker::port()),
-                        QStringLiteral("--broker-user=") + TestBroker::user(),
-                        QStringLiteral("--broker-password=") + TestBroker::password(),
+                        QStringLiteral("--broker-user=") + (m_brokerUser.isEmpty() ? TestBroker::user() : m_brokerUser),
+                        QStringLiteral("--broker-password=")
+                            + (m_brokerUser.isEmpty() ? TestBroker::password() : m_brokerPassword),
                         QStringLiteral("--service-password=") + m_servicePassword,
                         QStringLiteral("--settings-pin=2468"),
                         QStringLiteral("--scenarios=" END_TO_END_SCENARIO),

@@ -27,6 +27,13 @@ public:
     // The same, playing the scenarios in a loop and issuing tokens that expire after
     // `tokenLifetimeSeconds`.
     bool startSimulator(double speed, bool loop, int tokenLifetimeSeconds);
+    // The broker account that the simulator uses and hands the screen, before it starts; by
+    // default the test broker's own.
+    void setBrokerAccount(const QString &user, const QString &password)
+    {
+        m_brokerUser = user;
+        m_brokerPassword = password;
+    }
     // An environment variable for the screen (a setting), before it starts.
     void setScreenEnvironment(const QString &name, const QString &value) { m_screenEnvironment.insert(name, value); }
     bool startScreen();
@@ -50,6 +57,11 @@ public:
     QList<QDateTime> published() const;
     QList<QDateTime> applied() const;
 
+    // The service password the simulator and the screen share (a secret of the run).
+    const QString &servicePassword() const { return m_servicePassword; }
+    // A file of the screen's data folder (its settings, log file and crash report live there).
+    QString dataPath(const QString &name) const { return path(QStringLiteral("data/") + name); }
+
     QString screenLog() const;
     QString simulatorLog() const;
     QStringList screenshots(const QString &pattern) const;
@@ -65,6 +77,8 @@ private:
     QString m_baseUrl;
     QString m_payload;
     QString m_servicePassword;
+    QString m_brokerUser;
+    QString m_brokerPassword;
     QString m_error;
     QHash<QString, QString> m_screenEnvironment;
 };

@@ -31,6 +31,26 @@ private slots:
         QCOMPARE(Decimal::parse(input).toString(), text);
     }
 
+    // A number reads back from its text as the same number, even one given with more digits
+    // than the type keeps.
+    void readsBackAsTheSameNumber_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("an amount") << "126825.5";
+        QTest::newRow("fifty-one digits") << "1.00000000000000000000000000000000000000000000000001";
+        QTest::newRow("seventy-one digits") << "0.55555555555555555555555555555555555555555555555555555550000000000000001";
+        QTest::newRow("fifty nines and more") << "9.9999999999999999999999999999999999999999999999999999";
+    }
+
+    void readsBackAsTheSameNumber()
+    {
+        QFETCH(QString, input);
+        const Decimal value = Decimal::parse(input);
+        const Decimal again = Decimal::parse(value.toString());
+        QVERIFY2(again == value, qPrintable(value.toString()));
+        QCOMPARE(again.toString(), value.toString());
+    }
+
     void rejectsWhatIsNotADecimal_data()
     {
         QTest::addColumn<QString>("input");

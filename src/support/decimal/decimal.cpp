@@ -136,6 +136,11 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     if (!boost::multiprecision::isfinite(result.impl().value) || !isWithinBounds(result.impl().value)) {
         return std::nullopt;
     }
+    if (text.size() > std::size_t(kDigits)) {
+        // The float type keeps guard digits beyond the 50 it writes: a longer text is rounded to
+        // what its written form holds, so that it reads back as the same number.
+        result.impl().value = Float(result.toStdString());
+    }
     return result;
 }
 
