@@ -64,6 +64,7 @@ private slots:
         QTest::newRow("a million digits") << "1e999999";
         QTest::newRow("10^20 is no amount") << "1e20";
         QTest::newRow("closer to zero than 10^-20") << "1e-21";
+        QTest::newRow("below 10^20 only beyond fifty digits") << "99999999999999999999.999999999999999999999999999999999";
         QTest::newRow("a million zeros after the point") << "-1e-999999";
         QTest::newRow("infinity") << "Infinity";
         QTest::newRow("hex") << "0x10";

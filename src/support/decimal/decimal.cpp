@@ -133,13 +133,17 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    if (!boost::multiprecision::isfinite(result.impl().value) || !isWithinBounds(result.impl().value)) {
+    if (!boost::multiprecision::isfinite(result.impl().value)) {
         return std::nullopt;
     }
     if (text.size() > std::size_t(kDigits)) {
         // The float type keeps guard digits beyond the 50 it writes: a longer text is rounded to
-        // what its written form holds, so that it reads back as the same number.
+        // what its written form holds, so that it reads back as the same number (and is bounded
+        // as that number).
         result.impl().value = Float(result.toStdString());
+    }
+    if (!isWithinBounds(result.impl().value)) {
+        return std::nullopt;
     }
     return result;
 }
