@@ -4,6 +4,7 @@
 #include "app/di.h"
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_app_context.h"
@@ -126,7 +127,8 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
     di::get<ServiceConnectionHealth>()->init();
 
-    // The debug switch joins here once it exists in this build.
+    // From here on the debug switch is read from the store.
+    di::get<ServiceQuorelDebug>()->setDebugEnabled(true);
 
     // The views' network images go through the registered cache from now on.
     BaseCacheManager::setDefault(di::get<BaseCacheManager>());

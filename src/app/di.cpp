@@ -6,6 +6,7 @@
 #include "app/dialogs/widget_alert_presenter.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
@@ -28,6 +29,8 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/app/support_di.h"
+#include "support/rest/slow_request_simulation.h"
+#include "support/storage/tools_storage.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/images/base_cache_manager.h"
@@ -74,7 +77,6 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    // (The debug service and dish images register at their places as they are added.)
     registry.registerLazySingleton<Translate>([] {
         return std::make_shared<Translate>(di::isRegistered<Config>() ? di::get<Config>()->languageCode()
                                                                       : QStringLiteral("ru"));
@@ -83,7 +85,11 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
         return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
     });
-    // ServiceQuorelDebug
+    // Locked (debug off) until start-up has set the debug switch.
+    registry.registerLazySingleton<ServiceQuorelDebug>([] {
+        return std::make_shared<ServiceQuorelDebug>(di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(),
+                                                    &support_di::updateLogger);
+    });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     // The one disk cache of the program's network images, in the data directory.
     registry.registerLazySingleton<BaseCacheManager>(

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/libs/quorel_core/models/quorel_events.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
@@ -28,10 +29,18 @@ using namespace view_design;
 
 ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
 {
-    // Remote log shipping starts with the home screen (a second start does nothing). The debug
-    // switch joins here once it exists in this build.
+    // Remote log shipping starts with the home screen (a second start does nothing), and the
+    // stored debug switch goes off.
     if (di::isRegistered<ServiceLogSender>()) {
         di::get<ServiceLogSender>()->init();
+    }
+    if (di::isRegistered<ServiceQuorelDebug>()) {
+        auto debug = di::get<ServiceQuorelDebug>();
+        debug->setDebugEnabled(false);
+        // Once the first frame is out, the log file output follows the stored switch.
+        QMetaObject::invokeMethod(
+            this, [debug] { runDetached(debug->applySavedLogsInFile(), QStringLiteral("ServiceQuorelDebug.applySavedLogsInFile")); },
+            Qt::QueuedConnection);
     }
     // One redraw per change: the design service signals every rebuild (a debug switch of the
     // preset or theme included), so the bus's EventDesignUpdate is not listened to as well.

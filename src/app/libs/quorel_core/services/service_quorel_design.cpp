@@ -2,6 +2,7 @@
 
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "app/libs/quorel_core/services/design_config_builder.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "support/ui/service_display_scale.h"
@@ -21,7 +22,7 @@ bool storedUseDefaultConfig()
         return false;
     }
     auto storage = di::get<ToolsStorage>();
-    return storage->isInitialized() && storage->getBool(QStringLiteral("ServiceQuorelDebug.keyUseDefaultConfig"));
+    return storage->isInitialized() && storage->getBool(ServiceQuorelDebug::keyUseDefaultConfig);
 }
 
 template <class Preset>
