@@ -22,6 +22,7 @@
 #include "support/decimal/decimal.h"
 #include "support/json/json.h"
 #include "support/json/raw_json_mask.h"
+#include "support/logger/log_viewer/log_item.h"
 #include "support/rest/http_log_text.h"
 #include "support/time/iso_timestamp.h"
 #include "support/tools/tools_mapper.h"
@@ -184,6 +185,13 @@ void colourText(const QByteArray &input)
     }
 }
 
+// Lines of the log file as the log viewer reads them (the file may be cut or damaged).
+void logLines(const QByteArray &input)
+{
+    const QStringList lines = QString::fromUtf8(input).split(QLatin1Char('\n'));
+    (void)LogItems::buildList(lines, lines, 500, 1000);
+}
+
 const std::map<std::string, void (*)(const QByteArray &)> &targets()
 {
     static const std::map<std::string, void (*)(const QByteArray &)> all{
@@ -193,6 +201,7 @@ const std::map<std::string, void (*)(const QByteArray &)> &targets()
         {"build_config", buildConfig},       {"design_config", designConfig},
         {"translation_table", translationTable}, {"decimal", decimalText},
         {"iso_timestamp", isoTimestamp},     {"colour", colourText},
+        {"log_lines", logLines},
     };
     return all;
 }
