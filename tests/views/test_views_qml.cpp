@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/screen_logs_state.h"
 #include "app/viewmodels/widget_styles.h"
 #include "fake_image_host.h"
 #include "qml_scene.h"
@@ -287,6 +288,59 @@ private slots:
             QCOMPARE(title->property("lineCount").toInt(), 1);
             QVERIFY(qAbs(title->height() - title->property("font").value<QFont>().pixelSize()) < 1.0);
         }
+    }
+
+    // The log viewer over the home screen: request lines only at first; the chip's filter off
+    // shows every line; the search marks what it finds; a request line opens to its parts; the
+    // whole log is saved to a file.
+    void logViewerShowsTheRun()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        auto *state = new ScreenLogsState(
+            {QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()},
+            {QStringLiteral("2025-03-14 09:00:01.000001 [I] [App.init] Версия приложения: 1.0.0"),
+             QStringLiteral("2025-03-14 09:00:02.000001 [I] Request <= [GET http://127.0.0.1/api/terminals] code[404] "
+                            "headers[{content-type: application/json}] data[{\"detail\":\"Not Found\"}]"),
+             QStringLiteral("2025-03-14 09:00:03.000001 [E] [ServiceRabbit.onMessage] Failed decode payload")},
+            std::nullopt);
+        auto pushed = di::get<ToolsNavigator>()->push(ScreenLogsState::viewSource(), QStringLiteral("logs"), state);
+        scene.animate(400);
+
+        const auto bodies = [&scene] { return texts(scene.findVisible(QStringLiteral("logsRowBody"))); };
+        QCOMPARE(bodies(), QStringList{QStringLiteral("&lt;= GET http://127.0.0.1/api/terminals")});
+        QCOMPARE(scene.findVisible(QStringLiteral("logsChip")).size(), 3);
+
+        state->onFilterTap(QStringLiteral("Request"));
+        scene.settle();
+        QCOMPARE(scene.findVisible(QStringLiteral("logsRowBody")).size(), 4);
+        const QList<QQuickItem *> dates = scene.findVisible(QStringLiteral("logsRowDate"));
+        QCOMPARE(text(dates.first()), QStringLiteral("09:00:03"));
+        QCOMPARE(dates.first()->property("color").value<QColor>(), QColor(Qt::red));
+
+        state->onSearchTextChanged(QStringLiteral("ВЕРСИЯ"));
+        scene.settle();
+        QCOMPARE(bodies().size(), 1);
+        QVERIFY2(bodies().first().contains(QStringLiteral("<b>Версия</b>")), qPrintable(bodies().first()));
+
+        state->onSearchTextChanged(QString());
+        state->onFilterTap(QStringLiteral("Request"));
+        state->onItemTap(0);
+        scene.settle();
+        const QString details = text(scene.findVisible(QStringLiteral("logsRowDetails")).value(0));
+        QVERIFY2(details.contains(QStringLiteral("404")) && details.contains(QStringLiteral("Not Found")),
+                 qPrintable(details));
+
+        const QString saved = state->onShareTap();
+        QFile file(saved);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(saved));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Failed decode payload")));
+
+        di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+        waitTask(std::move(pushed));
+        QVERIFY(!scene.find(QStringLiteral("logsList")));
     }
 
     void idleCarouselTakesThePage()

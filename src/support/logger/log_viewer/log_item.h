@@ -25,6 +25,8 @@ struct LogItem {
     bool isOldSession = false;
     // The level letter ("E", "W", "I", "D", "T"); "E" for headings and short unformatted lines.
     QChar logLevel;
+    // Shown in full (the viewer's tap).
+    bool opened = false;
 
     // Request lines: direction arrow, method and URL ("<= GET http://…"), the status code, the
     // headers and the body as logged, and the two decoded where they are JSON (or a map's text).

@@ -1,0 +1,175 @@
+#include "app/viewmodels/screen_logs_state.h"
+
+#include "support/app/app_paths.h"
+#include "support/di/service_registry.h"
+#include "support/logger/limited_console_output.h"
+#include "support/logger/limited_file_output.h"
+#include "support/logger/logger_extension.h"
+#include "support/tools/tools_flushbar.h"
+#include "support/tools/tools_navigator.h"
+#include "support/time/clock.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+namespace {
+
+const QString kTag = QStringLiteral("ScreenLogs");
+// The log file's row limit and the ring's capacity, as the headings name them.
+constexpr int kFileRowLimit = 500;
+constexpr int kRingCapacity = 1000;
+
+void toClipboard(const QString &text)
+{
+    if (auto *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(text);
+    }
+}
+
+void message(const QString &text)
+{
+    if (di::isRegistered<ToolsFlushbar>()) {
+        di::get<ToolsFlushbar>()->showMessage(text);
+    }
+}
+
+} // namespace
+
+QUrl ScreenLogsState::viewSource()
+{
+    return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/ScreenLogs.qml"));
+}
+
+QCoro::Task<> ScreenLogsState::show(QStringList offeredFilters)
+{
+    QStringList ring;
+    if (di::isRegistered<LimitedConsoleOutput>()) {
+        const auto console = di::get<LimitedConsoleOutput>();
+        for (const auto &event : console->getCash()) {
+            ring.append(event.joined());
+        }
+    }
+    std::optional<QStringList> file;
+    if (di::isRegistered<LimitedFileOutput>()) {
+        if (FileSource *source = di::get<LimitedFileOutput>()->source()) {
+            file = source->readLines();
+        }
+    }
+    auto *state = new ScreenLogsState(std::move(offeredFilters), std::move(ring), std::move(file));
+    co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);
+}
+
+ScreenLogsState::ScreenLogsState(QStringList offeredFilters, QStringList ringLines, std::optional<QStringList> fileLines,
+                                 QObject *parent)
+    : QObject(parent), m_filters(std::move(offeredFilters))
+{
+    QStringList problems;
+    m_items = LogItems::buildList(ringLines, fileLines, kFileRowLimit, kRingCapacity, &problems);
+    for (const QString &problem : problems) {
+        TaggedLogger::error(kTag, problem);
+    }
+    m_filters.addCurrentFilter(QStringLiteral("Request"));
+    updateDisplayLogs();
+}
+
+QVariantList ScreenLogsState::chips() const
+{
+    QVariantList list;
+    for (const QString &keyword : m_filters.offered()) {
+        QColor color = Qt::transparent;
+        if (m_filters.filterIsCurrent(keyword)) {
+            color = QColor(0x4c, 0xaf, 0x50);
+        } else if (m_filters.filterIsDisabled(keyword)) {
+            color = QColor(0xf4, 0x43, 0x36);
+        }
+        list.append(QVariantMap{{QStringLiteral("keyword"), keyword},
+                                {QStringLiteral("label"), keyword.isEmpty() ? QStringLiteral("\"\"") : keyword},
+                                {QStringLiteral("color"), color},
+                                {QStringLiteral("borderColor"), QColor(Qt::white)},
+                                {QStringLiteral("textColor"), QColor(Qt::white)}});
+    }
+    return list;
+}
+
+void ScreenLogsState::onFilterTap(const QString &keyword)
+{
+    m_filters.onFilterTap(keyword);
+    updateDisplayLogs();
+}
+
+void ScreenLogsState::onFilterLongTap(const QString &keyword)
+{
+    m_filters.onFilterLongTap(keyword);
+    updateDisplayLogs();
+}
+
+void ScreenLogsState::onSearchTextChanged(const QString &text)
+{
+    m_filters.setSearchText(text);
+    updateDisplayLogs();
+}
+
+void ScreenLogsState::onItemTap(int row)
+{
+    if (row < 0 || row >= m_shown.size()) {
+        return;
+    }
+    LogItem &item = m_items[m_shown.at(row)];
+    item.opened = !item.opened;
+    m_model.setOpened(row, item.opened);
+}
+
+void ScreenLogsState::onItemCopyTap(int row)
+{
+    if (row < 0 || row >= m_shown.size()) {
+        return;
+    }
+    toClipboard(m_items.at(m_shown.at(row)).rawText);
+    message(QStringLiteral("Скопировано"));
+}
+
+void ScreenLogsState::onShareItemTap(int row)
+{
+    onItemCopyTap(row);
+}
+
+QString ScreenLogsState::allText() const
+{
+    QString text;
+    for (const LogItem &item : m_items) {
+        text += item.rawText + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString ScreenLogsState::onShareTap()
+{
+    const QString directory = AppPaths::documentsDir();
+    QDir().mkpath(directory);
+    const QString path = directory + QStringLiteral("/logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(allText().toUtf8()) < 0 || !file.commit()) {
+        TaggedLogger::error(kTag, QStringLiteral("Failed save logs [%1] %2").arg(path, file.errorString()));
+        if (di::isRegistered<ToolsFlushbar>()) {
+            di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось сохранить логи"));
+        }
+        return {};
+    }
+    toClipboard(path);
+    message(QStringLiteral("Saved"));
+    return path;
+}
+
+void ScreenLogsState::updateDisplayLogs()
+{
+    m_shown = m_filters.apply(m_items);
+    QList<LogItem> shown;
+    shown.reserve(m_shown.size());
+    for (const qsizetype i : m_shown) {
+        shown.append(m_items.at(i));
+    }
+    m_model.reset(std::move(shown), m_filters.searchText());
+    emit filtersChanged();
+}
