@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
@@ -237,4 +238,25 @@ QStringList EndToEndRun::screenshots(const QString &pattern) const
 QString EndToEndRun::screenshotPath(const QString &name) const
 {
     return path(QStringLiteral("screenshots/") + name);
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+bool screenSubscribed(EndToEndRun &run)
+{
+    const Json status = run.status();
+    const auto subscriptions = status.find("subscriptions");
+    return subscriptions != status.end() && subscriptions->is_array()
+        && std::any_of(subscriptions->begin(), subscriptions->end(),
+                       [](const Json &screen) { return screen.value("active", false); });
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // One run of the whole system on loopback: the POS simulator playing a scenario against the
@@ -82,3 +83,8 @@ private:
     QString m_error;
     QHash<QString, QString> m_screenEnvironment;
 };
+
+// Polls `done` every 100 ms (events keep running) until it holds; false after `timeoutMs`.
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+// Whether the simulator holds an active subscription of a screen.
+bool screenSubscribed(EndToEndRun &run);

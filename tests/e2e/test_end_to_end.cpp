@@ -27,27 +27,7 @@ constexpr int kHalfwayMs = 30000;
 constexpr int kPlayedMs = 60000;
 constexpr int kLastAppliedMs = 30000;
 constexpr int kIdleShownMs = 20000;
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-bool screenSubscribed(EndToEndRun &run)
-{
-    const Json status = run.status();
-    const auto subscriptions = status.find("subscriptions");
-    return subscriptions != status.end() && subscriptions->is_array()
-        && std::any_of(subscriptions->begin(), subscriptions->end(),
-                       [](const Json &screen) { return screen.value("active", false); });
-}
+constexpr int kRelistenMs = 30000;
 
 bool playerFinished(EndToEndRun &run)
 {
@@ -206,9 +186,12 @@ private slots:
             return;
         }
 
-        // The screen came back by itself and went on in order, without going back in time.
-        const QString log = run.screenLog();
-        QVERIFY2(log.count(QStringLiteral("Rabbit startListen запрошен")) >= 2, "the screen did not listen again");
+        // The screen came back by itself and went on in order, without going back in time. (On
+        // a loaded machine the broker's command line can take so long that the scenario ends
+        // before the connections close: the rebuild then comes after the last context.)
+        QVERIFY2(waitFor([&] { return run.screenLog().count(QStringLiteral("Rabbit startListen запрошен")) >= 2; },
+                         kRelistenMs),
+                 qPrintable(QStringLiteral("the screen did not listen again:\n") + run.screenLog().right(6000)));
         const auto published = run.published();
         const auto applied = run.applied();
         QVERIFY(std::is_sorted(applied.begin(), applied.end()));

@@ -32,27 +32,6 @@ const QString kSimulatorPin = QStringLiteral("2468");
 const QString kBrokerUser = QStringLiteral("secret-scan");
 const QString kBrokerPassword = QStringLiteral("amqp-pw-0b9d6c3e71");
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-bool screenSubscribed(EndToEndRun &run)
-{
-    const Json status = run.status();
-    const auto subscriptions = status.find("subscriptions");
-    return subscriptions != status.end() && subscriptions->is_array()
-        && std::any_of(subscriptions->begin(), subscriptions->end(),
-                       [](const Json &screen) { return screen.value("active", false); });
-}
-
 QString readFile(const QString &path)
 {
     QFile file(path);

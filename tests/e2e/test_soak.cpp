@@ -49,18 +49,6 @@ int playerRound(EndToEndRun &run)
     return status.contains("player") ? status["player"].value("round", 0) : 0;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(100);
-    }
-    return true;
-}
-
 // Resident memory (kB) and thread count of a process.
 struct ProcessFigures {
     qint64 residentKb = 0;
