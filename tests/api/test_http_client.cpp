@@ -314,10 +314,11 @@ private slots:
         auto client = std::make_shared<HttpClient>(timeouts);
         int ended = 0;
         std::optional<HttpResult> result;
-        auto task = [&]() -> QCoro::Task<> {
+        const auto fetching = [&]() -> QCoro::Task<> {
             result = co_await client->fetchResult(get(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), "/stall"));
             ++ended;
-        }();
+        };
+        auto task = fetching();
         QTRY_VERIFY(server.answered);
         env.clock().advance(30s);
         QTRY_COMPARE(ended, 1);
@@ -443,12 +444,15 @@ private slots:
         auto later = Completion<bool>::create();
         int resumed = 0;
         bool pastTheSecondWait = false;
-        auto waiter = [&]() -> QCoro::Task<> {
+        // The lambdas outlive their coroutines: a coroutine reads its captures through the
+        // lambda object.
+        const auto waiting = [&]() -> QCoro::Task<> {
             co_await ReplyFinished(&reply);
             ++resumed;
             co_await later->wait();
             pastTheSecondWait = true;
-        }();
+        };
+        auto waiter = waiting();
 
         reply.finish();
         QCOMPARE(resumed, 1);
@@ -462,10 +466,11 @@ private slots:
 
         // A reply that has finished already does not suspend the coroutine.
         bool ran = false;
-        auto after = [&]() -> QCoro::Task<> {
+        const auto finishing = [&]() -> QCoro::Task<> {
             co_await ReplyFinished(&reply);
             ran = true;
-        }();
+        };
+        auto after = finishing();
         QVERIFY(ran);
     }
 
