@@ -94,28 +94,13 @@ void rabbitMessage(const QByteArray &input)
     }
 }
 
-void connectResponse(const QByteArray &input)
+// An answer of a backend service (the stored login is the identity server's): its log text,
+// then its decoding.
+template <class Model>
+void decodeAnswer(const QByteArray &input)
 {
     maskForLogs(input);
-    decodeObject<ConnectResponse>(input);
-}
-
-void taskResponse(const QByteArray &input)
-{
-    maskForLogs(input);
-    decodeObject<TaskResponse>(input);
-}
-
-void rootPayload(const QByteArray &input)
-{
-    maskForLogs(input);
-    decodeObject<RootPayload>(input);
-}
-
-void authData(const QByteArray &input)
-{
-    maskForLogs(input);
-    decodeObject<AuthData>(input);
+    decodeObject<Model>(input);
 }
 
 // Launch arguments, one per line: the program's own options are taken out, the rest is the
@@ -195,9 +180,12 @@ void logLines(const QByteArray &input)
 const std::map<std::string, void (*)(const QByteArray &)> &targets()
 {
     static const std::map<std::string, void (*)(const QByteArray &)> all{
-        {"rabbit_message", rabbitMessage},   {"connect_response", connectResponse},
-        {"task_response", taskResponse},     {"root_payload", rootPayload},
-        {"auth_data", authData},             {"launch_arguments", launchArguments},
+        {"rabbit_message", rabbitMessage},
+        {"connect_response", decodeAnswer<ConnectResponse>},
+        {"task_response", decodeAnswer<TaskResponse>},
+        {"root_payload", decodeAnswer<RootPayload>},
+        {"auth_data", decodeAnswer<AuthData>},
+        {"launch_arguments", launchArguments},
         {"build_config", buildConfig},       {"design_config", designConfig},
         {"translation_table", translationTable}, {"decimal", decimalText},
         {"iso_timestamp", isoTimestamp},     {"colour", colourText},

@@ -54,8 +54,6 @@ QVariant LogItemsModel::data(const QModelIndex &index, int role) const
         return item.opened ? kAllLines : kMaxLines;
     case OpenedRole:
         return item.opened;
-    case IsRequestRole:
-        return isRequest;
     case DetailsTextRole:
         return isRequest && item.opened ? detailsText(item, m_search) : QString();
     default:
@@ -67,7 +65,7 @@ QHash<int, QByteArray> LogItemsModel::roleNames() const
 {
     return {{DateTextRole, "dateText"},   {DateColorRole, "dateColor"}, {BodyTextRole, "bodyText"},
             {BodyColorRole, "bodyColor"}, {MaxLinesRole, "maxLines"},   {OpenedRole, "opened"},
-            {IsRequestRole, "isRequest"}, {DetailsTextRole, "detailsText"}};
+            {DetailsTextRole, "detailsText"}};
 }
 
 void LogItemsModel::reset(QList<LogItem> items, const QString &searchText)

@@ -20,7 +20,6 @@ public:
         BodyColorRole,
         MaxLinesRole,
         OpenedRole,
-        IsRequestRole,
         // An opened request: its code, headers and body, one entry per line, as rich text.
         DetailsTextRole,
     };
@@ -33,7 +32,6 @@ public:
 
     // The shown items (copies) and the search text to mark.
     void reset(QList<LogItem> items, const QString &searchText);
-    const LogItem &itemAt(int row) const { return m_items.at(row); }
     void setOpened(int row, bool opened);
 
     static QColor levelColor(const LogItem &item);

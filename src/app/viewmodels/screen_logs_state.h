@@ -43,8 +43,6 @@ public:
     QString searchHint() const { return QStringLiteral("Поиск"); }
     QString copyText() const { return QStringLiteral("Копировать"); }
     QString shareText() const { return QStringLiteral("Отправить"); }
-    const QList<LogItem> &allItems() const { return m_items; }
-    const LogFilters &filters() const { return m_filters; }
 
     Q_INVOKABLE void onFilterTap(const QString &keyword);
     Q_INVOKABLE void onFilterLongTap(const QString &keyword);

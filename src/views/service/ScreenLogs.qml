@@ -102,7 +102,6 @@ Rectangle {
                 required property color bodyColor
                 required property int maxLines
                 required property bool opened
-                required property bool isRequest
                 required property string detailsText
 
                 objectName: "logsRow"
