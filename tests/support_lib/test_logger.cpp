@@ -306,6 +306,31 @@ private slots:
         QVERIFY(fileLines.last().contains("after"));
     }
 
+    // The remote output (log shipping) had the ring's lines already: a switch of the file output
+    // must not send them again, nor push the lines it has not sent yet out of its queue.
+    void updateLoggerShipsNothingTwice()
+    {
+        TestEnvironment env;
+        auto remote = std::make_shared<LogRecorder>();
+        QCoro::waitFor(support_di::registerLogger(false, {}, {remote}));
+        for (int i = 0; i < 20; ++i) {
+            logI(QStringLiteral("line %1 of the run").arg(i));
+        }
+
+        auto switching = support_di::updateLogger(true);
+        env.clock().advance(1s);
+        QCoro::waitFor(std::move(switching));
+        logI(QStringLiteral("after the switch"));
+
+        QCOMPARE(remote->lines().size(), 21);
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(remote->matching(QStringLiteral("line %1 of the run").arg(i)).size(), 1);
+        }
+        // The ring and the file still have every line.
+        QCOMPARE(di::get<LimitedConsoleOutput>()->getCash().size(), 21);
+        QCOMPARE(di::get<LimitedFileOutput>()->source()->readLines().size(), 21);
+    }
+
     void updateLoggerToTheCurrentStateDoesNothing()
     {
         TestEnvironment env;

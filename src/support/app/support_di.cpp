@@ -126,11 +126,19 @@ QCoro::Task<> updateLogger(bool writeToFile)
     registry.unregister<LimitedConsoleOutput>();
     // The additional outputs (remote log shipping) stay attached to the rebuilt logger.
     co_await registerLogger(writeToFile, {}, keptAdditionalOutputs());
+    // The ring's lines go again to the new ring and file only: the additional outputs had them
+    // already, and a replay through the log shipping would send them twice and push lines not
+    // yet sent out of its bounded queue.
+    LogOutputs replayOutputs{registry.get<LimitedConsoleOutput>()};
+    if (writeToFile) {
+        replayOutputs.push_back(registry.get<LimitedFileOutput>());
+    }
+    Logger replay(LogFilterAll{}, SupportPrinter{}, replayOutputs);
     for (qsizetype i = 0; i < cached.size(); ++i) {
         if (i > 0) {
             co_await delay(std::chrono::milliseconds(10));
         }
-        registry.get<Logger>()->log(LogLevel::Info, cached[i]);
+        replay.log(LogLevel::Info, cached[i]);
     }
 }
 
