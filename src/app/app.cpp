@@ -19,6 +19,7 @@
 #include "support/app/app_support.h"
 #include "support/app/error_hooks.h"
 #include "support/di/service_registry.h"
+#include "support/figma/tools_figma.h"
 #include "support/images/base_cache_manager.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
@@ -113,7 +114,10 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await di::get<ServiceQuorelBuildConfig>()->init();
     co_await di::get<ServiceAssets>()->init();
 
-    // The design overlay's token is installed here once the overlay exists.
+    if (di::isRegistered<ToolsFigma>()) {
+        auto config = di::get<Config>();
+        di::get<ToolsFigma>()->init(config->figmaToken(), config->figmaApiBaseUrl());
+    }
 
     di::get<ServiceAuth>()->init();
     auto serviceDevice = di::get<ServiceDevice>();

@@ -1,6 +1,7 @@
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "app/models/events.h"
 #include "support/events/tools_event_bus.h"
+#include "support/figma/figma_events.h"
 
 #include <QtTest>
 

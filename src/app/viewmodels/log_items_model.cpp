@@ -1,5 +1,7 @@
 #include "app/viewmodels/log_items_model.h"
 
+#include "support/utils/search_marks.h"
+
 namespace {
 
 constexpr int kCut = 200;
@@ -105,21 +107,6 @@ QString LogItemsModel::bodyText(const LogItem &item)
 
 QString LogItemsModel::marked(const QString &text, const QString &search)
 {
-    if (search.isEmpty()) {
-        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    }
-    QString result;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(search, from, Qt::CaseInsensitive);
-        if (at < 0) {
-            break;
-        }
-        result += text.mid(from, at - from).toHtmlEscaped();
-        result += QStringLiteral("<span style=\"background-color:#ff0000\"><b>") + text.mid(at, search.size()).toHtmlEscaped()
-            + QStringLiteral("</b></span>");
-        from = at + search.size();
-    }
-    result += text.mid(from).toHtmlEscaped();
-    return result.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return SearchMarks::marked(text, search, QStringLiteral("<span style=\"background-color:#ff0000\"><b>"),
+                               QStringLiteral("</b></span>"));
 }

@@ -143,6 +143,16 @@ Json ScreenHomeModel::onDebugTap() const
     return payload;
 }
 
+std::optional<DebugPayload> ScreenHomeModel::debugPayload() const
+{
+    DebugPayload payload(QStringLiteral("ScreenHome"));
+    const Json data = onDebugTap();
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        payload.put(QString::fromStdString(it.key()), it.value());
+    }
+    return payload;
+}
+
 QCoro::Task<> ScreenHomeModel::checkConfig()
 {
     QPointer<ScreenHomeModel> self(this);

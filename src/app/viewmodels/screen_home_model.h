@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/debug/debug_payload_source.h"
 #include "support/json/json.h"
 #include "support/rest/any_error.h"
 #include "support/time/timer.h"
@@ -18,7 +19,7 @@ class ServiceAppContext;
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
 // the guest sees: the idle carousel, or the two panels (greeting and promotions on the left,
 // the order on the right) with the payment dialog over both while the order is paid.
-class ScreenHomeModel : public QObject {
+class ScreenHomeModel : public QObject, public DebugPayloadSource {
     Q_OBJECT
     QML_ELEMENT
 
@@ -68,6 +69,8 @@ public:
     // The data behind this page for the debug overlay: "terminalId", "config" (the terminal
     // configuration, its PIN masked), "context" and "startPayloadData".
     Json onDebugTap() const;
+    // The same, as the debug overlay shows it.
+    std::optional<DebugPayload> debugPayload() const override;
 
     // Brings the link up: the manual connect dialog without a stored payload; otherwise a token
     // when there is none, the connection and the subscription. A failed token or connection is

@@ -1,18 +1,14 @@
 #include "app/viewmodels/screen_logs_state.h"
 
-#include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
+#include "support/tools/tools_share.h"
 #include "support/time/clock.h"
 
-#include <QClipboard>
-#include <QDir>
-#include <QGuiApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -20,13 +16,6 @@ const QString kTag = QStringLiteral("ScreenLogs");
 // The log file's row limit and the ring's capacity, as the headings name them.
 constexpr int kFileRowLimit = 500;
 constexpr int kRingCapacity = 1000;
-
-void toClipboard(const QString &text)
-{
-    if (auto *clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(text);
-    }
-}
 
 void message(const QString &text)
 {
@@ -126,7 +115,7 @@ void ScreenLogsState::onItemCopyTap(int row)
     if (row < 0 || row >= m_shown.size()) {
         return;
     }
-    toClipboard(m_items.at(m_shown.at(row)).rawText);
+    ToolsShare::toClipboard(m_items.at(m_shown.at(row)).rawText);
     message(QStringLiteral("Скопировано"));
 }
 
@@ -146,20 +135,8 @@ QString ScreenLogsState::allText() const
 
 QString ScreenLogsState::onShareTap()
 {
-    const QString directory = AppPaths::documentsDir();
-    QDir().mkpath(directory);
-    const QString path = directory + QStringLiteral("/logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(allText().toUtf8()) < 0 || !file.commit()) {
-        TaggedLogger::error(kTag, QStringLiteral("Failed save logs [%1] %2").arg(path, file.errorString()));
-        if (di::isRegistered<ToolsFlushbar>()) {
-            di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось сохранить логи"));
-        }
-        return {};
-    }
-    toClipboard(path);
-    message(QStringLiteral("Saved"));
-    return path;
+    return ToolsShare::saveToDocuments(
+        QStringLiteral("logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch()), allText(), kTag);
 }
 
 void ScreenLogsState::updateDisplayLogs()

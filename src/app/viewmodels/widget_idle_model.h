@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/viewmodels/carousel_controller.h"
+#include "support/debug/debug_payload_source.h"
 
 #include <QColor>
 #include <QObject>
@@ -17,7 +18,7 @@ class ServiceAppContext;
 // image p mod n, with the 6-second auto-advance and the slider indicator. Every image is asked
 // into the image cache when the view starts. An image that fails to load leaves the carousel and
 // its indicator at once and stays out for the rest of the run.
-class WidgetIdleModel : public QObject {
+class WidgetIdleModel : public QObject, public DebugPayloadSource {
     Q_OBJECT
     QML_ELEMENT
 
@@ -30,6 +31,9 @@ class WidgetIdleModel : public QObject {
 
 public:
     explicit WidgetIdleModel(QObject *parent = nullptr);
+
+    // The idle view shows an empty payload on the debug overlay's tap.
+    std::optional<DebugPayload> debugPayload() const override { return DebugPayload(QStringLiteral("WidgetIdle")); }
     ~WidgetIdleModel() override;
 
     const QList<QUrl> &sources() const { return m_sources; }

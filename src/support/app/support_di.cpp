@@ -3,6 +3,7 @@
 #include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
+#include "support/figma/tools_figma.h"
 #include "support/logger/limited_console_output.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger.h"
@@ -70,6 +71,8 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
     registry.registerLazySingleton<ToolsDate>([] { return std::make_shared<ToolsDate>(); });
     registry.registerLazySingleton<ToolsDevice>([] { return std::make_shared<ToolsDevice>(); });
     registry.registerLazySingleton<ToolsMapper>([] { return std::make_shared<ToolsMapper>(); });
+    registry.registerLazySingleton<ToolsFigma>(
+        [] { return std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>()); });
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ToolsVersionChecker>([] { return std::make_shared<ToolsVersionChecker>(); });
     registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });

@@ -2,7 +2,7 @@ import QtQuick
 import GuestScreen
 
 // Every page of the navigator goes through this wrapper: the page itself, opaque over the
-// pages below it, with the design overlay tool's layer on top once that tool is built.
+// pages below it, inside the design overlay tool's layer.
 FocusScope {
     id: root
 
@@ -13,10 +13,14 @@ FocusScope {
         loader.setSource(source, { viewModel: viewModel })
     }
 
-    Loader {
-        id: loader
+    WidgetToolsFigma {
         anchors.fill: parent
-        focus: true
-        sourceComponent: root.page
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            focus: true
+            sourceComponent: root.page
+        }
     }
 }

@@ -101,4 +101,10 @@ Item {
             sourceComponent: WidgetIdle {}
         }
     }
+
+    DebugOverlay {
+        objectName: "homeDebugOverlay"
+        anchors.fill: parent
+        source: home
+    }
 }

@@ -93,4 +93,10 @@ Rectangle {
         currentIndex: idle.carousel.currentIndex
         dotLimit: idle.dotLimit
     }
+
+    DebugOverlay {
+        objectName: "idleDebugOverlay"
+        anchors.fill: parent
+        source: idle
+    }
 }

@@ -61,19 +61,25 @@ FocusScope {
         // Taps on the box stay in the box.
         MouseArea { anchors.fill: parent }
 
-        Flickable {
+        // No payload: the icon's tap does nothing, its long press opens the debug settings.
+        DebugOverlay {
+            objectName: "dialogDebugOverlay"
             anchors.fill: parent
-            contentWidth: width
-            contentHeight: content.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            interactive: contentHeight > height
 
-            Loader {
-                id: content
-                width: box.width
-                Component.onCompleted: {
-                    if (root.route)
-                        setSource(root.route.contentSource, { viewModel: root.viewModel })
+            Flickable {
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: content.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
+
+                Loader {
+                    id: content
+                    width: box.width
+                    Component.onCompleted: {
+                        if (root.route)
+                            setSource(root.route.contentSource, { viewModel: root.viewModel })
+                    }
                 }
             }
         }

@@ -4,6 +4,3 @@
 
 // The design preset, colour theme or design options changed.
 class EventDesignUpdate final : public Event {};
-
-// The design overlay settings changed.
-class EventFigmaUpdate final : public Event {};

@@ -18,6 +18,7 @@ void ServiceQuorelDebug::setDebugEnabled(bool value)
 {
     m_storage->putBool(keyDebugEnabled, value);
     m_locked = false;
+    emit debugEnabledChanged();
 }
 
 bool ServiceQuorelDebug::isUseDefaultConfig() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -13,7 +14,9 @@ class ToolsStorage;
 // keeps it off until start-up has set it), the standard design, file logging and the
 // slow-request simulation. The simulation itself is off at every start and follows the stored
 // values only once one of them changes.
-class ServiceQuorelDebug {
+class ServiceQuorelDebug : public QObject {
+    Q_OBJECT
+
 public:
     static inline const QString keyDebugEnabled = QStringLiteral("ServiceQuorelDebug.keyDebugEnabled");
     static inline const QString keyUseDefaultConfig = QStringLiteral("ServiceQuorelDebug.keyUseDefaultConfig");
@@ -52,6 +55,10 @@ public:
     void setSlowRequestsMs(const QString &text);
     // Applies the three stored values to the request layer's simulation.
     void updateSlowRequests();
+
+signals:
+    // The debug switch (as isDebugEnabled() reads it) may have changed.
+    void debugEnabledChanged();
 
 private:
     std::shared_ptr<ToolsStorage> m_storage;

@@ -1,0 +1,133 @@
+#include "app/viewmodels/widget_tools_figma_model.h"
+
+#include "support/di/service_registry.h"
+#include "support/figma/figma_events.h"
+#include "support/figma/tools_figma.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<ToolsFigma> figma()
+{
+    return di::isRegistered<ToolsFigma>() ? di::get<ToolsFigma>() : nullptr;
+}
+
+} // namespace
+
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent)
+{
+    if (di::isRegistered<ToolsEventBus>()) {
+        m_subscription = EventSubscription(
+            di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
+    }
+    onFigmaUpdate();
+}
+
+WidgetToolsFigmaModel::~WidgetToolsFigmaModel()
+{
+    m_pressTimer.cancel();
+    m_repeatTimer.cancel();
+}
+
+void WidgetToolsFigmaModel::onFigmaUpdate()
+{
+    const auto tools = figma();
+    const QUrl source = tools && tools->image()
+        ? QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(tools->image()->toBase64()))
+        : QUrl();
+    m_imageSource = source;
+    emit changed();
+}
+
+bool WidgetToolsFigmaModel::overlayOn() const
+{
+    const auto tools = figma();
+    return tools && tools->isFigmaEnabled();
+}
+
+bool WidgetToolsFigmaModel::loading() const
+{
+    const auto tools = figma();
+    return tools && tools->isLoading();
+}
+
+bool WidgetToolsFigmaModel::hasImage() const
+{
+    return !m_imageSource.isEmpty();
+}
+
+QString WidgetToolsFigmaModel::errorText() const
+{
+    const auto tools = figma();
+    return tools && tools->error() ? *tools->error() : QString();
+}
+
+void WidgetToolsFigmaModel::setOffset(double value)
+{
+    const double clamped = std::clamp(value, offsetMin(), offsetMax());
+    if (clamped != m_offset) {
+        m_offset = clamped;
+        emit offsetChanged();
+    }
+}
+
+void WidgetToolsFigmaModel::setAlpha(double value)
+{
+    const double clamped = std::clamp(value, 0.0, 1.0);
+    if (clamped != m_alpha) {
+        m_alpha = clamped;
+        emit alphaChanged();
+    }
+}
+
+void WidgetToolsFigmaModel::moveBy(double delta)
+{
+    setOffset(m_offset + delta);
+}
+
+void WidgetToolsFigmaModel::onPress(int direction)
+{
+    m_direction = direction < 0 ? -1 : 1;
+    m_repeating = false;
+    m_repeatTimer.cancel();
+    m_pressTimer.startOnce(pressDelay, [this] {
+        m_repeating = true;
+        m_repeatTimer.startPeriodic(repeatPeriod, [this] { moveBy(0.2 * m_direction); });
+    });
+}
+
+void WidgetToolsFigmaModel::onRelease()
+{
+    m_pressTimer.cancel();
+    if (!m_repeating && m_direction != 0) {
+        moveBy(0.1 * m_direction);
+    }
+    m_repeatTimer.cancel();
+    m_repeating = false;
+    m_direction = 0;
+}
+
+void WidgetToolsFigmaModel::showPanel()
+{
+    if (!m_panelShown) {
+        m_panelShown = true;
+        emit panelChanged();
+    }
+}
+
+void WidgetToolsFigmaModel::hidePanel()
+{
+    if (m_panelShown) {
+        m_panelShown = false;
+        emit panelChanged();
+    }
+}
+
+void WidgetToolsFigmaModel::setPanelHeight(double height)
+{
+    if (height != m_panelHeight) {
+        m_panelHeight = height;
+        emit panelChanged();
+    }
+}
