@@ -70,6 +70,18 @@ QList<RecordedRequest> FakeHttpServer::requestsTo(const QString &part) const
     return result;
 }
 
+void FakeHttpServer::releaseNewest()
+{
+    if (m_held.empty()) {
+        return;
+    }
+    Held entry = std::move(m_held.back());
+    m_held.pop_back();
+    if (entry.socket) {
+        send(entry.responder, entry.reply);
+    }
+}
+
 void FakeHttpServer::release()
 {
     std::vector<Held> held = std::move(m_held);

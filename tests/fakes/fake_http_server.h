@@ -70,6 +70,8 @@ public:
     int heldCount() const { return int(m_held.size()); }
     // Sends the held answers, in arrival order.
     void release();
+    // Sends only the answer held last (a later request overtaking an earlier one).
+    void releaseNewest();
 
 signals:
     void requestReceived(const RecordedRequest &request);

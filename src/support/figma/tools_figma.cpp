@@ -12,10 +12,10 @@
 namespace {
 
 // The answer of a request that may end in an error status: the response either way.
-QCoro::Task<std::optional<HttpResponse>> fetchAnswer(HttpClient &client, HttpRequestOptions options)
+QCoro::Task<std::optional<HttpResponse>> fetchAnswer(std::shared_ptr<HttpClient> client, HttpRequestOptions options)
 {
     try {
-        co_return co_await client.fetch(std::move(options));
+        co_return co_await client->fetch(std::move(options));
     } catch (const HttpError &error) {
         if (error.response()) {
             co_return *error.response();
@@ -82,7 +82,8 @@ QCoro::Task<std::optional<QByteArray>> ToolsFigma::setFigmaUrl(QString link)
     m_image = bytes;
     m_error = failure;
     notify();
-    co_return m_image;
+    // A copy: QCoro moves from an lvalue handed to co_return.
+    co_return std::optional<QByteArray>(m_image);
 }
 
 QCoro::Task<QByteArray> ToolsFigma::loadFromUrl(QString link)
@@ -94,7 +95,7 @@ QCoro::Task<QByteArray> ToolsFigma::loadFromUrl(QString link)
     if (!frame) {
         throw FigmaError(QStringLiteral("Error: not extracted"));
     }
-    HttpClient client;
+    const auto client = std::make_shared<HttpClient>();
     HttpRequestOptions images;
     images.baseUrl = m_apiBaseUrl;
     images.path = QStringLiteral("/v1/images/") + HttpRequestOptions::encodeSegment(frame->fileKey);
