@@ -1,3 +1,4 @@
+#include "support/debug/debug_data_rows.h"
 #include "support/debug/debug_payload.h"
 
 #include <QtTest>
@@ -35,6 +36,34 @@ DebugPayload samplePayload()
     payload.put(QStringLiteral("context"), Json::parse(R"({"order":{"number":"147","items":[{"name":"Latte"}]},"is_paid":false})"));
     payload.put(QStringLiteral("ids"), Json::parse("[1, 2]"));
     return payload;
+}
+
+// The rows in short: "<depth><kind> <text>" with "+" for an opened list, "*" for a row drawn on
+// the red match background, "!" for a name drawn in red (a match further in), and the marked
+// parts in [brackets].
+QStringList describeRows(const QList<DebugDataRow> &rows)
+{
+    QStringList lines;
+    for (const DebugDataRow &row : rows) {
+        QString text = row.richText;
+        text.replace(QRegularExpression(QStringLiteral("<span style=\"background-color:#f44336\">([^<]*)</span>")),
+                     QStringLiteral("[\\1]"));
+        const QString kind = row.kind == DebugDataRow::Kind::Name ? QStringLiteral("N")
+            : row.kind == DebugDataRow::Kind::ListTitle          ? QStringLiteral("L")
+                                                                 : QStringLiteral("S");
+        QString flags;
+        if (row.opened) {
+            flags += QLatin1Char('+');
+        }
+        if (row.background.alpha() > 0) {
+            flags += QLatin1Char('*');
+        }
+        if (row.kind == DebugDataRow::Kind::Name && row.textColor != QColor(Qt::white)) {
+            flags += QLatin1Char('!');
+        }
+        lines.append(QString::number(row.depth) + kind + flags + QLatin1Char(' ') + text);
+    }
+    return lines;
 }
 
 } // namespace
@@ -105,6 +134,68 @@ private slots:
         const DebugValue order = DebugPayload::parseValue(
             QStringLiteral("order"), Json::parse(R"({"items":[{"name":"Latte"}]})"));
         QCOMPARE(order.containsText(search), expected);
+    }
+
+    void treeRowsFollowSearchAndOpenedLists_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("closed") << "" << QStringList{}
+                                << QStringList{"0N terminalId", "0S terminalId: T-17", "0N context",
+                                               "0L order  { 2 }", "0S is_paid: false", "0N ids", "0S ids_1: 1",
+                                               "0S ids_2: 2"};
+        QTest::newRow("map opened") << "" << QStringList{"1/0"}
+                                    << QStringList{"0N terminalId", "0S terminalId: T-17", "0N context",
+                                                   "0L+ order  { 2 }", "1S number: 147", "1L items  [ 1 ]",
+                                                   "0S is_paid: false", "0N ids", "0S ids_1: 1", "0S ids_2: 2"};
+        // A key only inside a closed map marks its item and the map's title; the map stays closed.
+        QTest::newRow("match inside a closed map") << "latte" << QStringList{}
+                                                   << QStringList{"0N terminalId", "0S terminalId: T-17",
+                                                                  "0N*! context", "0L* order  { 2 }",
+                                                                  "0S is_paid: false", "0N ids", "0S ids_1: 1",
+                                                                  "0S ids_2: 2"};
+        QTest::newRow("marks in names and values") << "ID" << QStringList{}
+                                                   << QStringList{"0N* terminal[Id]", "0S terminal[Id]: T-17",
+                                                                  "0N*! context", "0L order  { 2 }",
+                                                                  "0S is_pa[id]: false", "0N* [id]s",
+                                                                  "0S [id]s_1: 1", "0S [id]s_2: 2"};
+        QTest::newRow("nested lists opened") << "latte" << QStringList{"1/0", "1/0/1", "1/0/1/0"}
+                                             << QStringList{"0N terminalId", "0S terminalId: T-17",
+                                                            "0N*! context", "0L+* order  { 2 }",
+                                                            "1S number: 147", "1L+* items  [ 1 ]",
+                                                            "2L+* items_1  { 1 }", "3S name: [Latte]",
+                                                            "0S is_paid: false", "0N ids", "0S ids_1: 1",
+                                                            "0S ids_2: 2"};
+    }
+
+    void treeRowsFollowSearchAndOpenedLists()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, expected);
+        const QList<DebugDataRow> rows =
+            DebugDataRows::build(samplePayload(), search, QSet<QString>(opened.begin(), opened.end()));
+        QCOMPARE(describeRows(rows), expected);
+    }
+
+    // Each opened list draws its box: the first row inside opens it, the last closes every box
+    // that ends there.
+    void openedListsDrawTheirBoxes()
+    {
+        const QList<DebugDataRow> rows =
+            DebugDataRows::build(samplePayload(), QString(), {QStringLiteral("1/0"), QStringLiteral("1/0/1"),
+                                                              QStringLiteral("1/0/1/0")});
+        QStringList boxes;
+        for (const DebugDataRow &row : rows) {
+            boxes.append(QStringLiteral("%1%2").arg(row.opensBox ? "(" : "").arg(QString(row.closesBoxes, QLatin1Char(')'))));
+        }
+        QCOMPARE(boxes, (QStringList{"", "", "", "", "(", "", "(", "()))", "", "", "", ""}));
+        // Text is escaped.
+        DebugPayload markup;
+        markup.put(QStringLiteral("html"), Json("<b>&</b>"));
+        QCOMPARE(DebugDataRows::build(markup, QString(), {}).at(1).richText, QStringLiteral("html: &lt;b&gt;&amp;&lt;/b&gt;"));
     }
 
     void exportKeepsMatchingItemsAndLines_data()
