@@ -163,6 +163,16 @@ private slots:
         QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), world.terminalId());
         QCOMPARE(payload["config"]["settings_pin"].get<std::string>(), std::string("***"));
         QCOMPARE(payload["config"]["session_timeout_minutes"].get<int>(), 240);
+
+        // The debug overlay's tree and its export, searched or not, never show the PIN.
+        const std::optional<DebugPayload> shown = home.debugPayload();
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), QStringLiteral("ScreenHome"));
+        for (const QString &search : {QString(), QStringLiteral("pin"), QStringLiteral("9361")}) {
+            const QString exported = shown->toFilteredText(search);
+            QVERIFY2(!exported.contains(QStringLiteral("9361")), qPrintable(exported));
+        }
+        QVERIFY(shown->toFilteredText(QStringLiteral("pin")).contains(QStringLiteral("settings_pin: ***")));
     }
 };
 

@@ -71,3 +71,9 @@ inline AppContext contextFixture(const QString &name)
 {
     return AppContext::fromJson(JsonText::parse(readTestData(QStringLiteral("views/") + name)));
 }
+
+// Stores the context `json` as the link would.
+inline void storeContextJson(const char *json)
+{
+    di::get<ServiceAppContext>()->setContext(AppContext::fromJson(JsonText::parse(QByteArray(json))));
+}

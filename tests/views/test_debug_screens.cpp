@@ -1,0 +1,441 @@
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/service_auth.h"
+#include "app/viewmodels/debug_overlay_model.h"
+#include "app/viewmodels/screen_debug_data_state.h"
+#include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/widget_tools_figma_model.h"
+#include "backend_world.h"
+#include "fake_config_server.h"
+#include "fake_figma_api.h"
+#include "qml_scene.h"
+#include "support/figma/tools_figma.h"
+#include "support/rest/slow_request_simulation.h"
+#include "support/storage/tools_storage.h"
+#include "support/tools/tools_navigator.h"
+#include "view_world.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kScreenshots = QStringLiteral(GUEST_SCREEN_SCREENSHOT_DIR);
+const QByteArray kFigmaToken = "figd_debug-screens-token-0123456789abcdefgh";
+const QString kConfigSecret = QStringLiteral("Api-Key 12345678.fedcbafedcbafedcbafedcbafedcbafe");
+
+// The views' services, a settings store, recording presenters, the debug service (its logger
+// updates recorded) and the design overlay tool against its API fake.
+struct DebugWorld {
+    DebugWorld()
+    {
+        registerViewServices();
+        backend.emplace();
+        auto &registry = ServiceRegistry::instance();
+        registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
+            di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
+                loggerUpdates.append(writeToFile);
+                co_return;
+            }));
+        auto figma = std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>());
+        figma->init(QString::fromLatin1(kFigmaToken), figmaApi.baseUrl());
+        registry.registerSingleton<ToolsFigma>(figma);
+        di::get<ServiceQuorelDebug>()->setDebugEnabled(false);
+    }
+    ~DebugWorld() { ServiceQuorelBuildConfig::setDebugMode(false); }
+
+    std::unique_ptr<ScreenDebugState> page()
+    {
+        return std::make_unique<ScreenDebugState>([this] { ++closes; });
+    }
+
+    static QString delayFor(const QString &uri)
+    {
+        const auto delay = di::get<SlowRequestSimulation>()->delayFor(uri);
+        return delay ? QString::number(delay->count()) : QStringLiteral("none");
+    }
+
+    static QString storedString(const QString &key) { return di::get<ToolsStorage>()->getString(key); }
+
+    FakeFigmaApi figmaApi{kFigmaToken};
+    std::optional<BackendWorld> backend;
+    QList<bool> loggerUpdates;
+    int closes = 0;
+};
+
+QStringList selectedPills(const QVariantList &pills)
+{
+    QStringList selected;
+    for (const QVariant &pill : pills) {
+        if (pill.toMap().value(QStringLiteral("selected")).toBool()) {
+            selected.append(pill.toMap().value(QStringLiteral("label")).toString());
+        }
+    }
+    return selected;
+}
+
+NavigatorRoute *topRoute()
+{
+    return di::get<ToolsNavigator>()->top();
+}
+
+QString figmaLink(const QString &nodeId)
+{
+    return QStringLiteral("https://www.figma.com/design/Frame42/Guest-screen?node-id=%1").arg(nodeId);
+}
+
+} // namespace
+
+class TestDebugScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+        QmlScene::prepareEnvironment();
+    }
+
+    // The simulation follows the page's three controls at once: on only with a URL part and a
+    // delay above zero.
+    void slowRequestsFollowThePage_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("delay");
+
+        QTest::newRow("switch without a URL part") << QStringList{"on"} << "none";
+        QTest::newRow("delay of zero") << QStringList{"on", "url:terminals", "ms:0"} << "none";
+        QTest::newRow("delay not digits") << QStringList{"on", "url:terminals", "ms:1.5s"} << "none";
+        QTest::newRow("URL part and delay") << QStringList{"on", "url:terminals", "ms:1500"} << "1500";
+        QTest::newRow("other URL") << QStringList{"on", "url:payloads", "ms:1500"} << "none";
+        QTest::newRow("switched off again") << QStringList{"on", "url:terminals", "ms:1500", "off"} << "none";
+    }
+
+    void slowRequestsFollowThePage()
+    {
+        QFETCH(QStringList, steps);
+        TestEnvironment env;
+        DebugWorld world;
+        auto page = world.page();
+        for (const QString &step : steps) {
+            if (step == QStringLiteral("on") || step == QStringLiteral("off")) {
+                page->onSlowRequestsChanged(step == QStringLiteral("on"));
+            } else if (step.startsWith(QStringLiteral("url:"))) {
+                page->onSlowRequestsUrlEdited(step.mid(4));
+            } else {
+                page->onSlowRequestsMsEdited(step.mid(3));
+            }
+        }
+        QTEST(DebugWorld::delayFor(QStringLiteral("https://pos.example/api/terminals/7")), "delay");
+        // The page shows the stored values when it is opened again.
+        auto again = world.page();
+        QCOMPARE(again->slowRequests(), steps.contains(QStringLiteral("on")) && !steps.contains(QStringLiteral("off")));
+    }
+
+    void presetAndThemePillsOverrideTheDesign()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        auto page = world.page();
+        QSignalSpy rebuilt(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged);
+        QCOMPARE(selectedPills(page->presetButtons()), QStringList{"Default"});
+
+        page->onPresetTap(3);
+        QCOMPARE(page->currentPresetText(), QStringLiteral("Current preset: modern"));
+        QCOMPARE(selectedPills(page->presetButtons()), QStringList{"modern"});
+        // The selected pill again applies the same override and still rebuilds.
+        page->onPresetTap(3);
+        QCOMPARE(rebuilt.size(), 2);
+
+        page->onThemeTap(2);
+        QCOMPARE(page->currentThemeText(), QStringLiteral("Current theme: dark"));
+        QCOMPARE(selectedPills(page->themeButtons()), QStringList{"dark"});
+        page->onThemeTap(0);
+        page->onPresetTap(0);
+        QCOMPARE(selectedPills(page->presetButtons()), QStringList{"Default"});
+        QCOMPARE(selectedPills(page->themeButtons()), QStringList{"Default"});
+        QCOMPARE(page->currentPresetText(), QStringLiteral("Current preset: basic"));
+    }
+
+    void standardDesignSwitchHidesTheConfigSource()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        auto page = world.page();
+        QVERIFY(page->showConfigSource());
+        QSignalSpy rebuilt(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged);
+        page->onUseDefaultConfigChanged(true);
+        QVERIFY(!page->showConfigSource());
+        QCOMPARE(di::get<ToolsStorage>()->getBool(QStringLiteral("ServiceQuorelDebug.keyUseDefaultConfig")), true);
+        QCOMPARE(rebuilt.size(), 1);
+        page->onUseDefaultConfigChanged(false);
+        QVERIFY(page->showConfigSource());
+    }
+
+    // A configuration from the server takes over and is remembered; the built-in one comes back
+    // and the program is asked to close.
+    void configFromTheServerAndBack()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        FakeConfigServer server;
+        server.reply(200, R"({"general_config":{"config":{"preset":"modern"}}})");
+        const QString url = server.baseUrl() + QStringLiteral("/api/v01/config-app/5d0c/");
+        auto page = world.page();
+        page->setConfigUrl(url);
+        page->setConfigSecret(kConfigSecret);
+        QVERIFY(!page->showBuiltInConfig());
+
+        waitTask(page->loadBuildConfig());
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().authorization, kConfigSecret.toUtf8());
+        QVERIFY(ServiceQuorelBuildConfig::debugMode());
+        QCOMPARE(ServiceQuorelBuildConfig::debugUrl(), url);
+        QCOMPARE(DebugWorld::storedString(QStringLiteral("ServiceQuorelAdapter.keyDebugUrl")), url);
+        QCOMPARE(DebugWorld::storedString(QStringLiteral("ServiceQuorelAdapter.keyDebugSecret")), kConfigSecret);
+        QCOMPARE(di::get<ServiceQuorelDesign>()->presetName(), QStringLiteral("modern"));
+        QCOMPARE(world.backend->flushbar->messages.last().text, QStringLiteral("Конфиг обновлен"));
+        QCOMPARE(world.backend->progress->openCount(), 0);
+        QVERIFY(page->showBuiltInConfig());
+        QVERIFY(!env.log().all().contains(QStringLiteral("fedcbafedcba")));
+
+        // A page opened later shows the stored source.
+        auto later = world.page();
+        QCOMPARE(later->configUrl(), url);
+        QCOMPARE(later->configSecret(), kConfigSecret);
+
+        waitTask(later->useBuiltInConfig());
+        QVERIFY(!ServiceQuorelBuildConfig::debugMode());
+        QVERIFY(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceQuorelAdapter.keyDebugUrl")) == std::nullopt);
+        QVERIFY(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceQuorelAdapter.keyDebugSecret")) == std::nullopt);
+        QCOMPARE(later->configUrl(), QString());
+        QCOMPARE(later->configSecret(), QString());
+        QCOMPARE(world.closes, 1);
+    }
+
+    // A failed load keeps the configuration in force and the stored source.
+    void failedConfigLoadChangesNothing()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceQuorelAdapter.keyDebugUrl"), QStringLiteral("https://old/"));
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceQuorelAdapter.keyDebugSecret"), QStringLiteral("old-secret"));
+        FakeConfigServer server;
+        server.reply(404, R"({"detail":"Not found."})");
+        auto page = world.page();
+        page->setConfigUrl(server.baseUrl() + QStringLiteral("/api/v01/config-app/none/"));
+        page->setConfigSecret(kConfigSecret);
+
+        waitTask(page->loadBuildConfig());
+        QVERIFY(!ServiceQuorelBuildConfig::debugMode());
+        QCOMPARE(DebugWorld::storedString(QStringLiteral("ServiceQuorelAdapter.keyDebugUrl")), QStringLiteral("https://old/"));
+        QCOMPARE(DebugWorld::storedString(QStringLiteral("ServiceQuorelAdapter.keyDebugSecret")), QStringLiteral("old-secret"));
+        QCOMPARE(world.backend->flushbar->messages.last().text,
+                 QStringLiteral("Не удалось обновить build config. Ошибка в логах"));
+        QVERIFY(env.log().contains(QStringLiteral("Failed update build config")));
+        QCOMPARE(world.backend->progress->openCount(), 0);
+        QCOMPARE(world.closes, 0);
+        QVERIFY(!env.log().all().contains(QStringLiteral("fedcbafedcba")));
+    }
+
+    void otherSwitchesAndReset()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        auto page = world.page();
+        QVERIFY(!page->savedLogsInFile());
+        page->onSavedLogsInFileChanged();
+        QTRY_COMPARE(world.loggerUpdates, QList<bool>{true});
+        QVERIFY(page->savedLogsInFile());
+
+        QVERIFY(!page->debugIcon());
+        page->onDebugIconChanged(true);
+        QVERIFY(page->debugIcon());
+
+        world.backend->login();
+        QVERIFY(di::get<ServiceAuth>()->isContainsToken());
+        page->onResetTap();
+        QVERIFY(!di::get<ServiceAuth>()->isContainsToken());
+        QVERIFY(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceAuth.keyStorageAuthData")) == std::nullopt);
+    }
+
+    // A tap moves the image by 0.1; holding starts repeats of 0.2 every 15 ms after 500 ms; the
+    // offset stays within -2000 … 4000.
+    void figmaOffsetButtons_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("tap plus") << 0.0 << 1 << 100 << 0.1;
+        QTest::newRow("tap minus") << 0.0 << -1 << 0 << -0.1;
+        QTest::newRow("hold plus for a second") << 0.0 << 1 << 1000 << 6.6;
+        QTest::newRow("hold minus for a second") << 10.0 << -1 << 1000 << 3.4;
+        QTest::newRow("just under the delay") << 0.0 << 1 << 499 << 0.1;
+        QTest::newRow("held at the top") << 3999.0 << 1 << 2000 << 4000.0;
+        QTest::newRow("tapped at the bottom") << -2000.0 << -1 << 0 << -2000.0;
+    }
+
+    void figmaOffsetButtons()
+    {
+        QFETCH(double, start);
+        QFETCH(int, direction);
+        QFETCH(int, holdMs);
+        QFETCH(double, expected);
+        TestEnvironment env;
+        DebugWorld world;
+        WidgetToolsFigmaModel tools;
+        tools.setOffset(start);
+        tools.onPress(direction);
+        env.clock().advance(std::chrono::milliseconds(holdMs));
+        tools.onRelease();
+        env.clock().advance(1s);
+        QVERIFY2(qAbs(tools.offset() - expected) < 1e-6, qPrintable(QString::number(tools.offset())));
+        tools.setOffset(5000);
+        QCOMPARE(tools.offset(), 4000.0);
+        tools.setAlpha(1.5);
+        QCOMPARE(tools.alphaText(), QStringLiteral("1.00"));
+    }
+
+    // The bug icon shows once the debug switch is on; its tap opens the data behind the home
+    // screen, whose export goes to "debug.txt"; dragging it hides it.
+    void debugOverlayShowsTheHomeData()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        QmlScene scene(QSize(1024, 768));
+        storeContextJson(R"({"terminalId":"pos-1","orderOpened":true,"order":{"number":"147"}})");
+        scene.settle();
+        QVERIFY(scene.findVisible(QStringLiteral("debugOverlayIcon")).isEmpty());
+
+        di::get<ServiceQuorelDebug>()->setDebugEnabled(true);
+        scene.settle();
+        const QList<QQuickItem *> icons = scene.findVisible(QStringLiteral("debugOverlayIcon"));
+        QCOMPARE(icons.size(), 1);
+        QQuickItem *icon = icons.first();
+        QCOMPARE(icon->property("color").value<QColor>(), QColor::fromRgbF(0, 0, 0, 0.12f));
+        const QPoint center = icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint();
+        QCOMPARE(center, QPoint(1024 - 4 - 20, 768 - 4 - 20));
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, center);
+        scene.animate(400);
+        QVERIFY(topRoute());
+        auto *data = qobject_cast<ScreenDebugDataState *>(topRoute()->viewModel());
+        QVERIFY(data);
+        QCOMPARE(data->title(), QStringLiteral("ScreenHome"));
+        QVERIFY(!scene.findVisible(QStringLiteral("debugDataRow")).isEmpty());
+        data->onSearchTextChanged(QStringLiteral("147"));
+        scene.settle();
+        const QString saved = data->onShareTap();
+        QVERIFY(saved.endsWith(QStringLiteral("/debug.txt")));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Only the item with a match, and of its values only the matching lines.
+        const QString exported = QString::fromUtf8(file.readAll());
+        QVERIFY2(exported.startsWith(QStringLiteral("\ncontext:\norder  {")), qPrintable(exported));
+        QVERIFY(exported.contains(QStringLiteral("\nnumber: 147\n")));
+        QVERIFY(!exported.contains(QStringLiteral("terminalId")));
+        scene.writeScreenshot(kScreenshots, QStringLiteral("debug-data-search"));
+
+        di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+        QVERIFY(!topRoute());
+
+        // A drag hides the icon until the overlay is built anew.
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, center);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(scene.window(), center - QPoint(step * 10, 0));
+        }
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, center - QPoint(100, 0));
+        scene.settle();
+        QVERIFY(scene.findVisible(QStringLiteral("debugOverlayIcon")).isEmpty());
+        QVERIFY(!topRoute());
+    }
+
+    // The overlay's long press opens the debug page; the page draws every section.
+    void debugPageShowsItsSections()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        QmlScene scene(QSize(1024, 768));
+        scene.settle();
+        auto overlays = scene.find(QStringLiteral("homeDebugOverlay"))->findChildren<DebugOverlayModel *>();
+        QVERIFY(!overlays.isEmpty());
+        overlays.first()->onLongPress();
+        scene.animate(400);
+        QVERIFY(topRoute());
+        auto *page = qobject_cast<ScreenDebugState *>(topRoute()->viewModel());
+        QVERIFY(page);
+        QCOMPARE(scene.findVisible(QStringLiteral("debugCurrentPreset")).value(0)->property("text").toString(),
+                 QStringLiteral("Current preset: basic"));
+        for (const QString &name : {QStringLiteral("debugPreset_Default"), QStringLiteral("debugPreset_modern"),
+                                    QStringLiteral("debugTheme_dark"), QStringLiteral("debugConfigUrl"),
+                                    QStringLiteral("debugConfigSecret"), QStringLiteral("debugLoadConfig"),
+                                    QStringLiteral("figmaLink"), QStringLiteral("figmaSwitch"),
+                                    QStringLiteral("debugSlowRequests"), QStringLiteral("debugSlowRequestsMs"),
+                                    QStringLiteral("debugSavedLogsInFile"), QStringLiteral("debugReset")}) {
+            QVERIFY2(QmlScene::isShown(scene.find(name)), qPrintable(name));
+        }
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("debugBuiltInConfig"))));
+        QCOMPARE(scene.find(QStringLiteral("debugConfigSecret"))->property("echoMode").toInt(), 2);
+        scene.writeScreenshot(kScreenshots, QStringLiteral("debug-page"));
+
+        page->onUseDefaultConfigChanged(true);
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("debugConfigUrl"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("debugLoadConfig"))));
+        page->onUseDefaultConfigChanged(false);
+        di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+    }
+
+    // Switched on with a loaded frame, the page is drawn 390 wide under the half-transparent
+    // design image; switched off, the page is whole again.
+    void figmaOverlayLaysTheImageOverThePage()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        QmlScene scene(QSize(1024, 768));
+        storeContextJson(R"({"terminalId":"pos-1","orderOpened":true,"order":{"number":"147"}})");
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 1024.0);
+        QVERIFY(world.figmaApi.requests().isEmpty());
+
+        auto figma = di::get<ToolsFigma>();
+        figma->setFigmaEnabled(true);
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 390.0);
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("figmaImage"))));
+
+        // A link without a frame: the panel says why.
+        waitTask(figma->setFigmaUrl(QStringLiteral("https://www.figma.com/design/Frame42/Guest-screen")));
+        scene.settle();
+        QCOMPARE(scene.findVisible(QStringLiteral("figmaError")).value(0)->property("text").toString(),
+                 QStringLiteral("Error: not extracted"));
+
+        waitTask(figma->setFigmaUrl(figmaLink(QStringLiteral("3-14"))));
+        scene.settle();
+        QTRY_VERIFY(QmlScene::isShown(scene.find(QStringLiteral("figmaImage"))));
+        QQuickItem *image = scene.find(QStringLiteral("figmaImage"));
+        QTRY_COMPARE(image->property("status").toInt(), 1);
+        QCOMPARE(image->width(), 430.0);
+        QVERIFY(qAbs(image->opacity() - 0.7) < 1e-6);
+        QVERIFY(scene.findVisible(QStringLiteral("figmaError")).isEmpty());
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("figmaPanel"))));
+        scene.writeScreenshot(kScreenshots, QStringLiteral("figma-overlay"));
+
+        figma->setFigmaEnabled(false);
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 1024.0);
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("figmaImage"))));
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("figmaPanel"))));
+    }
+};
+
+QTEST_MAIN(TestDebugScreens)
+#include "test_debug_screens.moc"
