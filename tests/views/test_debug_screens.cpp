@@ -1,10 +1,13 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/models/auth_data/auth_data.h"
 #include "app/services/service_auth.h"
 #include "app/viewmodels/debug_overlay_model.h"
 #include "app/viewmodels/screen_debug_data_state.h"
 #include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/screen_logs_state.h"
+#include "app/viewmodels/widget_order_model.h"
 #include "app/viewmodels/widget_tools_figma_model.h"
 #include "backend_world.h"
 #include "fake_config_server.h"
@@ -392,6 +395,65 @@ private slots:
         page->onUseDefaultConfigChanged(false);
         di::get<ToolsNavigator>()->pop();
         scene.animate(400);
+        QVERIFY(!topRoute());
+
+        // The order view's debug button opens the same page.
+        auto orders = scene.find(QStringLiteral("widgetOrder"))->findChildren<WidgetOrderModel *>();
+        QVERIFY(!orders.isEmpty());
+        orders.first()->onTapDebug();
+        scene.animate(400);
+        QVERIFY(topRoute());
+        QCOMPARE(topRoute()->name(), QStringLiteral("debug"));
+        // A second tap while a page is open does nothing.
+        orders.first()->onTapDebug();
+        scene.animate(400);
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
+        di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+    }
+
+    // The log viewer's saved file and the data screen's export hold no secret that went through
+    // the debug tools: the configuration server's key, the Figma token, the login.
+    void exportsShowNoSecret()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        FakeConfigServer server;
+        server.reply(200, R"({"general_config":{"config":{"preset":"classic"}}})");
+        auto page = world.page();
+        page->setConfigUrl(server.baseUrl() + QStringLiteral("/api/v01/config-app/5d0c/"));
+        page->setConfigSecret(kConfigSecret);
+        waitTask(page->loadBuildConfig());
+        waitTask(di::get<ToolsFigma>()->setFigmaUrl(figmaLink(QStringLiteral("1-2"))));
+        waitTask(di::get<ToolsFigma>()->setFigmaUrl(figmaLink(QStringLiteral("gone-1"))));
+        world.backend->login();
+        const AuthData login = *di::get<ServiceAuth>()->authData();
+        QVERIFY(!login.accessToken.isEmpty());
+
+        ScreenLogsState logs({QStringLiteral("Request"), QString()}, env.log().lines(), std::nullopt);
+        QFile saved(logs.onShareTap());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString logText = QString::fromUtf8(saved.readAll());
+        QVERIFY(logText.contains(QStringLiteral("ToolsStorage")));
+
+        DebugPayload payload(QStringLiteral("Secrets"));
+        payload.put(QStringLiteral("login"), login.toJson());
+        payload.put(QStringLiteral("debug_config_secret"), Json(kConfigSecret.toStdString()));
+        ScreenDebugDataState data(payload);
+        QFile exported(data.onShareTap());
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QString exportText = QString::fromUtf8(exported.readAll());
+        QVERIFY(exportText.contains(QStringLiteral("access_token: ***")));
+
+        const QStringList secrets = {kConfigSecret.mid(8), QString::fromLatin1(kFigmaToken), login.accessToken,
+                                     login.refreshToken, BackendWorld::kPassword};
+        for (const QString &secret : secrets) {
+            if (secret.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!logText.contains(secret), qPrintable(secret));
+            QVERIFY2(!exportText.contains(secret), qPrintable(secret));
+        }
     }
 
     // Switched on with a loaded frame, the page is drawn 390 wide under the half-transparent

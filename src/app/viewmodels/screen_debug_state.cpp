@@ -66,7 +66,7 @@ QUrl ScreenDebugState::viewSource()
 QCoro::Task<> ScreenDebugState::show()
 {
     auto *state = new ScreenDebugState([] { AppShutdown::request(QStringLiteral("встроенный конфиг")); });
-    co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);
+    co_await di::get<ToolsNavigator>()->pushSliding(viewSource(), QString::fromLatin1(routeName), state);
 }
 
 ScreenDebugState::ScreenDebugState(std::function<void()> closeApplication, QObject *parent)

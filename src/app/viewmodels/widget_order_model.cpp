@@ -14,7 +14,7 @@
 #include "configs/config.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/order_view_styles.h"
-#include "app/viewmodels/screen_logs_state.h"
+#include "app/viewmodels/screen_debug_state.h"
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/view_design.h"
 #include "support/async/run_detached.h"
@@ -218,11 +218,9 @@ QCoro::Task<> WidgetOrderModel::openSettings()
 
 void WidgetOrderModel::onTapDebug()
 {
-    // Until the debug settings page is built, its first button's screen: the log viewer with
-    // the page's keywords.
+    // One page at a time: a tap while another route is open does nothing.
     if (di::isRegistered<ToolsNavigator>() && di::get<ToolsNavigator>()->depth() > 0) {
         return;
     }
-    runDetached(ScreenLogsState::show({QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()}),
-                QStringLiteral("WidgetOrderModel.onTapDebug"));
+    runDetached(ScreenDebugState::show(), QStringLiteral("WidgetOrderModel.onTapDebug"));
 }
