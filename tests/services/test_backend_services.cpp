@@ -280,6 +280,17 @@ private slots:
         const QString device = QStringLiteral("ServiceDevice.keyDeviceName");
         QTest::newRow("device name empty") << device << QString() << false;
         QTest::newRow("device name huge") << device << huge << true;
+        // The switches of the debug tools read a value that is not a Boolean as off.
+        for (const QString &key : {QStringLiteral("ServiceQuorelDebug.keyDebugEnabled"),
+                                   QStringLiteral("ServiceQuorelDebug.keyUseDefaultConfig"),
+                                   QStringLiteral("ServiceDebug.keyCachedLogsInFile"),
+                                   QStringLiteral("ServiceDebug.keySlowRequests"),
+                                   QStringLiteral("ToolsFigma.figmaEnabledKey")}) {
+            QTest::addRow("%s garbage", qPrintable(key)) << key << QStringLiteral("secretvalue") << true;
+            QTest::addRow("%s JSON", qPrintable(key)) << key << QStringLiteral("{\"on\":true}") << true;
+            QTest::addRow("%s empty", qPrintable(key)) << key << QString() << false;
+            QTest::addRow("%s huge", qPrintable(key)) << key << huge << true;
+        }
     }
 
     void corruptedStoredState()
@@ -305,6 +316,10 @@ private slots:
             terminals.init();
             QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
             QVERIFY(terminals.terminalId() != value);
+        } else if (key != QLatin1String("ServiceDevice.keyDeviceName")) {
+            // Read as its owners read it, again and again: off, and said once.
+            QVERIFY(!storage()->getBool(key));
+            QVERIFY(!storage()->getBool(key, false));
         } else {
             ServiceDevice device([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
             device.init();

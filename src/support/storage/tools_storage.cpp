@@ -2,6 +2,7 @@
 
 #include "support/app/app_paths.h"
 #include "support/logger/logger_extension.h"
+#include "support/storage/stored_value_log.h"
 
 #include <stdexcept>
 
@@ -123,11 +124,16 @@ QString ToolsStorage::getString(const QString &key)
 bool ToolsStorage::getBool(const QString &key, bool withLogs)
 {
     const QVariant stored = settings().value(key);
-    // A stored value that is not a Boolean reads as absent.
+    // A stored value that is not a Boolean reads as absent; the first such read says so.
     bool value = false;
     if (stored.isValid()) {
         const QString text = stored.toString();
         value = text == QLatin1String("true") || text == QLatin1String("1");
+        const bool boolean = value || text == QLatin1String("false") || text == QLatin1String("0");
+        if (!boolean && !text.isEmpty() && !m_droppedBooleans.contains(key)) {
+            m_droppedBooleans.insert(key);
+            logDroppedStoredValue(key, QStringLiteral("not a Boolean"));
+        }
     }
     if (withLogs) {
         TaggedLogger::info(kTag, QStringLiteral("getString[%1][%2]")

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 
@@ -48,4 +49,6 @@ private:
     std::unique_ptr<QSettings> m_settings;
     bool m_keychainAvailable = false;
     QHash<QString, QString> m_secretValues;
+    // Keys whose stored text was found not to be a Boolean (reported once).
+    QSet<QString> m_droppedBooleans;
 };
