@@ -29,5 +29,9 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(1);
         }
     });
-    return application.exec();
+    const int status = application.exec();
+    // The window and its QML engine go before the application object, so that what the views
+    // hold is freed in order rather than left to the end of the process.
+    App::releaseView();
+    return status;
 }

@@ -31,6 +31,8 @@
 #include "support/tools/tools_progress_indicator.h"
 #include "support/wrappers/wrapper_package_info.h"
 
+#include <utility>
+
 std::optional<PayloadData> App::startPayloadData;
 
 namespace {
@@ -213,4 +215,9 @@ QUrl App::buildProgressDialog()
 AppView *App::view()
 {
     return g_view;
+}
+
+void App::releaseView()
+{
+    delete std::exchange(g_view, nullptr);
 }

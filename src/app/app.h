@@ -30,6 +30,8 @@ public:
     // Builds and shows the root view.
     static AppView *instanceApp(const LaunchOptions &options);
     static AppView *view();
+    // Deletes the root view and its QML engine (once the event loop has ended).
+    static void releaseView();
 
     // The view shown behind and around a blocking request: a veil in the design's colour with
     // the busy indicator in its centre.

@@ -46,6 +46,7 @@ class TestAppStart : public QObject {
 
 private slots:
     void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+    void cleanupTestCase() { App::releaseView(); }
 
     void tryParsePayloadData_data()
     {

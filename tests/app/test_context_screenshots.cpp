@@ -63,6 +63,7 @@ class TestContextScreenshots : public QObject {
 
 private slots:
     void initTestCase() { qputenv("GUEST_SCREEN_KEYCHAIN", "off"); }
+    void cleanupTestCase() { App::releaseView(); }
 
     void contextsCloseTogetherShareOnePicture()
     {
