@@ -72,8 +72,8 @@ QmlScene::QmlScene(QSize size) : m_driver(std::make_unique<SteppedAnimationDrive
 QmlScene::~QmlScene()
 {
     m_engine.reset();
-    // The scene graph hands its textures (and the pictures they hold) to deferred deletion:
-    // deleted now, not left for an event loop that does not run again.
+    // What the scene handed to deferred deletion goes now, not left for an event loop that does
+    // not run again.
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
