@@ -12,17 +12,6 @@
 
 namespace {
 
-TaskData subscribeTask()
-{
-    TaskData task;
-    task.method = QStringLiteral("guest_screen_subscribe");
-    task.relativeExpiration = 60;
-    task.payload.terminalId = QStringLiteral("gs-terminal-1");
-    task.payload.deviceName = QString();
-    task.payload.componentKey = QStringLiteral("guest-screen-app");
-    return task;
-}
-
 ConnectData connectData()
 {
     ConnectData data;
@@ -100,7 +89,7 @@ private slots:
         BackendWorld world;
         world.login();
         const TaskResponse response =
-            QCoro::waitFor(di::get<TerminalsRestClient>()->sendTask("plugin", subscribeTask(), "pos-1", wait));
+            QCoro::waitFor(di::get<TerminalsRestClient>()->sendTask("plugin", FakeTerminalBackend::subscribeTask(), "pos-1", wait));
         QCOMPARE(response.status, 1);
 
         const RecordedRequest &request = world.terminals.requests().first();

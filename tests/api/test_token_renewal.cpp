@@ -13,19 +13,9 @@
 
 namespace {
 
-TaskData subscribeTask()
-{
-    TaskData task;
-    task.method = QStringLiteral("guest_screen_subscribe");
-    task.relativeExpiration = 60;
-    task.payload.terminalId = QStringLiteral("gs-terminal-1");
-    task.payload.componentKey = QStringLiteral("guest-screen-app");
-    return task;
-}
-
 QCoro::Task<TaskResponse> postTask()
 {
-    return di::get<TerminalsRestClient>()->sendTask("plugin", subscribeTask(), "pos-1", true);
+    return di::get<TerminalsRestClient>()->sendTask("plugin", FakeTerminalBackend::subscribeTask(), "pos-1", true);
 }
 
 // The payload request, seen as a task response (so both kinds can be awaited alike).
@@ -225,7 +215,7 @@ private slots:
         HttpRequestOptions options;
         options.method = "POST";
         options.path = QStringLiteral("/api/v1/terminals/pos-1/components/plugin/tasks");
-        options.body = HttpBody::json(subscribeTask().toJson());
+        options.body = HttpBody::json(FakeTerminalBackend::subscribeTask().toJson());
         if (!extra.isEmpty()) {
             options.extra.insert(extra, true);
         }

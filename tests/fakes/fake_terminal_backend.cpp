@@ -69,3 +69,13 @@ FakeReply FakeTerminalBackend::answer(const RecordedRequest &request)
     ++m_connectsAnswered;
     return FakeReply::json(200, connectResponseBody());
 }
+
+TaskData FakeTerminalBackend::subscribeTask()
+{
+    TaskData task;
+    task.method = QStringLiteral("guest_screen_subscribe");
+    task.relativeExpiration = 60;
+    task.payload.terminalId = QStringLiteral("gs-terminal-1");
+    task.payload.componentKey = QStringLiteral("guest-screen-app");
+    return task;
+}

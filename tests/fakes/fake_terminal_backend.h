@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/tasks/task_data.h"
 #include "fake_http_server.h"
 
 #include <QByteArray>
@@ -41,6 +42,8 @@ public:
     int connectsAnswered() const { return m_connectsAnswered; }
 
     static QByteArray connectBody();
+    // A subscription task of the guest screen "gs-terminal-1" (component "guest-screen-app").
+    static TaskData subscribeTask();
     QByteArray connectResponseBody() const;
     QByteArray taskBody(const RecordedRequest &request) const;
 

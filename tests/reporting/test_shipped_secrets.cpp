@@ -21,15 +21,6 @@ namespace {
 const QString kLokiUser = QStringLiteral("gs-shipper-7");
 const QString kLokiPassword = QStringLiteral("Kd93hQx2Lm7Vt4Z");
 
-class ForwardingOutput : public LogOutput {
-public:
-    explicit ForwardingOutput(LogRecorder &recorder) : m_recorder(recorder) {}
-    void output(const OutputEvent &event) override { m_recorder.output(event); }
-
-private:
-    LogRecorder &m_recorder;
-};
-
 // The request as text, without the one header that carries the receiving server's own
 // credential.
 QString shippedText(const RecordedRequest &request, const QByteArray &ownCredentialHeader)

@@ -22,16 +22,6 @@ const QString kGuestId = QStringLiteral("3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f");
 const QString kUser = QStringLiteral("gs-shipper-1");
 const QString kPassword = QStringLiteral("Xq7Lm2Pz9Rt4Wv8");
 
-// Hands every line to the test's recorder.
-class ForwardingOutput : public LogOutput {
-public:
-    explicit ForwardingOutput(LogRecorder &recorder) : m_recorder(recorder) {}
-    void output(const OutputEvent &event) override { m_recorder.output(event); }
-
-private:
-    LogRecorder &m_recorder;
-};
-
 // A log server on loopback, the product settings pointing at it, and the logger with the log
 // sender's output installed as start-up installs it.
 struct LokiWorld {

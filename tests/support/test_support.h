@@ -28,6 +28,16 @@ private:
     QStringList m_lines;
 };
 
+// Hands every line to a recorder that the test owns (an output the logger keeps a pointer to).
+class ForwardingOutput : public LogOutput {
+public:
+    explicit ForwardingOutput(LogRecorder &recorder) : m_recorder(recorder) {}
+    void output(const OutputEvent &event) override { m_recorder.output(event); }
+
+private:
+    LogRecorder &m_recorder;
+};
+
 // A clean world for one test: an empty registry with a Logger that records, a virtual clock,
 // and a data directory of its own. Restores the system clock and empties the registry at the end.
 class TestEnvironment {

@@ -1,6 +1,7 @@
 // Waiting with a limit on the program's clock, tasks as futures, and completions that count once.
 
 #include "recording_error_reporter.h"
+#include "support/async/attempt.h"
 #include "support/async/once_completer.h"
 #include "support/async/run_detached.h"
 #include "support/async/timeout_error.h"
@@ -23,6 +24,33 @@ QCoro::Task<> finishAfter(Clock::Duration wait, bool fail)
     if (fail) {
         throw std::invalid_argument("the operation failed");
     }
+}
+
+QCoro::Task<int> valueAfter(Clock::Duration wait, bool fail)
+{
+    co_await finishAfter(wait, fail);
+    co_return 42;
+}
+
+QCoro::Task<Outcome<int>> outcomeAfter(Clock::Duration wait, bool fail, bool throws)
+{
+    co_await finishAfter(wait, throws);
+    if (fail) {
+        co_return Outcome<int>::failure(AnyError::fromText(QStringLiteral("refused")));
+    }
+    co_return Outcome<int>::success(7);
+}
+
+// "value 42", "failed: <type> <text>" for an outcome, "done" or the failure for a plain task.
+QString describe(const Outcome<int> &outcome)
+{
+    return outcome.isSuccess() ? QStringLiteral("value %1").arg(outcome.value())
+                               : QStringLiteral("failed: %1 %2").arg(outcome.error().typeName(), outcome.error().toString());
+}
+
+QString describe(const std::optional<AnyError> &failure)
+{
+    return failure ? QStringLiteral("failed: %1 %2").arg(failure->typeName(), failure->toString()) : QStringLiteral("done");
 }
 
 } // namespace
@@ -130,6 +158,57 @@ private slots:
         } catch (const std::runtime_error &error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("first"));
         }
+    }
+
+    // How a task ended, as a value: its result, or the error it threw with its type kept (so it
+    // can be rethrown); a task that ends in an Outcome gives that outcome, a throw its failure.
+    void attemptTurnsAnEndIntoAValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("value") << "value" << false << false << "value 42";
+        QTest::newRow("value task throws") << "value" << true << false << "failed: std::invalid_argument the operation failed";
+        QTest::newRow("outcome success") << "outcome" << false << false << "value 7";
+        QTest::newRow("outcome failure") << "outcome" << true << false << "failed: String refused";
+        QTest::newRow("outcome task throws") << "outcome" << false << true << "failed: std::invalid_argument the operation failed";
+        QTest::newRow("void") << "void" << false << false << "done";
+        QTest::newRow("void throws") << "void" << true << false << "failed: std::invalid_argument the operation failed";
+        QTest::newRow("future") << "future" << false << false << "done";
+        QTest::newRow("future fails") << "future" << true << false << "failed: std::invalid_argument the operation failed";
+    }
+
+    void attemptTurnsAnEndIntoAValue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, fail);
+        QFETCH(bool, throws);
+        TestEnvironment env;
+        QString described;
+        if (kind == QLatin1String("value")) {
+            auto running = attempt(valueAfter(1s, fail));
+            env.clock().advance(1s);
+            described = describe(waitTask(std::move(running)));
+        } else if (kind == QLatin1String("outcome")) {
+            auto running = attempt(outcomeAfter(1s, fail, throws));
+            env.clock().advance(1s);
+            described = describe(waitTask(std::move(running)));
+        } else if (kind == QLatin1String("void")) {
+            auto running = attempt(finishAfter(1s, fail));
+            env.clock().advance(1s);
+            const std::optional<AnyError> failure = waitTask(std::move(running));
+            if (failure) {
+                QVERIFY_THROWS_EXCEPTION(std::invalid_argument, std::rethrow_exception(failure->exception()));
+            }
+            described = describe(failure);
+        } else {
+            auto running = attempt(toFuture(finishAfter(1s, fail)));
+            env.clock().advance(1s);
+            described = describe(waitTask(std::move(running)));
+        }
+        QTEST(described, "expected");
     }
 
     void anAbandonedCompletionFailsItsWaiters()

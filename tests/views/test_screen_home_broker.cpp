@@ -11,20 +11,9 @@
 #include "support/di/service_registry.h"
 #include "test_broker.h"
 #include "test_support.h"
+#include "view_world.h"
 
 #include <QtTest>
-
-namespace {
-
-void registerPageServices()
-{
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-}
-
-} // namespace
 
 class TestScreenHomeBroker : public QObject {
     Q_OBJECT

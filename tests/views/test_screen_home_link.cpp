@@ -13,21 +13,13 @@
 #include "link_world.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
+#include "view_world.h"
 
 #include <QtTest>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// What the home screen reads besides the link: design and display scale.
-void registerPageServices()
-{
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-}
 
 // Runs checkConfig to its end (or to the alert it leaves open).
 void runCheck(ScreenHomeModel &home)

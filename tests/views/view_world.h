@@ -22,6 +22,15 @@
 // The services the views read, registered as start-up does: design and build configuration,
 // display scale, event bus, context holder, navigator, progress overlay, message bar, and the
 // alert presenter that shows alert dialogs. Call inside a TestEnvironment.
+// What a page reads besides the link: design, build configuration and display scale.
+inline void registerPageServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+}
+
 inline void registerViewServices()
 {
     auto &registry = ServiceRegistry::instance();

@@ -2,6 +2,7 @@
 
 #include "app/services/service_app_context.h"
 #include "configs/config.h"
+#include "support/async/attempt.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/async/run_detached.h"
@@ -70,15 +71,10 @@ QCoro::Task<> ServiceLogSender::sendRemaining(Clock::Duration limit)
     if (!m_started || m_pendingLogs.empty()) {
         co_return;
     }
-    std::exception_ptr failure;
-    auto limited = withTimeout(toFuture(sendLogs()), limit, QStringLiteral("Отправка логов при выходе: таймаут"));
-    try {
-        co_await limited;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<AnyError> failure =
+        co_await attempt(withTimeout(toFuture(sendLogs()), limit, QStringLiteral("Отправка логов при выходе: таймаут")));
     if (failure) {
-        logE(QStringLiteral("Отправка логов при выходе не завершена"), AnyError::fromException(failure).toString());
+        logE(QStringLiteral("Отправка логов при выходе не завершена"), failure->toString());
     }
 }
 

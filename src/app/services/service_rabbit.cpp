@@ -8,6 +8,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
+#include "support/async/attempt.h"
 #include "support/async/once_completer.h"
 #include "support/async/with_timeout.h"
 #include "support/di/service_registry.h"
@@ -102,18 +103,12 @@ QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
     m_start = start;
     // Runs on by itself; the start ends with `start`, which a stop may end first.
     startListenImpl(std::move(config), start);
-    std::exception_ptr failure;
-    const QFuture<void> outcome = start->future();
-    try {
-        co_await outcome;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<AnyError> failure = co_await attempt(start->future());
     if (m_start == start) {
         m_start.reset();
     }
     if (failure) {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(failure->exception());
     }
 }
 
@@ -157,26 +152,18 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_
         start->fail(copyOf(error));
     };
 
-    std::exception_ptr failure;
-    auto connecting = amqp->connect();
-    try {
-        co_await connecting;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        start->fail(failure);
+    if (const std::optional<AnyError> failure = co_await attempt(amqp->connect())) {
+        start->fail(failure->exception());
         co_return;
     }
     if (start->isCompleted()) {
         co_return;
     }
     // The limit counts from here, after the connect call returned.
-    auto limited = withTimeout(start->future(), kStartTimeout, QStringLiteral("Rabbit startListen: таймаут подключения к AMQP"));
-    try {
-        co_await limited;
-    } catch (...) {
-        start->fail(std::current_exception());
+    const std::optional<AnyError> timedOut = co_await attempt(
+        withTimeout(start->future(), kStartTimeout, QStringLiteral("Rabbit startListen: таймаут подключения к AMQP")));
+    if (timedOut) {
+        start->fail(timedOut->exception());
     }
 }
 
@@ -191,16 +178,9 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter>
         start->fail(std::make_exception_ptr(std::runtime_error("Отключено от AMQP сервера.")));
         co_return;
     }
-    std::exception_ptr failure;
-    auto setUp = onConnected(session);
-    try {
-        co_await setUp;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        logE(QStringLiteral("Rabbit onConnected callback: ошибка"), AnyError::fromException(failure).toString());
-        start->fail(failure);
+    if (const std::optional<AnyError> failure = co_await attempt(onConnected(session))) {
+        logE(QStringLiteral("Rabbit onConnected callback: ошибка"), failure->toString());
+        start->fail(failure->exception());
         co_return;
     }
     start->complete();
@@ -223,21 +203,15 @@ QCoro::Task<> ServiceRabbit::onConnected(int session)
         logI(QStringLiteral("onChannel ") + identityOf(channel.get()));
     }
 
-    std::exception_ptr failure;
     std::shared_ptr<AmqpConsumer> consumer;
-    auto declaring = channel->declareQueuePassive(queue);
-    try {
-        co_await declaring;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    std::optional<AnyError> failure = co_await attempt(channel->declareQueuePassive(queue));
     if (!failure) {
         logI(QStringLiteral("onQueue Channel %1 name %2").arg(identityOf(channel.get()), queue));
-        auto consuming = channel->consume(queue, queue);
-        try {
-            consumer = co_await consuming;
-        } catch (...) {
-            failure = std::current_exception();
+        Outcome<std::shared_ptr<AmqpConsumer>> consuming = co_await attempt(channel->consume(queue, queue));
+        if (consuming.isSuccess()) {
+            consumer = consuming.value();
+        } else {
+            failure = consuming.error();
         }
     }
     if (amqp->session() != session) {
@@ -246,10 +220,10 @@ QCoro::Task<> ServiceRabbit::onConnected(int session)
         throw std::runtime_error("Отключено от AMQP сервера.");
     }
     if (failure) {
-        logE(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(queue), AnyError::fromException(failure).toString());
+        logE(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(queue), failure->toString());
         m_isConnected = false;
         requestFullReconnect(reasonQueueSetupError);
-        std::rethrow_exception(failure);
+        std::rethrow_exception(failure->exception());
     }
     const int generation = ++m_listenGeneration;
     logI(QStringLiteral("onConsumer Channel %1 queue %2").arg(identityOf(channel.get()), queue));
@@ -324,15 +298,8 @@ QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
     m_consumer.reset();
     if (m_isClientCreated) {
         auto amqp = di::get<AmqpService>();
-        std::exception_ptr failure;
-        auto closing = amqp->close();
-        try {
-            co_await closing;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), AnyError::fromException(failure).toString());
+        if (const std::optional<AnyError> failure = co_await attempt(amqp->close())) {
+            logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), failure->toString());
         }
         m_isClientCreated = false;
     }

@@ -4,6 +4,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
+#include "support/async/attempt.h"
 #include "support/async/with_timeout.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -130,21 +131,14 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
     auto rabbit = di::get<ServiceRabbit>();
     rabbit->setFullReconnectInProgress(true);
 
-    std::exception_ptr failure;
-    auto steps = runSteps(source);
-    try {
-        co_await steps;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<AnyError> failure = co_await attempt(runSteps(source));
     try {
         if (!failure) {
             m_attempt = 0;
             logI(prefix(source) + QStringLiteral("полный реконнект успешен"));
         } else {
-            const AnyError error = AnyError::fromException(failure);
-            logE(prefix(source) + QStringLiteral("ошибка полного реконнекта"), error.toString());
-            di::get<ServiceConnectionHealth>()->markReconnectFailed(error.toString(), source);
+            logE(prefix(source) + QStringLiteral("ошибка полного реконнекта"), failure->toString());
+            di::get<ServiceConnectionHealth>()->markReconnectFailed(failure->toString(), source);
             scheduleRetry(source);
         }
     } catch (const std::exception &error) {
@@ -174,17 +168,12 @@ QCoro::Task<> ServiceReconnectManager::runSteps(QString source)
 QCoro::Task<> ServiceReconnectManager::runStep(std::function<QCoro::Task<>()> action, QString source, QString stepName)
 {
     logI(prefix(source) + QStringLiteral("шаг[%1] старт").arg(stepName));
-    std::exception_ptr failure;
     // The action is not cancelled by the limit: it may still finish in the background.
-    auto limited = withTimeout(toFuture(action()), kStepTimeout, prefix(source) + QStringLiteral("таймаут шага[%1]").arg(stepName));
-    try {
-        co_await limited;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<AnyError> failure = co_await attempt(
+        withTimeout(toFuture(action()), kStepTimeout, prefix(source) + QStringLiteral("таймаут шага[%1]").arg(stepName)));
     if (failure) {
-        logE(prefix(source) + QStringLiteral("ошибка шага[%1]").arg(stepName), AnyError::fromException(failure).toString());
-        std::rethrow_exception(failure);
+        logE(prefix(source) + QStringLiteral("ошибка шага[%1]").arg(stepName), failure->toString());
+        std::rethrow_exception(failure->exception());
     }
     logI(prefix(source) + QStringLiteral("шаг[%1] успешен").arg(stepName));
 }

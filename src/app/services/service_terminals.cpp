@@ -15,6 +15,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "configs/config.h"
+#include "support/async/attempt.h"
 #include "support/di/service_registry.h"
 #include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
@@ -96,26 +97,21 @@ QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
 
     QString version;
     QString buildNumber;
-    std::exception_ptr versionFailure;
+    std::optional<AnyError> versionFailure;
     auto packageInfo = di::get<WrapperPackageInfo>();
     if (!packageInfo->isInitialized()) {
-        auto reading = packageInfo->init();
-        try {
-            co_await reading;
-        } catch (...) {
-            versionFailure = std::current_exception();
-        }
+        versionFailure = co_await attempt(packageInfo->init());
     }
     if (!versionFailure) {
         try {
             version = packageInfo->getVersion().trimmed();
             buildNumber = packageInfo->getBuildNumber().trimmed();
         } catch (...) {
-            versionFailure = std::current_exception();
+            versionFailure = AnyError::fromException(std::current_exception());
         }
     }
     if (versionFailure) {
-        logE(QStringLiteral("Connect: не удалось прочитать версию приложения"), AnyError::fromException(versionFailure).toString());
+        logE(QStringLiteral("Connect: не удалось прочитать версию приложения"), versionFailure->toString());
         version.clear();
     }
     const QString versionLabel = version.isEmpty() ? QString() : WrapperPackageInfo::versionLabel(version, buildNumber);
@@ -173,17 +169,10 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     }
 
     setData(outcome.value());
-    std::exception_ptr listenFailure;
     auto rabbit = di::get<ServiceRabbit>();
-    auto listening = rabbit->startListen(outcome.value().rabbitMqConfig);
-    try {
-        co_await listening;
-    } catch (...) {
-        listenFailure = std::current_exception();
-    }
-    if (listenFailure) {
+    if (std::optional<AnyError> listenFailure = co_await attempt(rabbit->startListen(outcome.value().rabbitMqConfig))) {
         // The response stays stored: the next subscription check renews from it.
-        co_return Outcome<ConnectResponse>::failure(AnyError::fromException(listenFailure));
+        co_return Outcome<ConnectResponse>::failure(std::move(*listenFailure));
     }
     co_return outcome;
 }
@@ -381,17 +370,9 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
         break;
     }
 
-    std::optional<AnyError> failure;
-    Outcome<std::optional<TaskResponse>> outcome;
-    auto subscribing = sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = false, .source = sourceTimer});
-    try {
-        outcome = co_await subscribing;
-    } catch (...) {
-        failure = AnyError::fromException(std::current_exception());
-    }
-    if (!failure && !outcome.isSuccess()) {
-        failure = outcome.error();
-    }
+    const Outcome<std::optional<TaskResponse>> outcome = co_await attempt(
+        sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = false, .source = sourceTimer}));
+    const std::optional<AnyError> failure = outcome.isSuccess() ? std::nullopt : std::optional<AnyError>(outcome.error());
     if (m_isDisposed) {
         co_return;
     }
@@ -441,11 +422,11 @@ QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
     if (di::isRegistered<AlertPresenter>()) {
         auto presenter = di::get<AlertPresenter>();
         m_isErrorPopupShown = true;
-        auto showing = presenter->showAlertAndWait(alert);
-        try {
-            closing = co_await showing;
-        } catch (...) {
-            showFailure = AnyError::fromException(std::current_exception());
+        const Outcome<AlertClosing> shown = co_await attempt(presenter->showAlertAndWait(alert));
+        if (shown.isSuccess()) {
+            closing = shown.value();
+        } else {
+            showFailure = shown.error();
         }
         m_isErrorPopupShown = false;
     }

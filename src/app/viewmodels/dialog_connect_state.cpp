@@ -11,6 +11,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_status.h"
+#include "support/async/attempt.h"
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
@@ -211,38 +212,27 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
         },
         404);
     std::optional<RootPayload> payload;
-    std::exception_ptr unexpected;
-    try {
-        auto sending = request->send();
-        const ResponseDetails<RootPayload> details = co_await sending;
-        if (!details.isError && details.data) {
-            payload = *details.data;
-        }
-    } catch (...) {
-        unexpected = std::current_exception();
-    }
-    if (unexpected) {
+    const Outcome<ResponseDetails<RootPayload>> sent = co_await attempt(request->send());
+    if (!sent.isSuccess()) {
         releaseAfterWait();
-        std::rethrow_exception(unexpected);
+        std::rethrow_exception(sent.error().exception());
+    }
+    if (!sent.value().isError && sent.value().data) {
+        payload = *sent.value().data;
     }
     if (!self || !self->m_isShown || !payload) {
         releaseAfterWait();
         co_return;
     }
 
-    auto confirming = self->onResponsePayload(std::move(*payload));
-    try {
-        co_await confirming;
-    } catch (...) {
-        unexpected = std::current_exception();
-    }
+    const std::optional<AnyError> unexpected = co_await attempt(self->onResponsePayload(std::move(*payload)));
     if (self && self->m_isCompleted) {
         // The dialog is gone; the connect goes on outside it.
         co_return;
     }
     releaseAfterWait();
     if (unexpected) {
-        std::rethrow_exception(unexpected);
+        std::rethrow_exception(unexpected->exception());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/service_auth.h"
 #include "app/viewmodels/screen_logs_state.h"
+#include "support/async/attempt.h"
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
@@ -204,16 +205,10 @@ QCoro::Task<> ScreenDebugState::loadBuildConfig()
     auto progress = di::get<ProgressPresenter>();
     const QString progressKey = progress->show(false, {});
     auto service = di::get<ServiceQuorelBuildConfig>();
-    std::optional<BuildConfig> config;
-    std::optional<AnyError> failure;
-    try {
-        config = co_await service->fetchFromBackEnd(secret, url);
-    } catch (...) {
-        failure = AnyError::fromException(std::current_exception());
-    }
+    Outcome<BuildConfig> config = co_await attempt(service->fetchFromBackEnd(secret, url));
     progress->hide(progressKey);
-    if (failure) {
-        logE(QStringLiteral("Failed update build config"), failure->toString());
+    if (!config.isSuccess()) {
+        logE(QStringLiteral("Failed update build config"), config.error().toString());
         di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось обновить build config. Ошибка в логах"));
         co_return;
     }
@@ -223,7 +218,7 @@ QCoro::Task<> ScreenDebugState::loadBuildConfig()
     auto storage = di::get<ToolsStorage>();
     storage->putString(kKeyDebugUrl, url);
     storage->putString(kKeyDebugSecret, secret);
-    service->setBuildConfig(std::move(*config));
+    service->setBuildConfig(std::move(config.value()));
     postDesignUpdate();
     if (self) {
         emit self->changed();

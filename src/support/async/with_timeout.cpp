@@ -1,5 +1,6 @@
 #include "support/async/with_timeout.h"
 
+#include "support/async/attempt.h"
 #include "support/async/once_completer.h"
 #include "support/async/timeout_error.h"
 #include "support/time/timer.h"
@@ -13,14 +14,8 @@ namespace {
 
 QCoro::Task<> completeWhenDone(QCoro::Task<> task, std::shared_ptr<OnceCompleter> completer)
 {
-    std::exception_ptr failure;
-    try {
-        co_await task;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        completer->fail(failure);
+    if (const std::optional<AnyError> failure = co_await attempt(std::move(task))) {
+        completer->fail(failure->exception());
     } else {
         completer->complete();
     }

@@ -1,5 +1,6 @@
 #include "support/di/service_registry.h"
 
+#include "support/async/attempt.h"
 #include "support/logger/logger_extension.h"
 
 #include <algorithm>
@@ -39,21 +40,9 @@ QCoro::Task<> ServiceRegistry::disposeAll()
         }
         const Disposer disposer = it->second.disposer;
         const std::any instance = it->second.instance;
-        std::exception_ptr failure;
-        auto disposing = disposer(instance);
-        try {
-            co_await disposing;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception &error) {
-                logE(QStringLiteral("ServiceRegistry: ошибка освобождения сервиса [%1]").arg(QString::fromLatin1(type.name())), error);
-            } catch (...) {
-                logE(QStringLiteral("ServiceRegistry: ошибка освобождения сервиса [%1]").arg(QString::fromLatin1(type.name())));
-            }
+        if (const std::optional<AnyError> failure = co_await attempt(disposer(instance))) {
+            logE(QStringLiteral("ServiceRegistry: ошибка освобождения сервиса [%1]").arg(QString::fromLatin1(type.name())),
+                 failure->toString());
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/async/attempt.h"
 #include "support/rest/error_executor.h"
 #include "support/rest/http_error.h"
 #include "support/rest/request_exception_mapper_base.h"
@@ -200,18 +201,11 @@ private:
 
     QCoro::Task<ResponseDetails<T>> execute()
     {
-        std::optional<ResponseDetails<T>> details;
-        std::exception_ptr failure;
-        try {
-            T value = co_await m_call();
-            details = ResponseDetails<T>::success(std::move(value));
-        } catch (...) {
-            failure = std::current_exception();
+        Outcome<T> called = co_await attempt(m_call());
+        if (called.isSuccess()) {
+            co_return ResponseDetails<T>::success(std::move(called.value()));
         }
-        if (failure) {
-            details = classify(failure);
-        }
-        co_return std::move(*details);
+        co_return classify(called.error().exception());
     }
 
     ResponseDetails<T> classify(std::exception_ptr failure)
