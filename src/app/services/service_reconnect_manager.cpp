@@ -131,7 +131,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
     auto rabbit = di::get<ServiceRabbit>();
     rabbit->setFullReconnectInProgress(true);
 
-    const std::optional<AnyError> failure = co_await attempt(runSteps(source));
+    const std::optional<AnyError> failure = co_await ::attempt(runSteps(source));
     try {
         if (!failure) {
             m_attempt = 0;
@@ -169,7 +169,7 @@ QCoro::Task<> ServiceReconnectManager::runStep(std::function<QCoro::Task<>()> ac
 {
     logI(prefix(source) + QStringLiteral("шаг[%1] старт").arg(stepName));
     // The action is not cancelled by the limit: it may still finish in the background.
-    const std::optional<AnyError> failure = co_await attempt(
+    const std::optional<AnyError> failure = co_await ::attempt(
         withTimeout(toFuture(action()), kStepTimeout, prefix(source) + QStringLiteral("таймаут шага[%1]").arg(stepName)));
     if (failure) {
         logE(prefix(source) + QStringLiteral("ошибка шага[%1]").arg(stepName), failure->toString());
