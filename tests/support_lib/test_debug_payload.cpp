@@ -40,12 +40,13 @@ DebugPayload samplePayload()
 
 // The rows in short: "<depth><kind> <text>" with "+" for an opened list, "*" for a row drawn on
 // the red match background, "!" for a name drawn in red (a match further in), and the marked
-// parts in [brackets].
+// parts in [brackets]; kept spaces read as spaces.
 QStringList describeRows(const QList<DebugDataRow> &rows)
 {
     QStringList lines;
     for (const DebugDataRow &row : rows) {
         QString text = row.richText;
+        text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
         text.replace(QRegularExpression(QStringLiteral("<span style=\"background-color:#f44336\">([^<]*)</span>")),
                      QStringLiteral("[\\1]"));
         const QString kind = row.kind == DebugDataRow::Kind::Name ? QStringLiteral("N")
@@ -192,6 +193,8 @@ private slots:
             boxes.append(QStringLiteral("%1%2").arg(row.opensBox ? "(" : "").arg(QString(row.closesBoxes, QLatin1Char(')'))));
         }
         QCOMPARE(boxes, (QStringList{"", "", "", "", "(", "", "(", "()))", "", "", "", ""}));
+        // The title's two spaces survive rich text.
+        QCOMPARE(rows.at(3).richText, QStringLiteral("order&nbsp; { 2 }"));
         // Text is escaped.
         DebugPayload markup;
         markup.put(QStringLiteral("html"), Json("<b>&</b>"));

@@ -66,8 +66,11 @@ struct RowBuilder {
 
 QString DebugDataRows::marked(const QString &text, const QString &search)
 {
-    return SearchMarks::marked(text, search, QStringLiteral("<span style=\"background-color:%1\">").arg(kRed.name()),
-                               QStringLiteral("</span>"));
+    QString rich = SearchMarks::marked(text, search,
+                                       QStringLiteral("<span style=\"background-color:%1\">").arg(kRed.name()),
+                                       QStringLiteral("</span>"));
+    // Rich text folds runs of spaces into one; titles such as "order  { 12 }" keep both.
+    return rich.replace(QStringLiteral("  "), QStringLiteral("&nbsp; "));
 }
 
 QList<DebugDataRow> DebugDataRows::build(const DebugPayload &payload, const QString &search,

@@ -17,7 +17,8 @@ struct DebugDataRow {
     QString path;
     // The boxes of opened lists around the row.
     int depth = 0;
-    // Rich text: the text escaped, occurrences of the search on a red background.
+    // Rich text: the text escaped, occurrences of the search on a red background, double spaces
+    // kept.
     QString richText;
     QColor textColor;
     // Behind the whole text (a name or title that marks a match further in), or transparent.
@@ -43,7 +44,8 @@ namespace DebugDataRows {
 
 QList<DebugDataRow> build(const DebugPayload &payload, const QString &search, const QSet<QString> &opened);
 
-// `text` escaped for rich text, with every occurrence of `search` (ignoring case) marked.
+// `text` escaped for rich text, with every occurrence of `search` (ignoring case) marked and its
+// double spaces kept.
 QString marked(const QString &text, const QString &search);
 
 } // namespace DebugDataRows
