@@ -1,11 +1,13 @@
 // Costs of the diagnostics paths: queueing one log event for shipping, building and encoding
-// the push body of a full queue (1001 lines), taking a stack trace at a catch site (the first
-// one loads the debug information) and building one Sentry envelope. Prints medians.
+// the push body of a full queue (1001 lines), taking a stack trace at a catch site (addresses
+// only, on the calling thread), naming its frames on the symbolizer's worker (the first call
+// loads the debug information) and building one Sentry envelope. Prints medians.
 // Usage: bench_log_shipping [samples]
 
 #include "app/services/service_log_sender.h"
 #include "support/reporting/sentry_event_builder.h"
 #include "support/reporting/stack_trace.h"
+#include "support/reporting/symbolizer.h"
 
 #include <QCoreApplication>
 
@@ -81,10 +83,22 @@ int main(int argc, char **argv)
     for (int s = 0; s < samples; ++s) {
         tracing.push_back(microseconds([] { StackTrace::current(); }));
     }
-    std::printf("catch-site stack trace: first %.0f us, then %.0f us\n", firstTrace, median(tracing));
+    std::printf("catch-site stack trace (addresses, on the UI thread): first %.0f us, then %.0f us\n", firstTrace,
+                median(tracing));
+
+    // Naming the frames, as the symbolizer's worker does: the first call loads the debug
+    // information of that thread.
+    const QList<StackFrame> addresses = StackTrace::current();
+    const double firstNaming = microseconds([&] { Symbolizer::symbolize(addresses).waitForFinished(); });
+    std::vector<double> naming;
+    for (int s = 0; s < samples; ++s) {
+        naming.push_back(microseconds([&] { Symbolizer::symbolize(addresses).waitForFinished(); }));
+    }
+    std::printf("naming %lld frames (worker thread): first %.0f us, then %.0f us\n",
+                static_cast<long long>(addresses.size()), firstNaming, median(naming));
 
     const ReportedException exception{QStringLiteral("JsonDecodeError"), QStringLiteral("order.orderItems[2]: expected string"),
-                                      StackTrace::current()};
+                                      StackTrace::symbolize(StackTrace::current())};
     SentryOptions options;
     options.release = QStringLiteral("guest-screen@1.0.0");
     std::vector<double> enveloping;

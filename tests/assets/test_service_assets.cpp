@@ -2,6 +2,7 @@
 #include "app/services/service_assets.h"
 #include "design_fixture.h"
 #include "recording_error_reporter.h"
+#include "support/reporting/stack_trace.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
@@ -84,7 +85,9 @@ private slots:
         QCOMPARE(reporter->exceptions.size(), failureLogged ? 1 : 0);
         if (failureLogged) {
             QVERIFY(!reporter->exceptions.first().stackTrace.isEmpty());
-            QVERIFY(reporter->exceptions.first().stackTrace.first().function.contains(u"ServiceAssets::loadAssets"_qs));
+            // The report carries the addresses; the reporter that sends it names them.
+            const QList<StackFrame> named = StackTrace::symbolize(reporter->exceptions.first().stackTrace);
+            QVERIFY(named.first().function.contains(u"ServiceAssets::loadAssets"_qs));
         }
         // Start-up goes on: the busy indicator's image is still loaded.
         QVERIFY(assets->isAssetExists(u"assets/images/profile_male.svg"_qs));

@@ -1,4 +1,5 @@
 #include "fake_sentry.h"
+#include "support/reporting/stack_trace.h"
 #include "support/di/service_registry.h"
 #include "support/reporting/error_reports.h"
 #include "support/reporting/sentry_dsn.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -168,6 +170,28 @@ private slots:
         QVERIFY(innermost.at("lineno").get<int>() > 0);
         QVERIFY(innermost.at("in_app").get<bool>());
         QVERIFY(str(innermost.at("instruction_addr")).startsWith("0x"));
+    }
+
+    // The catch site records addresses only; the frames are named on the symbolizer's worker,
+    // and an exception keeps its place in the queue while that runs.
+    void framesAreNamedOffTheCatchingThreadInOrder()
+    {
+        TestEnvironment env;
+        FakeSentry sentry;
+        auto reporter = registeredReporter();
+        reporter->start(optionsFor(sentry.dsn()));
+        const QList<StackFrame> atCatchSite = StackTrace::current();
+        QVERIFY(!atCatchSite.isEmpty());
+        QVERIFY(std::all_of(atCatchSite.begin(), atCatchSite.end(),
+                            [](const StackFrame &frame) { return frame.function.isEmpty() && frame.address != 0; }));
+
+        failAndReport();
+        reporter->captureFailedRequest(sampleFailedRequest());
+        QTRY_COMPARE(sentry.envelopes().size(), 2);
+        const Json &first = sentry.envelopes().at(0).event.at("exception").at("values").at(0);
+        QCOMPARE(first.at("type"), Json("std::runtime_error"));
+        QVERIFY(str(first.at("stacktrace").at("frames").back().at("function")).contains("failAndReport"));
+        QCOMPARE(sentry.envelopes().at(1).event.at("exception").at("values").at(0).at("type"), Json("HttpError"));
     }
 
     void failedRequestEnvelope()

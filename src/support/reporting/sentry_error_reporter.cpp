@@ -2,9 +2,12 @@
 
 #include "support/logger/logger_extension.h"
 #include "support/reporting/crash_report_store.h"
+#include "support/reporting/stack_trace.h"
+#include "support/reporting/symbolizer.h"
 #include "support/rest/http_client.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -66,9 +69,18 @@ void SentryErrorReporter::captureException(const ReportedException &exception)
     if (sampledOut()) {
         return;
     }
+    // The frames are named off the UI thread; the event keeps its place in the queue meanwhile.
     const Clock::TimePoint now = Clock::current().nowPoint();
-    enqueue(Queued{SentryEventBuilder::exceptionEvent(exception, now, m_breadcrumbs), {},
-                   [exception] { LoggingErrorReporter().captureException(exception); }});
+    auto build = [exception, now, breadcrumbs = m_breadcrumbs](QList<StackFrame> frames) {
+        ReportedException named = exception;
+        named.stackTrace = std::move(frames);
+        return SentryEventBuilder::exceptionEvent(named, now, breadcrumbs);
+    };
+    QCoreApplication *application = QCoreApplication::instance();
+    QFuture<Json> event = application
+        ? Symbolizer::symbolize(exception.stackTrace).then(application, std::move(build))
+        : QtFuture::makeReadyFuture(build(StackTrace::symbolize(exception.stackTrace)));
+    enqueue(Queued{std::move(event), {}, [exception] { LoggingErrorReporter().captureException(exception); }});
 }
 
 void SentryErrorReporter::captureFailedRequest(const FailedRequestReport &report)
@@ -87,7 +99,7 @@ void SentryErrorReporter::captureFailedRequest(const FailedRequestReport &report
         return;
     }
     const Clock::TimePoint now = Clock::current().nowPoint();
-    enqueue(Queued{SentryEventBuilder::failedRequestEvent(report, now, m_breadcrumbs), {},
+    enqueue(Queued{QtFuture::makeReadyFuture(SentryEventBuilder::failedRequestEvent(report, now, m_breadcrumbs)), {},
                    [report] { LoggingErrorReporter().captureFailedRequest(report); }});
 }
 
@@ -140,7 +152,7 @@ void SentryErrorReporter::sendPendingCrashReports()
         logI(QStringLiteral("Crash report of an earlier run found signal[%1 %2]")
                  .arg(report->signalNumber)
                  .arg(report->signalName));
-        m_queue.push_front(Queued{SentryEventBuilder::crashEvent(*report),
+        m_queue.push_front(Queued{QtFuture::makeReadyFuture(SentryEventBuilder::crashEvent(*report)),
                                   [path](bool sent) {
                                       if (sent) {
                                           QFile::remove(path);
@@ -191,8 +203,17 @@ QCoro::Task<> SentryErrorReporter::sendQueued()
     while (!m_queue.empty() && m_state == State::Enabled) {
         Queued queued = std::move(m_queue.front());
         m_queue.pop_front();
-        auto posting = post(std::move(queued.event));
-        const bool sent = co_await posting;
+        std::optional<Json> event;
+        try {
+            event = co_await queued.event;
+        } catch (const std::exception &error) {
+            logW(QStringLiteral("Error report not sent [%1]").arg(QString::fromUtf8(error.what())));
+        }
+        bool sent = false;
+        if (event) {
+            auto posting = post(std::move(*event));
+            sent = co_await posting;
+        }
         if (queued.onDone) {
             queued.onDone(sent);
         }

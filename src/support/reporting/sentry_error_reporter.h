@@ -8,6 +8,7 @@
 #include "support/reporting/sentry_options.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 
 #include <deque>
 #include <functional>
@@ -59,7 +60,8 @@ private:
     void remember(const std::variant<HttpBreadcrumb, NavigationBreadcrumb> &breadcrumb);
 
     struct Queued {
-        Json event;
+        // Ready at once, or once the symbolizer has named the exception's frames.
+        QFuture<Json> event;
         // Told whether the server took the event.
         std::function<void(bool)> onDone;
         // What the logging stand-in writes when reporting is off.

@@ -8,17 +8,24 @@
 
 namespace {
 
-StackFrame toFrame(const boost::stacktrace::frame &frame)
+StackFrame unresolvedFrame(const boost::stacktrace::frame &frame)
 {
     StackFrame result;
     result.address = quint64(reinterpret_cast<quintptr>(frame.address()));
-    result.function = QString::fromStdString(frame.name());
-    result.file = QString::fromStdString(frame.source_file());
-    result.line = int(frame.source_line());
     Dl_info info{};
     if (dladdr(frame.address(), &info) != 0 && info.dli_fname) {
         result.module = QString::fromUtf8(info.dli_fname);
     }
+    return result;
+}
+
+StackFrame resolved(StackFrame result)
+{
+    const boost::stacktrace::frame frame(
+        reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(quintptr(result.address)));
+    result.function = QString::fromStdString(frame.name());
+    result.file = QString::fromStdString(frame.source_file());
+    result.line = int(frame.source_line());
     return result;
 }
 
@@ -31,12 +38,23 @@ QList<StackFrame> StackTrace::current(int skip)
     QList<StackFrame> frames;
     frames.reserve(qsizetype(trace.size()));
     for (const auto &frame : trace) {
-        frames.append(toFrame(frame));
+        frames.append(unresolvedFrame(frame));
+    }
+    return frames;
+}
+
+QList<StackFrame> StackTrace::symbolize(QList<StackFrame> frames)
+{
+    for (StackFrame &frame : frames) {
+        if (frame.function.isEmpty() && frame.address != 0) {
+            frame = resolved(std::move(frame));
+        }
     }
     return frames;
 }
 
 StackFrame StackTrace::resolve(quint64 address)
 {
-    return toFrame(boost::stacktrace::frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(quintptr(address))));
+    return resolved(unresolvedFrame(
+        boost::stacktrace::frame(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(quintptr(address)))));
 }
