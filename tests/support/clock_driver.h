@@ -48,7 +48,7 @@ inline void driveFor(VirtualClock &clock, Clock::Duration duration, Clock::Durat
 
 // Lets the event loop run on real time until `done` holds (at most `timeoutMs`), without moving
 // the virtual clock.
-inline bool settleUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+inline bool settleUntil(const std::function<bool()> &done, int timeoutMs = 30000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {

@@ -2,7 +2,6 @@
 
 #include "support/logger/logger_extension.h"
 #include "support/reporting/crash_report_store.h"
-#include "support/reporting/stack_trace.h"
 #include "support/reporting/symbolizer.h"
 #include "support/rest/http_client.h"
 
@@ -76,10 +75,9 @@ void SentryErrorReporter::captureException(const ReportedException &exception)
         named.stackTrace = std::move(frames);
         return SentryEventBuilder::exceptionEvent(named, now, breadcrumbs);
     };
-    QCoreApplication *application = QCoreApplication::instance();
-    QFuture<Json> event = application
-        ? Symbolizer::symbolize(exception.stackTrace).then(application, std::move(build))
-        : QtFuture::makeReadyFuture(build(StackTrace::symbolize(exception.stackTrace)));
+    // The event is built on the worker too (the builder is a pure function): a continuation bound
+    // to the application object would find it gone when a report is named during shutdown.
+    QFuture<Json> event = Symbolizer::symbolize(exception.stackTrace).then(std::move(build));
     enqueue(Queued{std::move(event), {}, [exception] { LoggingErrorReporter().captureException(exception); }});
 }
 
