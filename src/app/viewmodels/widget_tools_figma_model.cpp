@@ -33,10 +33,15 @@ WidgetToolsFigmaModel::~WidgetToolsFigmaModel()
 void WidgetToolsFigmaModel::onFigmaUpdate()
 {
     const auto tools = figma();
-    const QUrl source = tools && tools->image()
-        ? QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(tools->image()->toBase64()))
-        : QUrl();
-    m_imageSource = source;
+    const QByteArray image = tools && tools->image() ? *tools->image() : QByteArray();
+    // Every page has this model: the picture is encoded again only when it changed, not on each
+    // switch or loading change.
+    if (image.constData() != m_imageBytes.constData() || image.size() != m_imageBytes.size()) {
+        m_imageBytes = image;
+        m_imageSource = image.isEmpty()
+            ? QUrl()
+            : QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(image.toBase64()));
+    }
     emit changed();
 }
 

@@ -3,6 +3,7 @@
 #include "support/events/tools_event_bus.h"
 #include "support/time/timer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
@@ -81,6 +82,8 @@ private:
     void moveBy(double delta);
 
     EventSubscription m_subscription;
+    // The picture shown (shared with ToolsFigma) and its data URL.
+    QByteArray m_imageBytes;
     QUrl m_imageSource;
     double m_offset = 0;
     double m_alpha = 0.7;
