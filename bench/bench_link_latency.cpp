@@ -12,6 +12,7 @@
 // Usage: bench_link_latency PORT [burst-size]
 
 #include "app/models/events.h"
+#include "app/services/amqp/amqp_client.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
@@ -173,6 +174,51 @@ QCoro::Task<> startListening(int port)
     co_await rabbit->startListen(config);
 }
 
+double millisSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// The link bring-up as the client makes it: connect with the channel open, the passive queue
+// declare and the consumer start, each timed from the call to its result on this thread.
+QCoro::Task<> measureBringUpRound(int port, int round, Publisher &setup)
+{
+    AmqpConnectionSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = port;
+    settings.user = QStringLiteral("guest");
+    settings.password = QStringLiteral("guest");
+    settings.connectionName = QStringLiteral("bench-bring-up");
+    // The queue is auto-delete, like the screen's own: it goes with the round's consumer.
+    const QString queue = QStringLiteral("bench-bring-up-%1").arg(round);
+    setup.declare(queue.toUtf8());
+    AmqpClient client(settings);
+    auto start = SteadyClock::now();
+    auto channel = co_await client.channel();
+    const double connected = millisSince(start);
+    start = SteadyClock::now();
+    co_await channel->declareQueuePassive(queue);
+    const double declared = millisSince(start);
+    start = SteadyClock::now();
+    auto consumer = co_await channel->consume(queue, queue);
+    const double consumed = millisSince(start);
+    std::printf("%-6d %12.2f %12.2f %12.2f\n", round, connected, declared, consumed);
+    co_await client.close();
+}
+
+void measureBringUp(int port, Publisher &setup)
+{
+    std::printf("link bring-up, call -> result on the application thread\n");
+    std::printf("%-6s %12s %12s %12s\n", "round", "connect ms", "declare ms", "consume ms");
+    for (int round = 1; round <= 5; ++round) {
+        try {
+            QCoro::waitFor(measureBringUpRound(port, round, setup));
+        } catch (const AmqpError &error) {
+            std::printf("round %d failed: %s\n", round, qPrintable(error.message()));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -219,6 +265,7 @@ int main(int argc, char *argv[])
 
     Publisher setup(port);
     setup.declare(queue);
+    measureBringUp(port, setup);
     QCoro::waitFor(startListening(port));
     if (!di::get<ServiceRabbit>()->isConnected()) {
         std::fprintf(stderr, "the link did not start\n");

@@ -240,6 +240,69 @@ private slots:
         TestBroker::deleteQueue(queue);
     }
 
+    // Messages that wait in the queue come right behind the broker's consume-ok, mostly in the
+    // same read as the reply, and more of them than the client handles in one turn: every one
+    // arrives, in order, with nothing more coming from the broker to wake the client.
+    void aBacklogWaitingBeforeTheConsumerAllArrives()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-backlog");
+        TestBroker::declareQueue(queue);
+        QList<QByteArray> published;
+        for (int n = 1; n <= 150; ++n) {
+            published.append(QStringLiteral("{\"n\":%1}").arg(n).toUtf8());
+            TestBroker::publish(queue, published.last());
+        }
+        AmqpService service;
+        service.createClient(brokerSettings());
+        waitTask(service.connect());
+        QList<QByteArray> received;
+        std::shared_ptr<AmqpConsumer> consumer;
+        // The stream is followed in the continuation of the consume, as the link does: the first
+        // deliveries are handed over right behind the call's result.
+        auto follow = [&]() -> QCoro::Task<> {
+            consumer = co_await service.channel()->consume(queue, queue);
+            QObject::connect(consumer.get(), &AmqpConsumer::message, [&](const QByteArray &body) { received.append(body); });
+        };
+        waitTask(follow());
+        // Within one heartbeat period (5 s), the first thing the idle broker would send.
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), published.size(), 4000);
+        QCOMPARE(received, published);
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    // A burst that reaches the client in one piece (the proxy holds the broker's frames, then
+    // passes them on in a single write) is read into the client's buffer at once; the socket
+    // then has nothing more to say, yet every message is handed over.
+    void aBurstReadInOneGoIsDeliveredWhole()
+    {
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-burst");
+        TestBroker::declareQueue(queue);
+        TcpProxy proxy(TestBroker::host(), quint16(TestBroker::port()));
+        AmqpService service;
+        service.createClient(brokerSettings(proxy.port()));
+        waitTask(service.connect());
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        QList<QByteArray> received;
+        QObject::connect(consumer.get(), &AmqpConsumer::message, [&](const QByteArray &body) { received.append(body); });
+
+        proxy.freeze();
+        QList<QByteArray> published;
+        for (int n = 1; n <= 150; ++n) {
+            published.append(QStringLiteral("{\"n\":%1}").arg(n).toUtf8());
+            TestBroker::publish(queue, published.last());
+        }
+        QTest::qWait(300); // the broker's frames reach the proxy
+        QVERIFY(received.isEmpty());
+        proxy.thaw();
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), published.size(), 4000);
+        QCOMPARE(received, published);
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
     void passiveDeclareOfAMissingQueueFailsAsAChannelError()
     {
         TestEnvironment env(false);

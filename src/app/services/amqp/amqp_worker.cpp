@@ -3,14 +3,21 @@
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
 
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTimer>
 
-#include <poll.h>
 #include <sys/time.h>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int kPollMillis = 100;
+// Frames handled in one turn of the thread's event loop before calls handed over get theirs.
+constexpr int kFramesPerTurn = 32;
+// The heartbeat timer ticks this many times per heartbeat period, no slower than once a second
+// and no faster than every 50 ms.
+constexpr int kHeartbeatTicksPerPeriod = 4;
 
 amqp_bytes_t bytesOf(const QByteArray &data)
 {
@@ -48,6 +55,7 @@ AmqpWorker::AmqpWorker(QObject *parent) : QObject(parent)
 
 AmqpWorker::~AmqpWorker()
 {
+    stopWatching();
     if (m_connection) {
         amqp_destroy_connection(m_connection);
         m_connection = nullptr;
@@ -129,7 +137,9 @@ void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
     m_heartbeat = std::chrono::seconds(std::max(0, amqp_get_heartbeat(connection)));
     m_missedHeartbeats = std::max(1, settings.missedHeartbeats);
     m_lastReceived = m_lastSent = std::chrono::steady_clock::now();
-    schedulePoll();
+    startWatching();
+    // The broker may have sent more than the handshake's frames already.
+    scheduleDrain();
 }
 
 void AmqpWorker::checkReply(const char *operation, int channel, bool reportAsync)
@@ -185,6 +195,9 @@ void AmqpWorker::checkReply(const char *operation, int channel, bool reportAsync
 int AmqpWorker::openChannel()
 {
     requireConnection("channel.open");
+    // Frames that came in with the reply (a delivery right after consume-ok, say) are left in
+    // rabbitmq-c's buffer, where the socket notifier cannot see them.
+    const auto drainAfter = qScopeGuard([this] { scheduleDrain(); });
     const int channel = m_nextChannel++;
     amqp_channel_open(m_connection, amqp_channel_t(channel));
     // The connect that opens the channel reports its own failure.
@@ -195,6 +208,7 @@ int AmqpWorker::openChannel()
 void AmqpWorker::declareQueuePassive(int channel, const QString &queue)
 {
     requireConnection("queue.declare");
+    const auto drainAfter = qScopeGuard([this] { scheduleDrain(); });
     const QByteArray name = queue.toUtf8();
     amqp_queue_declare(m_connection, amqp_channel_t(channel), bytesOf(name), /*passive*/ 1, /*durable*/ 1,
                        /*exclusive*/ 0, /*auto_delete*/ 1, amqp_empty_table);
@@ -204,6 +218,7 @@ void AmqpWorker::declareQueuePassive(int channel, const QString &queue)
 void AmqpWorker::consume(int channel, const QString &queue, const QString &consumerTag)
 {
     requireConnection("basic.consume");
+    const auto drainAfter = qScopeGuard([this] { scheduleDrain(); });
     const QByteArray name = queue.toUtf8();
     const QByteArray tag = consumerTag.toUtf8();
     amqp_basic_consume(m_connection, amqp_channel_t(channel), bytesOf(name), bytesOf(tag), /*no_local*/ 0,
@@ -217,6 +232,7 @@ void AmqpWorker::closeChannel(int channel)
     if (!m_connection) {
         return;
     }
+    const auto drainAfter = qScopeGuard([this] { scheduleDrain(); });
     endConsumers(channel, std::nullopt);
     const amqp_rpc_reply_t reply = amqp_channel_close(m_connection, amqp_channel_t(channel), AMQP_REPLY_SUCCESS);
     if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION && reply.library_error != AMQP_STATUS_TIMEOUT) {
@@ -230,6 +246,7 @@ void AmqpWorker::closeConnection()
         return;
     }
     endConsumers(std::nullopt, std::nullopt);
+    stopWatching();
     amqp_connection_close(m_connection, AMQP_REPLY_SUCCESS);
     amqp_destroy_connection(m_connection);
     m_connection = nullptr;
@@ -251,28 +268,78 @@ void AmqpWorker::endConsumers(std::optional<int> channel, const std::optional<Am
 void AmqpWorker::failConnection(const std::optional<AmqpError> &error)
 {
     endConsumers(std::nullopt, error);
+    stopWatching();
     if (m_connection) {
         amqp_destroy_connection(m_connection);
         m_connection = nullptr;
     }
 }
 
-void AmqpWorker::schedulePoll()
+void AmqpWorker::startWatching()
 {
-    if (m_pollScheduled) {
+    stopWatching();
+    m_readable = std::make_unique<QSocketNotifier>(qintptr(amqp_get_sockfd(m_connection)), QSocketNotifier::Read);
+    connect(m_readable.get(), &QSocketNotifier::activated, this, &AmqpWorker::onReadable);
+    if (m_heartbeat.count() > 0) {
+        const auto tick = std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(m_heartbeat) / kHeartbeatTicksPerPeriod,
+                                     std::chrono::milliseconds(50), std::chrono::milliseconds(1000));
+        m_heartbeatTimer = std::make_unique<QTimer>();
+        m_heartbeatTimer->setTimerType(Qt::PreciseTimer);
+        m_heartbeatTimer->setInterval(tick);
+        connect(m_heartbeatTimer.get(), &QTimer::timeout, this, &AmqpWorker::keepAlive);
+        m_heartbeatTimer->start();
+    }
+}
+
+void AmqpWorker::stopWatching()
+{
+    // The notifier goes before the socket closes, so it never watches a closed descriptor.
+    m_readable.reset();
+    m_heartbeatTimer.reset();
+}
+
+void AmqpWorker::onReadable()
+{
+    // Readable also means closed or failed: rabbitmq-c then tells which.
+    m_lastReceived = std::chrono::steady_clock::now();
+    drain();
+}
+
+void AmqpWorker::scheduleDrain()
+{
+    if (m_drainScheduled || !m_connection) {
         return;
     }
-    m_pollScheduled = true;
+    m_drainScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        m_pollScheduled = false;
-        poll();
+        m_drainScheduled = false;
+        if (hasBufferedInput()) {
+            drain();
+        }
     });
 }
 
-bool AmqpWorker::keepAlive()
+bool AmqpWorker::hasBufferedInput() const
 {
-    if (m_heartbeat.count() == 0) {
-        return true;
+    return m_connection && (amqp_data_in_buffer(m_connection) || amqp_frames_enqueued(m_connection));
+}
+
+void AmqpWorker::drain()
+{
+    for (int handled = 0; handled < kFramesPerTurn; ++handled) {
+        if (!m_connection || !handleOneFrame()) {
+            return;
+        }
+    }
+    if (hasBufferedInput()) {
+        scheduleDrain();
+    }
+}
+
+void AmqpWorker::keepAlive()
+{
+    if (!m_connection || m_heartbeat.count() == 0) {
+        return;
     }
     const auto now = std::chrono::steady_clock::now();
     const auto silence = now - m_lastReceived;
@@ -283,9 +350,10 @@ bool AmqpWorker::keepAlive()
                                   .arg(m_missedHeartbeats));
         emit asyncError(error);
         failConnection(error);
-        return false;
+        return;
     }
-    if (now - m_lastSent >= m_heartbeat) {
+    // Sent on the last tick before the period ends, so that it is never late by a tick.
+    if (now - m_lastSent + m_heartbeatTimer->intervalAsDuration() > m_heartbeat) {
         amqp_frame_t heartbeat{};
         heartbeat.frame_type = AMQP_FRAME_HEARTBEAT;
         heartbeat.channel = 0;
@@ -294,75 +362,57 @@ bool AmqpWorker::keepAlive()
             const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(status));
             emit asyncError(error);
             failConnection(std::nullopt);
-            return false;
+            return;
         }
         m_lastSent = now;
     }
-    return true;
 }
 
-bool AmqpWorker::waitForData()
+bool AmqpWorker::handleOneFrame()
 {
-    if (amqp_data_in_buffer(m_connection) || amqp_frames_enqueued(m_connection)) {
-        return true;
-    }
-    pollfd socket{};
-    socket.fd = amqp_get_sockfd(m_connection);
-    socket.events = POLLIN;
-    // Readable also means closed or failed: rabbitmq-c then tells which.
-    return ::poll(&socket, 1, kPollMillis) != 0;
-}
-
-void AmqpWorker::poll()
-{
-    if (!m_connection || !keepAlive()) {
-        return;
-    }
-    if (!waitForData()) {
-        schedulePoll();
-        return;
-    }
-    m_lastReceived = std::chrono::steady_clock::now();
     amqp_maybe_release_buffers(m_connection);
     amqp_envelope_t envelope;
-    timeval timeout = toTimeval(std::chrono::milliseconds(kPollMillis));
-    const amqp_rpc_reply_t reply = amqp_consume_message(m_connection, &envelope, &timeout, 0);
+    // A zero timeout: only what has arrived is read; a frame not yet complete waits for the
+    // notifier.
+    timeval immediately{0, 0};
+    const amqp_rpc_reply_t reply = amqp_consume_message(m_connection, &envelope, &immediately, 0);
     if (reply.reply_type == AMQP_RESPONSE_NORMAL) {
         const QString tag = textOf(envelope.consumer_tag);
         const QByteArray body(static_cast<const char *>(envelope.message.body.bytes), qsizetype(envelope.message.body.len));
         amqp_destroy_envelope(&envelope);
         emit delivered(tag, body);
-    } else if (reply.reply_type == AMQP_RESPONSE_LIBRARY_EXCEPTION) {
-        switch (reply.library_error) {
-        case AMQP_STATUS_TIMEOUT:
-            break;
-        case AMQP_STATUS_UNEXPECTED_STATE:
-            handleUnexpectedFrame();
-            break;
-        case AMQP_STATUS_HEARTBEAT_TIMEOUT: {
-            const AmqpError error(AmqpError::Kind::HeartbeatMissed, QStringLiteral("no heartbeat from the broker"));
-            emit asyncError(error);
-            failConnection(error);
-            break;
-        }
-        default: {
-            const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(reply.library_error));
-            emit asyncError(error);
-            failConnection(std::nullopt);
-            break;
-        }
-        }
+        return true;
     }
-    if (m_connection) {
-        schedulePoll();
+    if (reply.reply_type != AMQP_RESPONSE_LIBRARY_EXCEPTION) {
+        return false;
+    }
+    switch (reply.library_error) {
+    case AMQP_STATUS_TIMEOUT:
+        return false;
+    case AMQP_STATUS_UNEXPECTED_STATE:
+        handleUnexpectedFrame();
+        return true;
+    case AMQP_STATUS_HEARTBEAT_TIMEOUT: {
+        const AmqpError error(AmqpError::Kind::HeartbeatMissed, QStringLiteral("no heartbeat from the broker"));
+        emit asyncError(error);
+        failConnection(error);
+        return false;
+    }
+    default: {
+        const AmqpError error(AmqpError::Kind::ConnectionClosed, libraryError(reply.library_error));
+        emit asyncError(error);
+        failConnection(std::nullopt);
+        return false;
+    }
     }
 }
 
 void AmqpWorker::handleUnexpectedFrame()
 {
+    // The frame was put back by amqp_consume_message, so it is there without waiting.
     amqp_frame_t frame;
-    timeval timeout = toTimeval(std::chrono::milliseconds(kPollMillis));
-    const int status = amqp_simple_wait_frame_noblock(m_connection, &frame, &timeout);
+    timeval immediately{0, 0};
+    const int status = amqp_simple_wait_frame_noblock(m_connection, &frame, &immediately);
     if (status == AMQP_STATUS_TIMEOUT) {
         return;
     }

@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
+class QSocketNotifier;
+class QTimer;
 struct amqp_connection_state_t_;
 
 // The blocking side of one AMQP connection, living on its own thread. Every method runs on
@@ -18,9 +21,11 @@ struct amqp_connection_state_t_;
 // thrown, and what the broker does by itself (deliveries, closing a channel or the connection,
 // a missed heartbeat) is reported through the signals.
 //
-// Heartbeats are kept here, not left to rabbitmq-c, which looks at them only inside its own
-// waits: the worker notes when the broker last sent anything, sends its own heartbeat every
-// period, and gives the connection up after `missedHeartbeats` silent periods, so that a
+// The thread never waits on the socket: a notifier reads what the broker sends as soon as it
+// arrives, so a call handed over is answered at once and a delivery goes out without waiting
+// for a tick. Heartbeats are kept here, not left to rabbitmq-c, which looks at them only inside
+// its own waits: on a timer, the worker sends its own heartbeat every period and gives the
+// connection up after `missedHeartbeats` periods in which the broker sent nothing, so that a
 // broker that stopped or a connection that went half-open is noticed.
 class AmqpWorker : public QObject {
     Q_OBJECT
@@ -47,13 +52,20 @@ signals:
     void asyncError(const AmqpError &error);
 
 private:
-    void schedulePoll();
-    void poll();
+    // The socket notifier and the heartbeat timer of the open connection.
+    void startWatching();
+    void stopWatching();
+    void onReadable();
+    // Handles what rabbitmq-c has read and buffered, a bounded number of frames at a time so
+    // that calls handed over meanwhile are answered in between.
+    void drain();
+    void scheduleDrain();
+    // Handles one complete frame if one is there; false when none is (or the link failed).
+    bool handleOneFrame();
+    bool hasBufferedInput() const;
     // Sends a heartbeat when one is due and gives the connection up when the broker has been
-    // silent for the allowed number of heartbeats. False when the connection was given up.
-    bool keepAlive();
-    // Waits up to one poll interval for the broker to send something; true when it did.
-    bool waitForData();
+    // silent for the allowed number of heartbeats.
+    void keepAlive();
     void handleUnexpectedFrame();
     // Throws the failure of the last request. With `reportAsync`, a channel or connection that
     // the broker closed is also reported through `asyncError`; a call whose caller reports its
@@ -67,7 +79,9 @@ private:
     amqp_connection_state_t_ *m_connection = nullptr;
     int m_nextChannel = 1;
     QHash<QString, int> m_consumers; // consumer tag → channel
-    bool m_pollScheduled = false;
+    std::unique_ptr<QSocketNotifier> m_readable;
+    std::unique_ptr<QTimer> m_heartbeatTimer;
+    bool m_drainScheduled = false;
     // Heartbeats of the open connection, in wire time: the socket's time, not the program's
     // clock. The negotiated period (0: off), the allowed silence, and the last frame each way.
     std::chrono::seconds m_heartbeat{0};
