@@ -2,6 +2,15 @@
 
 #include <QtTest>
 
+namespace {
+
+constexpr const char *kFormValues[] = {
+    "0",    "1",     "-1",   "12.5", "0.01", "-0.3",  "0.1", "1234567.891", "99999999999999.99", "-0.00000000000000000001",
+    "36028797018963967", "-36028797018963967", "36028797018963968", "3602879701896396.7", "0.00000000000000000001",
+};
+
+} // namespace
+
 class TestDecimal : public QObject {
     Q_OBJECT
 
@@ -117,6 +126,49 @@ private slots:
         QCOMPARE(Decimal::fromDouble(0.1).toString(), QStringLiteral("0.1"));
         QCOMPARE(Decimal::fromDouble(12.5).toString(), QStringLiteral("12.5"));
         QCOMPARE(Decimal::fromDouble(-3.0).toString(), QStringLiteral("-3"));
+    }
+
+    // Plain text of a short amount is read into a fast form as well; the same number written
+    // with an exponent ("125e-1") is not. Every result must be the same either way: the
+    // text, the comparison and the sign, for sums, differences, products and roundings,
+    // including the edges of the fast form (2^55 - 1, 2^55, 10^-20) and results beyond them.
+    void fastAndExponentFormsAgree_data()
+    {
+        QTest::addColumn<QString>("left");
+        for (const char *value : kFormValues) {
+            QTest::newRow(value) << QString::fromLatin1(value);
+        }
+    }
+
+    void fastAndExponentFormsAgree()
+    {
+        QFETCH(QString, left);
+        const auto both = [](const QString &text) {
+            return std::pair{Decimal::parse(text), Decimal::parse(text + QStringLiteral("e0"))};
+        };
+        const auto [a, aLong] = both(left);
+        QCOMPARE(a.toString(), aLong.toString());
+        QCOMPARE((-a).toString(), (-aLong).toString());
+        QCOMPARE(a.abs().toString(), aLong.abs().toString());
+        QCOMPARE(a.sign(), aLong.sign());
+        QCOMPARE(a.isInteger(), aLong.isInteger());
+        for (int digits : {0, 1, 2}) {
+            QCOMPARE(a.round(digits).toString(), aLong.round(digits).toString());
+            QCOMPARE(a.truncate(digits).toString(), aLong.truncate(digits).toString());
+        }
+        for (const char *value : kFormValues) {
+            const auto [b, bLong] = both(QString::fromLatin1(value));
+            const QString pair = left + QStringLiteral(" and ") + QString::fromLatin1(value);
+            QVERIFY2((a + b).toString() == (aLong + bLong).toString(), qPrintable(pair + " sum " + (a + b).toString()));
+            QVERIFY2((a - b).toString() == (aLong - bLong).toString(), qPrintable(pair + " difference " + (a - b).toString()));
+            QVERIFY2((a * b).toString() == (aLong * bLong).toString(), qPrintable(pair + " product " + (a * b).toString()));
+            Decimal sum = a;
+            sum += b;
+            sum -= b;
+            QVERIFY2(sum.toString() == a.toString(), qPrintable(pair + " back " + sum.toString()));
+            QVERIFY2(a.compare(b) == aLong.compare(bLong), qPrintable(pair + " compare"));
+            QVERIFY2(a.compare(bLong) == aLong.compare(b), qPrintable(pair + " mixed compare"));
+        }
     }
 
     void comparisonAndSign()

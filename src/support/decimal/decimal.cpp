@@ -2,7 +2,9 @@
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <sstream>
@@ -10,8 +12,22 @@
 
 using Float = boost::multiprecision::cpp_dec_float_50;
 
+// The float is always there and decides every result. Beside it, a value that is mantissa ×
+// 10^-scale with a mantissa below 2^55 and a scale of at most 20 (every amount, quantity and
+// weight that a context carries) also keeps that short form, trailing zeros dropped, so that
+// its text, which the JSON writer asks for most, needs no float formatting. Sums, differences
+// and products of two such values keep it; any other change drops it (scale -1).
 struct Decimal::Impl {
     Float value;
+    std::int64_t mantissa : 56 = 0;
+    std::int64_t scale : 8 = 0;
+
+    bool isShort() const { return scale >= 0; }
+    void setFloat(const Float &v)
+    {
+        value = v;
+        scale = -1;
+    }
 };
 
 static_assert(sizeof(Decimal::Impl) <= 64, "Decimal storage too small");
@@ -20,6 +36,85 @@ static_assert(alignof(Decimal::Impl) <= 8, "Decimal storage under-aligned");
 namespace {
 
 constexpr int kDigits = 50;
+constexpr std::int64_t kShortLimit = (std::int64_t(1) << 55) - 1;
+constexpr int kShortMaxScale = 20;
+
+struct ShortForm {
+    std::int64_t mantissa = 0;
+    int scale = 0;
+};
+
+// The short form of an exact mantissa and scale, trailing zeros of the fraction dropped; none
+// when it does not fit.
+std::optional<ShortForm> shortForm(__int128 mantissa, int scale)
+{
+    while (scale > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --scale;
+    }
+    if (mantissa == 0) {
+        return ShortForm{};
+    }
+    if (scale < 0 || scale > kShortMaxScale || mantissa > kShortLimit || mantissa < -kShortLimit) {
+        return std::nullopt;
+    }
+    return ShortForm{std::int64_t(mantissa), scale};
+}
+
+// The mantissa scaled up to `scale` places, exact in 128 bits for this form's ranges.
+__int128 scaledTo(std::int64_t mantissa, int from, int to)
+{
+    __int128 result = mantissa;
+    for (int i = from; i < to; ++i) {
+        result *= 10;
+    }
+    return result;
+}
+
+std::string shortText(std::int64_t mantissa, int scale)
+{
+    const bool negative = mantissa < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mantissa) : std::uint64_t(mantissa);
+    std::string text = std::to_string(magnitude);
+    if (scale > 0) {
+        if (text.size() <= std::size_t(scale)) {
+            text.insert(0, std::size_t(scale) + 1 - text.size(), '0');
+        }
+        text.insert(text.size() - std::size_t(scale), 1, '.');
+    }
+    if (negative) {
+        text.insert(0, 1, '-');
+    }
+    return text;
+}
+
+// The short form of plain decimal text ("-12.50"); none for an exponent or too many digits.
+std::optional<ShortForm> shortFormOfText(const std::string &text)
+{
+    __int128 mantissa = 0;
+    int scale = 0;
+    bool negative = false;
+    bool afterPoint = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 0 && (c == '-' || c == '+')) {
+            negative = c == '-';
+        } else if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+            if (afterPoint) {
+                ++scale;
+            }
+            if (mantissa > kShortLimit * __int128(1000000)) {
+                return std::nullopt; // beyond the form even if zeros follow
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    return shortForm(negative ? -mantissa : mantissa, scale);
+}
 
 bool isDecimalText(const std::string &text)
 {
@@ -81,21 +176,27 @@ Decimal::Decimal()
 Decimal::Decimal(int value)
 {
     new (m_storage) Impl{Float(value)};
+    impl().mantissa = value;
 }
 
 Decimal::Decimal(long long value)
 {
     new (m_storage) Impl{Float(value)};
+    if (value > kShortLimit || value < -kShortLimit) {
+        impl().scale = -1;
+    } else {
+        impl().mantissa = value;
+    }
 }
 
 Decimal::Decimal(const Decimal &other)
 {
-    new (m_storage) Impl{other.impl().value};
+    new (m_storage) Impl(other.impl());
 }
 
 Decimal &Decimal::operator=(const Decimal &other)
 {
-    impl().value = other.impl().value;
+    impl() = other.impl();
     return *this;
 }
 
@@ -129,7 +230,7 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     }
     Decimal result;
     try {
-        result.impl().value = Float(text);
+        result.impl().setFloat(Float(text));
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -140,10 +241,14 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
         // The float type keeps guard digits beyond the 50 it writes: a longer text is rounded to
         // what its written form holds, so that it reads back as the same number (and is bounded
         // as that number).
-        result.impl().value = Float(result.toStdString());
+        result.impl().setFloat(Float(result.toStdString()));
     }
     if (!isWithinBounds(result.impl().value)) {
         return std::nullopt;
+    }
+    if (const auto form = shortFormOfText(text)) {
+        result.impl().mantissa = form->mantissa;
+        result.impl().scale = form->scale;
     }
     return result;
 }
@@ -184,6 +289,9 @@ Decimal Decimal::fromDouble(double value)
 
 std::string Decimal::toStdString() const
 {
+    if (impl().isShort()) {
+        return shortText(impl().mantissa, int(impl().scale));
+    }
     const Float &v = impl().value;
     if (v.is_zero()) {
         return "0";
@@ -246,49 +354,93 @@ long long Decimal::toLongLong() const
 
 bool Decimal::isZero() const
 {
+    if (impl().isShort()) {
+        return impl().mantissa == 0;
+    }
     return impl().value.is_zero();
 }
 
 bool Decimal::isNegative() const
 {
-    return impl().value.sign() < 0;
+    return sign() < 0;
 }
 
 bool Decimal::isInteger() const
 {
+    if (impl().isShort()) {
+        return impl().scale == 0;
+    }
     return boost::multiprecision::trunc(impl().value) == impl().value;
 }
 
 int Decimal::sign() const
 {
+    if (impl().isShort()) {
+        return impl().mantissa < 0 ? -1 : impl().mantissa > 0 ? 1 : 0;
+    }
     return impl().value.sign();
 }
+
+namespace {
+
+enum class ShortOp { Add, Subtract, Multiply };
+
+// The short form of a sum, difference or product of two short forms, when it has one.
+std::optional<ShortForm> shortResult(const Decimal::Impl &a, const Decimal::Impl &b, ShortOp op)
+{
+    if (!a.isShort() || !b.isShort()) {
+        return std::nullopt;
+    }
+    const int aScale = int(a.scale);
+    const int bScale = int(b.scale);
+    if (op == ShortOp::Multiply) {
+        return shortForm(__int128(a.mantissa) * __int128(b.mantissa), aScale + bScale);
+    }
+    const int scale = std::max(aScale, bScale);
+    const __int128 left = scaledTo(a.mantissa, aScale, scale);
+    const __int128 right = scaledTo(b.mantissa, bScale, scale);
+    return shortForm(op == ShortOp::Add ? left + right : left - right, scale);
+}
+
+void keepShort(Decimal::Impl &target, const std::optional<ShortForm> &form)
+{
+    if (form) {
+        target.mantissa = form->mantissa;
+        target.scale = form->scale;
+    }
+}
+
+} // namespace
 
 Decimal Decimal::operator-() const
 {
     Decimal r(*this);
     r.impl().value = -impl().value;
+    // The short form's mantissa range is symmetric.
+    r.impl().mantissa = -impl().mantissa;
     return r;
 }
 
 Decimal Decimal::operator+(const Decimal &other) const
 {
     Decimal r(*this);
-    r.impl().value += other.impl().value;
+    r += other;
     return r;
 }
 
 Decimal Decimal::operator-(const Decimal &other) const
 {
     Decimal r(*this);
-    r.impl().value -= other.impl().value;
+    r -= other;
     return r;
 }
 
 Decimal Decimal::operator*(const Decimal &other) const
 {
+    const auto form = shortResult(impl(), other.impl(), ShortOp::Multiply);
     Decimal r(*this);
-    r.impl().value *= other.impl().value;
+    r.impl().setFloat(impl().value * other.impl().value);
+    keepShort(r.impl(), form);
     return r;
 }
 
@@ -298,61 +450,75 @@ Decimal Decimal::operator/(const Decimal &other) const
         return Decimal();
     }
     Decimal r(*this);
-    r.impl().value /= other.impl().value;
+    r.impl().setFloat(impl().value / other.impl().value);
     return r;
 }
 
 Decimal &Decimal::operator+=(const Decimal &other)
 {
-    impl().value += other.impl().value;
+    const auto form = shortResult(impl(), other.impl(), ShortOp::Add);
+    impl().setFloat(impl().value + other.impl().value);
+    keepShort(impl(), form);
     return *this;
 }
 
 Decimal &Decimal::operator-=(const Decimal &other)
 {
-    impl().value -= other.impl().value;
+    const auto form = shortResult(impl(), other.impl(), ShortOp::Subtract);
+    impl().setFloat(impl().value - other.impl().value);
+    keepShort(impl(), form);
     return *this;
 }
 
 Decimal Decimal::abs() const
 {
-    Decimal r(*this);
-    r.impl().value = boost::multiprecision::abs(impl().value);
-    return r;
+    return isNegative() ? -*this : *this;
 }
 
 Decimal Decimal::floor() const
 {
     Decimal r(*this);
-    r.impl().value = boost::multiprecision::floor(impl().value);
+    r.impl().setFloat(boost::multiprecision::floor(impl().value));
     return r;
 }
 
 Decimal Decimal::ceil() const
 {
     Decimal r(*this);
-    r.impl().value = boost::multiprecision::ceil(impl().value);
+    r.impl().setFloat(boost::multiprecision::ceil(impl().value));
     return r;
 }
 
 Decimal Decimal::round(int digits) const
 {
+    if (impl().isShort() && digits >= 0 && impl().scale <= digits) {
+        return *this;
+    }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
     Decimal r(*this);
-    r.impl().value = boost::multiprecision::round(impl().value * scale) / scale;
+    r.impl().setFloat(boost::multiprecision::round(impl().value * scale) / scale);
     // Division by a power of ten may leave a tail beyond 50 digits; the text form is exact again.
     return tryParse(r.toStdString()).value_or(r);
 }
 
 Decimal Decimal::truncate(int digits) const
 {
+    if (impl().isShort() && digits >= 0 && impl().scale <= digits) {
+        return *this;
+    }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
     Decimal r(*this);
-    r.impl().value = boost::multiprecision::trunc(impl().value * scale) / scale;
+    r.impl().setFloat(boost::multiprecision::trunc(impl().value * scale) / scale);
     return tryParse(r.toStdString()).value_or(r);
 }
 
 int Decimal::compare(const Decimal &other) const
 {
+    if (impl().isShort() && other.impl().isShort()) {
+        const int scale = std::max(int(impl().scale), int(other.impl().scale));
+        const __int128 left = scaledTo(impl().mantissa, int(impl().scale), scale);
+        const __int128 right = scaledTo(other.impl().mantissa, int(other.impl().scale), scale);
+        return left < right ? -1 : left > right ? 1 : 0;
+    }
     return impl().value.compare(other.impl().value);
 }
