@@ -165,6 +165,27 @@ private slots:
         }
     }
 
+    // What is read is the document as written: key order, nesting, every kind of value; a key
+    // given twice keeps its first place and its last value.
+    void readsTheDocumentAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("keys in their order after a large member")
+            << QByteArray(R"({"lines":[{"b":1,"a":[2,3]},{"z":{}}],"id":"x","n":-4,"ok":true,"none":null,"f":0.5})")
+            << QByteArray(R"({"lines":[{"b":1,"a":[2,3]},{"z":{}}],"id":"x","n":-4,"ok":true,"none":null,"f":0.5})");
+        QTest::newRow("a repeated key") << QByteArray(R"({"a":1,"b":{"c":2},"a":{"d":3}})") << QByteArray(R"({"a":{"d":3},"b":{"c":2}})");
+        QTest::newRow("nested arrays") << QByteArray(R"([[],[[1]],[{"k":[]}]])") << QByteArray(R"([[],[[1]],[{"k":[]}]])");
+        QTest::newRow("a bare value") << QByteArray(R"( "Заказ" )") << QByteArray(R"("Заказ")");
+        QTest::newRow("large unsigned") << QByteArray("18446744073709551615") << QByteArray("18446744073709551615");
+    }
+
+    void readsTheDocumentAsWritten()
+    {
+        QFETCH(QByteArray, text);
+        QTEST(JsonText::dumpUtf8(JsonText::parse(text)), "written");
+    }
+
     void modelsCompareByJsonTextAcrossClasses()
     {
         const Named a(Json{{"x", 1}});

@@ -19,6 +19,9 @@ Order Order::fromJson(const Json &json)
 Json Order::toJson() const
 {
     Json json = Json::object();
+    // The keys live in a vector whose elements are copied, not moved, when it grows: room for
+    // every key keeps the order lines, written first, from being copied three times.
+    json.get_ref<Json::object_t &>().reserve(7);
     json["orderItems"] = JsonWrite::modelList(orderItems);
     json["id"] = JsonWrite::string(id);
     if (number) {
