@@ -9,6 +9,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 using Float = boost::multiprecision::cpp_dec_float_50;
 
@@ -223,12 +224,36 @@ bool isWithinBounds(const Float &value)
 
 } // namespace
 
+namespace {
+
+// 10^-scale for the short form's scales, exact in the float's decimal digits.
+const Float &negativePowerOfTen(int scale)
+{
+    static const std::vector<Float> powers = [] {
+        std::vector<Float> table;
+        for (int i = 0; i <= kShortMaxScale; ++i) {
+            table.emplace_back("1e-" + std::to_string(i));
+        }
+        return table;
+    }();
+    return powers[std::size_t(scale)];
+}
+
+} // namespace
+
 std::optional<Decimal> Decimal::tryParse(const std::string &text)
 {
     if (!isDecimalText(text)) {
         return std::nullopt;
     }
     Decimal result;
+    if (const auto form = shortFormOfText(text)) {
+        // Within the bounds by its form; the float is the exact product, not a text to read.
+        result.impl().setFloat(Float(form->mantissa) * negativePowerOfTen(form->scale));
+        result.impl().mantissa = form->mantissa;
+        result.impl().scale = form->scale;
+        return result;
+    }
     try {
         result.impl().setFloat(Float(text));
     } catch (const std::exception &) {
@@ -245,10 +270,6 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     }
     if (!isWithinBounds(result.impl().value)) {
         return std::nullopt;
-    }
-    if (const auto form = shortFormOfText(text)) {
-        result.impl().mantissa = form->mantissa;
-        result.impl().scale = form->scale;
     }
     return result;
 }

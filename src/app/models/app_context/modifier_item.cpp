@@ -16,6 +16,7 @@ ModifierItem ModifierItem::fromJson(const Json &json)
 Json ModifierItem::toJson() const
 {
     Json json = Json::object();
+    json.get_ref<Json::object_t &>().reserve(4); // grown, the key vector copies its members
     json["name"] = JsonWrite::string(name);
     json["quantity"] = DecimalConverter::toJson(quantity);
     json["price"] = DecimalConverter::toJson(price);

@@ -14,6 +14,7 @@ OrderItem OrderItem::fromJson(const Json &json)
 Json OrderItem::toJson() const
 {
     Json json = Json::object();
+    json.get_ref<Json::object_t &>().reserve(4); // grown, the key vector copies its members
     json["itemType"] = itemType;
     json["primary"] = primary.toJson();
     if (secondary) {

@@ -17,6 +17,7 @@ ProductItem ProductItem::fromJson(const Json &json)
 Json ProductItem::toJson() const
 {
     Json json = Json::object();
+    json.get_ref<Json::object_t &>().reserve(5); // grown, the key vector copies its members
     json["name"] = JsonWrite::string(name);
     json["quantity"] = DecimalConverter::toJson(quantity);
     json["price"] = DecimalConverter::toJson(price);
