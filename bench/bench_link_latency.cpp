@@ -27,6 +27,7 @@
 #include "support/logger/logger.h"
 #include "support/reporting/logging_error_reporter.h"
 #include "support/storage/tools_storage.h"
+#include "ui_stall_watchdog.h"
 
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
@@ -263,9 +264,12 @@ int main(int argc, char *argv[])
     di::get<ServicePayloads>()->setData(RootPayload::fromJson(JsonText::parse(payload)));
     const QByteArray queue = ServiceRabbit::queueName().toUtf8();
 
+    UiStallWatchdog watchdog;
     Publisher setup(port);
     setup.declare(queue);
+    watchdog.stage("bring-up (5 rounds)");
     measureBringUp(port, setup);
+    watchdog.stage("link start");
     QCoro::waitFor(startListening(port));
     if (!di::get<ServiceRabbit>()->isConnected()) {
         std::fprintf(stderr, "the link did not start\n");
@@ -311,10 +315,12 @@ int main(int argc, char *argv[])
         next = last + 1;
         const int storedBefore = stored.load();
         // Bodies are made before timing starts: the plugin's own cost is not the screen's.
+        watchdog.stage("(bench) bodies for " + run.name.toStdString());
         QList<QByteArray> bodies;
         for (int number = first; number <= last; ++number) {
             bodies.append(contexts.message(number));
         }
+        watchdog.stage(run.name.toStdString());
         QThread *thread = QThread::create([&, first, last, rate = run.rate] {
             Publisher publisher(port);
             const auto start = SteadyClock::now();
@@ -359,6 +365,24 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("highest paced rate kept within one frame (p99 <= 16.7 ms): %.0f messages/s\n", keptUpRate);
+
+    // Undecodable messages: each is logged, counted and reported with its stack.
+    watchdog.stage("3 undecodable messages");
+    const int errorsBefore = di::get<ServiceConnectionHealth>()->rabbitDecodeErrors();
+    for (const QByteArray &bad : {QByteArray("{not json"), QByteArray(R"({"method":"create_task","data":{"payload":7}})"), QByteArray("[]")}) {
+        setup.publish(queue, bad);
+    }
+    const auto badDeadline = SteadyClock::now() + std::chrono::seconds(10);
+    while (di::get<ServiceConnectionHealth>()->rabbitDecodeErrors() < errorsBefore + 3 && SteadyClock::now() < badDeadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // The error reports are made after the message is dropped.
+    const auto settle = SteadyClock::now() + std::chrono::milliseconds(500);
+    while (SteadyClock::now() < settle) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    watchdog.stop();
+    watchdog.print();
     std::printf("ignored %d, decode errors %d\n", int(di::get<ServiceConnectionHealth>()->ignoredByReason().size()),
                 di::get<ServiceConnectionHealth>()->rabbitDecodeErrors());
 
