@@ -19,6 +19,7 @@
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/log_values.h"
+#include "support/utils/process_start.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
@@ -109,6 +110,9 @@ void ScreenHomeModel::firstFrameShown()
         return;
     }
     m_checkStarted = true;
+    if (const auto elapsed = sinceProcessStart()) {
+        logI(QStringLiteral("First frame shown %1 ms after the process started").arg(elapsed->count()));
+    }
     runDetached(checkConfig(), QStringLiteral("ScreenHomeModel.checkConfig"));
 }
 

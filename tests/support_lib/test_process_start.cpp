@@ -1,0 +1,48 @@
+#include "support/utils/process_start.h"
+
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+class TestProcessStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The start time is the 22nd field of /proc/self/stat, counted after the name, which may
+    // itself hold spaces and parentheses; a line that does not read gives nothing.
+    void readsTheStartTime_data()
+    {
+        QTest::addColumn<QByteArray>("stat");
+        QTest::addColumn<qint64>("sinceBootMs");
+        QTest::addColumn<qint64>("expectedMs"); // -1: nothing
+        const QByteArray tail = " R 6440 6440 22427 0 -1 4194304 99 0 0 0 0 0 0 0 20 0 1 0 3677678 3133440 380 0 0";
+        QTest::newRow("plain name") << QByteArray("6443 (cat)") + tail << qint64(36777780) << qint64(1000);
+        QTest::newRow("name with spaces and parentheses")
+            << QByteArray("6443 (guest (screen) x)") + tail << qint64(36776780) << qint64(0);
+        QTest::newRow("started after now") << QByteArray("6443 (cat)") + tail << qint64(1000) << qint64(-1);
+        QTest::newRow("cut short") << QByteArray("6443 (cat) R 6440 6440") << qint64(36777780) << qint64(-1);
+        QTest::newRow("no name") << QByteArray("garbage") << qint64(36777780) << qint64(-1);
+        QTest::newRow("start not a number") << QByteArray("6443 (cat) R 6440 6440 22427 0 -1 4194304 99 0 0 0 0 0 0 0 20 0 1 0 x 3133440")
+                                            << qint64(36777780) << qint64(-1);
+    }
+
+    void readsTheStartTime()
+    {
+        QFETCH(QByteArray, stat);
+        QFETCH(qint64, sinceBootMs);
+        QFETCH(qint64, expectedMs);
+        const auto elapsed = sinceProcessStart(stat, std::chrono::milliseconds(sinceBootMs), 100);
+        QCOMPARE(elapsed ? elapsed->count() : -1, expectedMs);
+    }
+
+    void thisProcessStartedRecently()
+    {
+        const auto elapsed = sinceProcessStart();
+        QVERIFY(elapsed.has_value());
+        QVERIFY(*elapsed >= 0ms);
+        QVERIFY2(*elapsed < 10min, qPrintable(QString::number(elapsed->count())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessStart)
+#include "test_process_start.moc"
