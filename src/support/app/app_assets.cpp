@@ -1,6 +1,8 @@
 #include "support/app/app_assets.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QResource>
 
 QString AppAssets::resourcePath(const QString &path)
 {
@@ -18,6 +20,19 @@ std::optional<QByteArray> AppAssets::read(const QString &path)
         return std::nullopt;
     }
     return file.readAll();
+}
+
+std::optional<QByteArray> AppAssets::view(const QString &path)
+{
+    const QString location = resourcePath(path);
+    if (!QFileInfo(location).isFile()) {
+        return std::nullopt;
+    }
+    const QResource resource(location);
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        return resource.uncompressedData();
+    }
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
 }
 
 bool AppAssets::exists(const QString &path)

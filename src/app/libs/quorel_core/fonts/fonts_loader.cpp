@@ -242,7 +242,9 @@ int FontsLoader::loadShippedFonts()
                 continue;
             }
             const QString path = JsonText::toQString(asset->get_ref<const std::string &>());
-            const auto bytes = AppAssets::read(path);
+            // The font database keeps the bytes for the whole run: they stay where the
+            // program holds them, and only the parts a text needs are ever read.
+            const auto bytes = AppAssets::view(path);
             if (bytes && QFontDatabase::addApplicationFontFromData(*bytes) >= 0) {
                 ++count;
             } else {
