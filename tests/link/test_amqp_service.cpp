@@ -42,6 +42,17 @@ struct Callbacks {
     }
 };
 
+// Publishes {"n":1} … {"n":count} to the queue, in order, and returns the bodies.
+QList<QByteArray> publishNumbered(const QString &queue, int count)
+{
+    QList<QByteArray> bodies;
+    for (int n = 1; n <= count; ++n) {
+        bodies.append(QStringLiteral("{\"n\":%1}").arg(n).toUtf8());
+        TestBroker::publish(queue, bodies.last());
+    }
+    return bodies;
+}
+
 // Runs a task to its end while the virtual clock moves on in steps.
 template <class T>
 void driveUntilDone(QCoro::Task<T> &task, VirtualClock &clock, std::chrono::milliseconds step = 500ms)
@@ -248,11 +259,7 @@ private slots:
         TestEnvironment env(false);
         const QString queue = QStringLiteral("amqp-test-backlog");
         TestBroker::declareQueue(queue);
-        QList<QByteArray> published;
-        for (int n = 1; n <= 150; ++n) {
-            published.append(QStringLiteral("{\"n\":%1}").arg(n).toUtf8());
-            TestBroker::publish(queue, published.last());
-        }
+        const QList<QByteArray> published = publishNumbered(queue, 150);
         AmqpService service;
         service.createClient(brokerSettings());
         waitTask(service.connect());
@@ -289,11 +296,7 @@ private slots:
         QObject::connect(consumer.get(), &AmqpConsumer::message, [&](const QByteArray &body) { received.append(body); });
 
         proxy.freeze();
-        QList<QByteArray> published;
-        for (int n = 1; n <= 150; ++n) {
-            published.append(QStringLiteral("{\"n\":%1}").arg(n).toUtf8());
-            TestBroker::publish(queue, published.last());
-        }
+        const QList<QByteArray> published = publishNumbered(queue, 150);
         QTest::qWait(300); // the broker's frames reach the proxy
         QVERIFY(received.isEmpty());
         proxy.thaw();

@@ -72,6 +72,19 @@ __int128 scaledTo(std::int64_t mantissa, int from, int to)
     return result;
 }
 
+// Two short forms' mantissas at their common scale.
+struct Aligned {
+    __int128 left;
+    __int128 right;
+    int scale;
+};
+
+Aligned aligned(std::int64_t left, int leftScale, std::int64_t right, int rightScale)
+{
+    const int scale = std::max(leftScale, rightScale);
+    return Aligned{scaledTo(left, leftScale, scale), scaledTo(right, rightScale, scale), scale};
+}
+
 std::string shortText(std::int64_t mantissa, int scale)
 {
     const bool negative = mantissa < 0;
@@ -417,10 +430,8 @@ std::optional<ShortForm> shortResult(const Decimal::Impl &a, const Decimal::Impl
     if (op == ShortOp::Multiply) {
         return shortForm(__int128(a.mantissa) * __int128(b.mantissa), aScale + bScale);
     }
-    const int scale = std::max(aScale, bScale);
-    const __int128 left = scaledTo(a.mantissa, aScale, scale);
-    const __int128 right = scaledTo(b.mantissa, bScale, scale);
-    return shortForm(op == ShortOp::Add ? left + right : left - right, scale);
+    const Aligned both = aligned(a.mantissa, aScale, b.mantissa, bScale);
+    return shortForm(op == ShortOp::Add ? both.left + both.right : both.left - both.right, both.scale);
 }
 
 void keepShort(Decimal::Impl &target, const std::optional<ShortForm> &form)
@@ -536,10 +547,8 @@ Decimal Decimal::truncate(int digits) const
 int Decimal::compare(const Decimal &other) const
 {
     if (impl().isShort() && other.impl().isShort()) {
-        const int scale = std::max(int(impl().scale), int(other.impl().scale));
-        const __int128 left = scaledTo(impl().mantissa, int(impl().scale), scale);
-        const __int128 right = scaledTo(other.impl().mantissa, int(other.impl().scale), scale);
-        return left < right ? -1 : left > right ? 1 : 0;
+        const Aligned both = aligned(impl().mantissa, int(impl().scale), other.impl().mantissa, int(other.impl().scale));
+        return both.left < both.right ? -1 : both.left > both.right ? 1 : 0;
     }
     return impl().value.compare(other.impl().value);
 }
