@@ -1,4 +1,4 @@
-#include "app/viewmodels/order_lines_model.h"
+#include "app/viewmodels/order_rows_model.h"
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/widget_order_item_price_width_controller.h"
@@ -32,18 +32,30 @@ OrderItem item(const QByteArray &json)
     return OrderItem::fromJson(JsonText::parse(json));
 }
 
-QVariantMap rowAt(const QVariantList &rows, int index)
-{
-    return rows.value(index).toMap();
-}
+using Row = OrderRowsModel::Row;
 
-QStringList kinds(const QVariantList &rows)
+QStringList kinds(const QList<Row> &rows)
 {
+    const QMetaEnum names = QMetaEnum::fromType<OrderRowsModel::Kind>();
     QStringList list;
-    for (const QVariant &row : rows) {
-        list.append(row.toMap().value(QStringLiteral("kind")).toString());
+    for (const Row &row : rows) {
+        list.append(QString::fromLatin1(names.valueToKey(row.kind)));
     }
     return list;
+}
+
+// The rows of each line, its line end last.
+QList<QList<Row>> splitLines(const QList<Row> &rows)
+{
+    QList<QList<Row>> lines{{}};
+    for (const Row &row : rows) {
+        lines.last().append(row);
+        if (row.kind == OrderRowsModel::LineEnd) {
+            lines.append(QList<Row>());
+        }
+    }
+    lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -107,44 +119,44 @@ private slots:
                          {"name":"Без лука","quantity":0,"price":0,"cost":0}]},
             "modifiers":[{"name":"Сахар","quantity":1,"price":0,"cost":0}]})");
 
-        const QVariantList rows = WidgetOrderItemModel::rows(line, true, styles);
-        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier", "modifier", "modifier"}));
+        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, styles);
+        QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier", "Modifier", "Modifier"}));
 
-        const QVariantMap product = rowAt(rows, 0);
-        QCOMPARE(product["name"].toString(), QStringLiteral("ПЛОВ"));
-        QCOMPARE(product["quantity"].toString(), QStringLiteral("2"));
+        const Row product = rows.at(0);
+        QCOMPARE(product.name, QStringLiteral("ПЛОВ"));
+        QCOMPARE(product.quantity, QStringLiteral("2"));
         // The line's cost, not the product total with its modifiers.
-        QCOMPARE(product["price"].toString(), QStringLiteral("900"));
-        QCOMPARE(product["currency"].toString(), QStringLiteral(" \u20BD"));
-        QCOMPARE(product["spaceAbove"].toDouble(), 0.0);
-        QCOMPARE(product["nameStyle"].value<TextStyle>(), style("small_2").withColor(key("basic_1")));
-        QCOMPARE(product["priceStyle"].value<TextStyle>(), style("small_2").withColor(key("basic_1")));
+        QCOMPARE(product.price, QStringLiteral("900"));
+        QCOMPARE(product.currency, QStringLiteral(" \u20BD"));
+        QCOMPARE(product.spaceAbove, 0.0);
+        QCOMPARE(product.nameStyle, style("small_2").withColor(key("basic_1")));
+        QCOMPARE(product.priceStyle, style("small_2").withColor(key("basic_1")));
 
-        const QVariantMap title = rowAt(rows, 1);
-        QCOMPARE(title["title"].toString(), QStringLiteral("Добавки"));
-        QCOMPARE(title["indent"].toDouble(), 20.0);
-        QCOMPARE(title["lineColor"].value<QColor>(), key("secondary"));
-        QCOMPARE(title["lineThickness"].toDouble(), 1.5);
-        QCOMPARE(title["titleStyle"].value<TextStyle>(), style("small").withColor(key("dark_1")));
+        const Row title = rows.at(1);
+        QCOMPARE(title.title, QStringLiteral("Добавки"));
+        QCOMPARE(title.indent, 20.0);
+        QCOMPARE(title.lineColor, key("secondary"));
+        QCOMPARE(title.lineThickness, 1.5);
+        QCOMPARE(title.titleStyle, style("small").withColor(key("dark_1")));
 
         // The line's own modifiers first, then the product's.
-        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("САХАР"));
-        QCOMPARE(rowAt(rows, 2)["spaceAbove"].toDouble(), 15.0);
-        QCOMPARE(rowAt(rows, 2)["quantity"].toString(), QStringLiteral("1"));
-        QCOMPARE(rowAt(rows, 2)["price"].toString(), QStringLiteral("0"));
-        QCOMPARE(rowAt(rows, 2)["priceStyle"].value<TextStyle>().colorOrInvalid(), key("dark_1"));
+        QCOMPARE(rows.at(2).name, QStringLiteral("САХАР"));
+        QCOMPARE(rows.at(2).spaceAbove, 15.0);
+        QCOMPARE(rows.at(2).quantity, QStringLiteral("1"));
+        QCOMPARE(rows.at(2).price, QStringLiteral("0"));
+        QCOMPARE(rows.at(2).priceStyle.colorOrInvalid(), key("dark_1"));
 
-        const QVariantMap paid = rowAt(rows, 3);
-        QCOMPARE(paid["name"].toString(), QStringLiteral("ДВОЙНАЯ ПОРЦИЯ МЯСА"));
-        QCOMPARE(paid["spaceAbove"].toDouble(), 12.0);
-        QCOMPARE(paid["price"].toString(), QStringLiteral("+ 300"));
-        QCOMPARE(paid["priceStyle"].value<TextStyle>().colorOrInvalid(), key("tertiary"));
+        const Row paid = rows.at(3);
+        QCOMPARE(paid.name, QStringLiteral("ДВОЙНАЯ ПОРЦИЯ МЯСА"));
+        QCOMPARE(paid.spaceAbove, 12.0);
+        QCOMPARE(paid.price, QStringLiteral("+ 300"));
+        QCOMPARE(paid.priceStyle.colorOrInvalid(), key("tertiary"));
         // The currency sign keeps the product price style.
-        QCOMPARE(paid["currencyStyle"].value<TextStyle>(), product["priceStyle"].value<TextStyle>());
+        QCOMPARE(paid.currencyStyle, product.priceStyle);
 
         // A modifier without quantity shows its name only.
-        QCOMPARE(rowAt(rows, 4)["showPrice"].toBool(), false);
-        QCOMPARE(rowAt(rows, 4)["price"].toString(), QString());
+        QCOMPARE(rows.at(4).showPrice, false);
+        QCOMPARE(rows.at(4).price, QString());
 
         QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
         QCOMPARE(WidgetOrderItemModel::spaceBelow(line, true), 0.0);
@@ -191,32 +203,32 @@ private slots:
             "modifiers":[{"name":"Острый соус","quantity":1,"price":45.5,"cost":45.5}]},
             "modifiers":[{"name":"Сырный бортик","quantity":1,"price":120,"cost":120}]})");
 
-        const QVariantList rows = WidgetOrderItemModel::rows(line, false, styles);
-        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier", "divider", "product", "modifiersTitle",
-                                           "modifier", "divider", "product", "modifiersTitle", "modifier"}));
+        const QList<Row> rows = WidgetOrderItemModel::rows(line, false, styles);
+        QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier", "Divider", "Product", "ModifiersTitle",
+                                           "Modifier", "Divider", "Product", "ModifiersTitle", "Modifier"}));
         // First the primary's name only, with the line's own modifiers.
-        QCOMPARE(rowAt(rows, 0)["name"].toString(), QStringLiteral("МАРГАРИТА"));
-        QCOMPARE(rowAt(rows, 0)["showPrice"].toBool(), false);
-        QCOMPARE(rowAt(rows, 0)["spaceAbove"].toDouble(), 12.0);
-        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("СЫРНЫЙ БОРТИК"));
+        QCOMPARE(rows.at(0).name, QStringLiteral("МАРГАРИТА"));
+        QCOMPARE(rows.at(0).showPrice, false);
+        QCOMPARE(rows.at(0).spaceAbove, 12.0);
+        QCOMPARE(rows.at(2).name, QStringLiteral("СЫРНЫЙ БОРТИК"));
         // Then both halves in full, indented, after dividers with 20 above and below.
-        QCOMPARE(rowAt(rows, 3)["indent"].toDouble(), 20.0);
-        QCOMPARE(rowAt(rows, 3)["spaceAbove"].toDouble(), 20.0);
-        QCOMPARE(rowAt(rows, 4)["indent"].toDouble(), 20.0);
-        QCOMPARE(rowAt(rows, 4)["spaceAbove"].toDouble(), 32.0);
-        QCOMPARE(rowAt(rows, 4)["quantity"].toString(), QStringLiteral("0.50"));
-        QCOMPARE(rowAt(rows, 4)["price"].toString(), QStringLiteral("390"));
-        QCOMPARE(rowAt(rows, 5)["indent"].toDouble(), 40.0);
-        QCOMPARE(rowAt(rows, 6)["name"].toString(), QStringLiteral("БАЗИЛИК"));
-        QCOMPARE(rowAt(rows, 8)["name"].toString(), QStringLiteral("ПЕППЕРОНИ"));
-        QCOMPARE(rowAt(rows, 8)["price"].toString(), QStringLiteral("410"));
-        QCOMPARE(rowAt(rows, 10)["price"].toString(), QStringLiteral("+ 45.50"));
+        QCOMPARE(rows.at(3).indent, 20.0);
+        QCOMPARE(rows.at(3).spaceAbove, 20.0);
+        QCOMPARE(rows.at(4).indent, 20.0);
+        QCOMPARE(rows.at(4).spaceAbove, 32.0);
+        QCOMPARE(rows.at(4).quantity, QStringLiteral("0.50"));
+        QCOMPARE(rows.at(4).price, QStringLiteral("390"));
+        QCOMPARE(rows.at(5).indent, 40.0);
+        QCOMPARE(rows.at(6).name, QStringLiteral("БАЗИЛИК"));
+        QCOMPARE(rows.at(8).name, QStringLiteral("ПЕППЕРОНИ"));
+        QCOMPARE(rows.at(8).price, QStringLiteral("410"));
+        QCOMPARE(rows.at(10).price, QStringLiteral("+ 45.50"));
         QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
 
         // On the first line no product row has the space above it.
-        const QVariantList first = WidgetOrderItemModel::rows(line, true, styles);
-        QCOMPARE(rowAt(first, 0)["spaceAbove"].toDouble(), 0.0);
-        QCOMPARE(rowAt(first, 4)["spaceAbove"].toDouble(), 20.0);
+        const QList<Row> first = WidgetOrderItemModel::rows(line, true, styles);
+        QCOMPARE(first.at(0).spaceAbove, 0.0);
+        QCOMPARE(first.at(4).spaceAbove, 20.0);
     }
 
     void emptySecondHalfIsAnOrdinaryLine()
@@ -228,10 +240,10 @@ private slots:
             "secondary":{"name":"","quantity":1,"price":0,"cost":0,"modifiers":[]},
             "modifiers":[]})");
         QVERIFY(!WidgetOrderItemModel::hasRealSecondHalf(line));
-        const QVariantList rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::current());
-        QCOMPARE(kinds(rows), QStringList({"product", "modifiersTitle", "modifier"}));
-        QCOMPARE(rowAt(rows, 0)["quantity"].toString(), QString());
-        QCOMPARE(rowAt(rows, 2)["name"].toString(), QStringLiteral("СМЕТАНА"));
+        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::current());
+        QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier"}));
+        QCOMPARE(rows.at(0).quantity, QString());
+        QCOMPARE(rows.at(2).name, QStringLiteral("СМЕТАНА"));
 
         const OrderItem plain = item(R"({"primary":{"name":"Хлеб","quantity":1,"price":30,"cost":30}})");
         QCOMPARE(WidgetOrderItemModel::spaceBelow(plain, false), 24.0);
@@ -243,7 +255,7 @@ private slots:
         registerViewServices();
         WidgetOrderModel order;
         QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ"));
-        QCOMPARE(order.lines()->rowCount(), 0);
+        QCOMPARE(order.rows()->rowCount(), 0);
         QVERIFY(!order.showTiles());
         WidgetOrderSummaryModel *summary = order.summary();
         QCOMPARE(summary->costText(), QStringLiteral("0"));
@@ -264,13 +276,15 @@ private slots:
 
         QCOMPARE(updated.size(), 1);
         QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ 147"));
-        QCOMPARE(order.lines()->rowCount(), 5);
-        const auto &lines = order.lines()->lines();
-        QCOMPARE(rowAt(lines[0].rows, 0)["name"].toString(), QStringLiteral("ПЛОВ ЧАЙХАНСКИЙ"));
-        QCOMPARE(rowAt(lines[3].rows, 0)["price"].toString(), QStringLiteral("124") + kNbsp + QStringLiteral("500"));
-        QVERIFY(lines[0].divider);
-        QVERIFY(!lines[4].divider);
-        QCOMPARE(lines[4].spaceBelow, 0.0);
+        const QList<QList<Row>> lines = splitLines(order.rows()->rows());
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0].first().name, QStringLiteral("ПЛОВ ЧАЙХАНСКИЙ"));
+        QCOMPARE(lines[3].first().price, QStringLiteral("124") + kNbsp + QStringLiteral("500"));
+        // Each line ends in the space below it and the divider to the next; the last in neither.
+        QVERIFY(lines[0].last().divider);
+        QCOMPARE(lines[0].last().spaceBelow, 34.0);
+        QVERIFY(!lines[4].last().divider);
+        QCOMPARE(lines[4].last().spaceBelow, 0.0);
 
         WidgetOrderSummaryModel *summary = order.summary();
         QCOMPARE(summary->costText(), QStringLiteral("127") + kNbsp + QStringLiteral("095.50"));
@@ -290,23 +304,43 @@ private slots:
         AppContext ctx = contextFixture(QStringLiteral("order_open.json"));
         di::get<ServiceAppContext>()->setContext(ctx);
 
-        QSignalSpy changed(order.lines(), &QAbstractItemModel::dataChanged);
-        QSignalSpy inserted(order.lines(), &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(order.lines(), &QAbstractItemModel::rowsRemoved);
-        // The cashier adds one more line: the last line gets its divider and space, and the new
-        // one is inserted; the others stay.
+        QSignalSpy changed(order.rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(order.rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(order.rows(), &QAbstractItemModel::rowsRemoved);
+        // The cashier adds one more line: the last line's end gets its divider and space, and the
+        // new line's rows are inserted; the other rows stay.
+        const int before = order.rows()->rowCount();
         OrderItem extra = ctx.order->orderItems.last();
         extra.primary.name = QStringLiteral("Компот");
         ctx.order->orderItems.append(extra);
         di::get<ServiceAppContext>()->setContext(ctx);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 4);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), before - 1);
+        QStringList roles;
+        for (int role : changed.first().at(2).value<QList<int>>()) {
+            roles.append(QString::fromLatin1(order.rows()->roleNames().value(role)));
+        }
+        roles.sort();
+        QCOMPARE(roles, QStringList({"divider", "spaceBelow"}));
         QCOMPARE(inserted.size(), 1);
+        QCOMPARE(order.rows()->rowCount(), before + splitLines(order.rows()->rows()).last().size());
 
+        // The first three lines go: what follows moves up, and a row that now holds another kind
+        // of row is removed and inserted anew rather than changed (a view would keep its old
+        // delegate).
+        const QList<Row> old = order.rows()->rows();
+        changed.clear();
+        inserted.clear();
+        removed.clear();
         ctx.order->orderItems.remove(0, 3);
         di::get<ServiceAppContext>()->setContext(ctx);
-        QCOMPARE(removed.size(), 1);
-        QCOMPARE(order.lines()->rowCount(), 3);
+        QCOMPARE(splitLines(order.rows()->rows()).size(), 3);
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            const int row = signal.at(0).value<QModelIndex>().row();
+            QCOMPARE(order.rows()->rows().at(row).kind, old.at(row).kind);
+        }
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(removed.size(), inserted.size() + 1);
     }
 
     void summary_data()
@@ -555,6 +589,13 @@ private slots:
         order.setServiceButtons(true);
         order.setServiceButtons(true);
         QCOMPARE(updated.size(), 4);
+
+        // The scroll waits until the view has made it; the next update asks again.
+        QVERIFY(order.scrollPending());
+        order.scrolled();
+        QVERIFY(!order.scrollPending());
+        order.setServiceButtons(false);
+        QVERIFY(order.scrollPending());
     }
 
     void priceColumnFitsTheWidestBoxShown()

@@ -183,6 +183,30 @@ private slots:
         }
     }
 
+    // When lines go, the rows below move up into places that held rows of another kind: each
+    // place is drawn as what it now holds.
+    void rowsMovedUpAreDrawnAsWhatTheyHold()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        setContext(context);
+        scene.settle();
+
+        context.order->orderItems.removeFirst();
+        setContext(context);
+        scene.settle();
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("name")),
+                 QStringList({"ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА", "ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА",
+                              "ПИЦЦА «ПОЛОВИНКИ»: ПЕППЕРОНИ", "ЧАЙ ЗЕЛЁНЫЙ С ЖАСМИНОМ, 600 МЛ",
+                              "БАНКЕТНЫЙ СЕТ «БОЛЬШАЯ КОМПАНИЯ»", "ЛЕПЁШКА ТАНДЫРНАЯ"}));
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("modifierRow")), QStringLiteral("name")),
+                 QStringList({"СЫРНЫЙ БОРТИК", "ОСТРЫЙ СОУС", "САХАР"}));
+        QCOMPARE(scene.findVisible(QStringLiteral("modifiersTitle")).size(), 3);
+        QCOMPARE(scene.findVisible(QStringLiteral("dividerRow")).size(), 2);
+    }
+
     void scrollsToTheLastLine()
     {
         TestEnvironment env;

@@ -23,70 +23,72 @@ QString currencyText()
     return QStringLiteral(" ") + UpperCaseExtension::toUpperCaseIfDefault(PricesQml::currencySign());
 }
 
-QVariantMap productRow(const ProductItem &product, bool nameOnly, bool isFirst, double indent, const OrderViewStyles &styles)
+using Row = OrderRowsModel::Row;
+
+Row productRow(const ProductItem &product, bool nameOnly, bool isFirst, double indent, const OrderViewStyles &styles)
 {
-    return QVariantMap{
-        {QStringLiteral("kind"), QStringLiteral("product")},
-        {QStringLiteral("indent"), indent},
-        {QStringLiteral("spaceAbove"), isFirst ? 0.0 : kProductTop},
-        {QStringLiteral("name"), WidgetOrderItemModel::displayName(product.name)},
-        {QStringLiteral("nameStyle"), QVariant::fromValue(styles.name)},
-        {QStringLiteral("showPrice"), !nameOnly},
-        {QStringLiteral("quantity"), nameOnly ? QString() : WidgetOrderItemModel::productQuantity(product.quantity)},
-        {QStringLiteral("quantityStyle"), QVariant::fromValue(styles.quantity)},
-        {QStringLiteral("price"), nameOnly ? QString() : ToolsMapperDecimal::roundPrice_optionalDot(product.cost)},
-        {QStringLiteral("priceStyle"), QVariant::fromValue(styles.price)},
-        {QStringLiteral("currency"), currencyText()},
-        {QStringLiteral("currencyStyle"), QVariant::fromValue(styles.currency)},
-    };
+    Row row;
+    row.kind = OrderRowsModel::Product;
+    row.indent = indent;
+    row.spaceAbove = isFirst ? 0.0 : kProductTop;
+    row.name = WidgetOrderItemModel::displayName(product.name);
+    row.nameStyle = styles.name;
+    row.showPrice = !nameOnly;
+    row.quantity = nameOnly ? QString() : WidgetOrderItemModel::productQuantity(product.quantity);
+    row.quantityStyle = styles.quantity;
+    row.price = nameOnly ? QString() : ToolsMapperDecimal::roundPrice_optionalDot(product.cost);
+    row.priceStyle = styles.price;
+    row.currency = currencyText();
+    row.currencyStyle = styles.currency;
+    return row;
 }
 
-QVariantMap modifierRow(const ModifierItem &modifier, double spaceAbove, double indent, const OrderViewStyles &styles)
+Row modifierRow(const ModifierItem &modifier, double spaceAbove, double indent, const OrderViewStyles &styles)
 {
     const bool showPrice = modifier.quantity > Decimal(0);
     const bool paid = modifier.cost > Decimal(0);
     const QString cost = ToolsMapperDecimal::roundPrice_optionalDot(modifier.cost);
-    return QVariantMap{
-        {QStringLiteral("kind"), QStringLiteral("modifier")},
-        {QStringLiteral("indent"), indent},
-        {QStringLiteral("spaceAbove"), spaceAbove},
-        {QStringLiteral("name"), WidgetOrderItemModel::displayName(modifier.name)},
-        {QStringLiteral("nameStyle"), QVariant::fromValue(styles.name)},
-        {QStringLiteral("showPrice"), showPrice},
-        {QStringLiteral("quantity"), showPrice ? ToolsMapperDecimal::roundPrice_optionalDot(modifier.quantity) : QString()},
-        {QStringLiteral("quantityStyle"), QVariant::fromValue(styles.quantity)},
-        {QStringLiteral("price"), showPrice ? (paid ? QStringLiteral("+ ") + cost : cost) : QString()},
-        {QStringLiteral("priceStyle"), QVariant::fromValue(paid ? styles.modifierPrice : styles.modifierPriceFree)},
-        {QStringLiteral("currency"), currencyText()},
-        {QStringLiteral("currencyStyle"), QVariant::fromValue(styles.currency)},
-    };
+    Row row;
+    row.kind = OrderRowsModel::Modifier;
+    row.indent = indent;
+    row.spaceAbove = spaceAbove;
+    row.name = WidgetOrderItemModel::displayName(modifier.name);
+    row.nameStyle = styles.name;
+    row.showPrice = showPrice;
+    row.quantity = showPrice ? ToolsMapperDecimal::roundPrice_optionalDot(modifier.quantity) : QString();
+    row.quantityStyle = styles.quantity;
+    row.price = showPrice ? (paid ? QStringLiteral("+ ") + cost : cost) : QString();
+    row.priceStyle = paid ? styles.modifierPrice : styles.modifierPriceFree;
+    row.currency = currencyText();
+    row.currencyStyle = styles.currency;
+    return row;
 }
 
-void appendModifierBlock(QVariantList &rows, const QList<ModifierItem> &modifiers, double indent, const OrderViewStyles &styles)
+void appendModifierBlock(QList<Row> &rows, const QList<ModifierItem> &modifiers, double indent, const OrderViewStyles &styles)
 {
     const double blockIndent = indent + kIndent;
-    rows.append(QVariantMap{
-        {QStringLiteral("kind"), QStringLiteral("modifiersTitle")},
-        {QStringLiteral("indent"), blockIndent},
-        {QStringLiteral("spaceAbove"), kModifiersTop},
-        {QStringLiteral("title"), AppTranslates::toString(AppTranslates::orderModifiersTitle)},
-        {QStringLiteral("titleStyle"), QVariant::fromValue(styles.modifiersTitle)},
-        {QStringLiteral("gap"), kModifiersTitleGap},
-        {QStringLiteral("lineColor"), styles.modifiersDividerColor},
-        {QStringLiteral("lineThickness"), styles.modifiersDividerThickness},
-    });
+    Row title;
+    title.kind = OrderRowsModel::ModifiersTitle;
+    title.indent = blockIndent;
+    title.spaceAbove = kModifiersTop;
+    title.title = AppTranslates::toString(AppTranslates::orderModifiersTitle);
+    title.titleStyle = styles.modifiersTitle;
+    title.gap = kModifiersTitleGap;
+    title.lineColor = styles.modifiersDividerColor;
+    title.lineThickness = styles.modifiersDividerThickness;
+    rows.append(title);
     for (qsizetype i = 0; i < modifiers.size(); ++i) {
         rows.append(modifierRow(modifiers[i], i == 0 ? kFirstModifierTop : kModifierTop, blockIndent, styles));
     }
 }
 
-QVariantMap dividerRow(double indent)
+Row dividerRow(double indent)
 {
-    return QVariantMap{
-        {QStringLiteral("kind"), QStringLiteral("divider")},
-        {QStringLiteral("indent"), indent},
-        {QStringLiteral("spaceAbove"), kHalfSpace},
-    };
+    Row row;
+    row.kind = OrderRowsModel::Divider;
+    row.indent = indent;
+    row.spaceAbove = kHalfSpace;
+    return row;
 }
 
 } // namespace
@@ -118,10 +120,10 @@ QList<ModifierItem> WidgetOrderItemModel::lineModifiers(const OrderItem &item)
     return modifiers;
 }
 
-QVariantList WidgetOrderItemModel::rows(const OrderItem &item, bool isFirst, const OrderViewStyles &styles)
+QList<OrderRowsModel::Row> WidgetOrderItemModel::rows(const OrderItem &item, bool isFirst, const OrderViewStyles &styles)
 {
     const bool secondHalf = hasRealSecondHalf(item);
-    QVariantList rows;
+    QList<Row> rows;
     rows.append(productRow(item.primary, secondHalf, isFirst, 0, styles));
     const QList<ModifierItem> modifiers = lineModifiers(item);
     if (!modifiers.isEmpty()) {
@@ -131,8 +133,8 @@ QVariantList WidgetOrderItemModel::rows(const OrderItem &item, bool isFirst, con
         // Both halves in full, indented, each after a divider with space around it.
         for (const ProductItem *product : {&item.primary, &*item.secondary}) {
             rows.append(dividerRow(kIndent));
-            QVariantMap row = productRow(*product, false, isFirst, kIndent, styles);
-            row[QStringLiteral("spaceAbove")] = kHalfSpace + row[QStringLiteral("spaceAbove")].toDouble();
+            Row row = productRow(*product, false, isFirst, kIndent, styles);
+            row.spaceAbove += kHalfSpace;
             rows.append(row);
             if (!product->modifiers.isEmpty()) {
                 appendModifierBlock(rows, product->modifiers, kIndent, styles);
@@ -148,4 +150,13 @@ double WidgetOrderItemModel::spaceBelow(const OrderItem &item, bool isLast)
         return 0;
     }
     return lineModifiers(item).isEmpty() ? 24 : 34;
+}
+
+OrderRowsModel::Row WidgetOrderItemModel::lineEnd(const OrderItem &item, bool isLast)
+{
+    Row row;
+    row.kind = OrderRowsModel::LineEnd;
+    row.spaceBelow = spaceBelow(item, isLast);
+    row.divider = !isLast;
+    return row;
 }

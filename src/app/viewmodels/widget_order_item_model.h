@@ -1,26 +1,25 @@
 #pragma once
 
 #include "app/models/app_context/order_item.h"
+#include "app/viewmodels/order_rows_model.h"
 #include "app/viewmodels/order_view_styles.h"
 
+#include <QList>
 #include <QString>
-#include <QVariantList>
 
-// What one order line shows, as the rows its view draws top to bottom. Every row is a map
-// with "kind" ("product", "modifiersTitle", "modifier" or "divider"), "indent" (left indent in
-// design width units) and "spaceAbove" (design height units), and by kind:
-// - product: "name", "nameStyle", "showPrice" (false when only the name is shown), "quantity",
-//   "quantityStyle", "price", "priceStyle", "currency", "currencyStyle";
-// - modifiersTitle: "title", "titleStyle", "gap" (design height units between title and line),
-//   "lineColor", "lineThickness";
-// - modifier: as product, "showPrice" false for a modifier without quantity.
+// What one order line shows, as the rows its view draws top to bottom (see OrderRowsModel):
+// product, modifiers title, modifier and divider rows, then its line end. A modifier without
+// quantity shows its name only.
 //
 // A line with a real second half shows the primary product's name, the line's own modifiers,
 // then both products in full, each with its modifiers, in an indented block between dividers.
 // Otherwise it is one product row with the line's modifiers and the product's own.
 class WidgetOrderItemModel {
 public:
-    static QVariantList rows(const OrderItem &item, bool isFirst, const OrderViewStyles &styles);
+    static QList<OrderRowsModel::Row> rows(const OrderItem &item, bool isFirst, const OrderViewStyles &styles);
+    // The row after the line's rows: its space below and, unless it is the last line, the divider
+    // to the next one.
+    static OrderRowsModel::Row lineEnd(const OrderItem &item, bool isLast);
     // Space below the line in design height units: none under the last line, else 34 when the
     // line shows modifiers and 24 when it does not.
     static double spaceBelow(const OrderItem &item, bool isLast);

@@ -34,7 +34,10 @@ QColor keyed(const char *basic, const char *classic, const char *modern)
 } // namespace
 
 WidgetOrderModel::WidgetOrderModel(QObject *parent)
-    : QObject(parent), m_lines(new OrderLinesModel(this)), m_summary(new WidgetOrderSummaryModel(this))
+    : QObject(parent),
+      m_rows(new OrderRowsModel(this)),
+      m_priceColumn(new WidgetOrderItemPriceWidthController(this)),
+      m_summary(new WidgetOrderSummaryModel(this))
 {
     auto *designService = di::get<ServiceQuorelDesign>().get();
     connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
@@ -54,7 +57,25 @@ void WidgetOrderModel::setServiceButtons(bool value)
     m_serviceButtons = value;
     emit serviceButtonsChanged();
     // The home screen redraws the order view with the new flag.
+    announceUpdate();
+}
+
+void WidgetOrderModel::announceUpdate()
+{
+    m_priceColumn->reset();
+    if (!m_scrollPending) {
+        m_scrollPending = true;
+        emit scrollPendingChanged();
+    }
     emit updated();
+}
+
+void WidgetOrderModel::scrolled()
+{
+    if (m_scrollPending) {
+        m_scrollPending = false;
+        emit scrollPendingChanged();
+    }
 }
 
 void WidgetOrderModel::refresh()
@@ -64,18 +85,16 @@ void WidgetOrderModel::refresh()
     m_rule = context ? context->roundingRule : RoundingRule::down;
 
     const OrderViewStyles styles = OrderViewStyles::current();
-    QList<OrderLinesModel::Line> lines;
-    lines.reserve(m_order.orderItems.size());
+    QList<OrderRowsModel::Row> rows;
     for (qsizetype i = 0; i < m_order.orderItems.size(); ++i) {
         const OrderItem &item = m_order.orderItems[i];
-        const bool isLast = i == m_order.orderItems.size() - 1;
-        lines.append(OrderLinesModel::Line{WidgetOrderItemModel::rows(item, i == 0, styles),
-                                           WidgetOrderItemModel::spaceBelow(item, isLast), !isLast});
+        rows.append(WidgetOrderItemModel::rows(item, i == 0, styles));
+        rows.append(WidgetOrderItemModel::lineEnd(item, i == m_order.orderItems.size() - 1));
     }
-    m_lines->setLines(std::move(lines));
+    m_rows->setRows(std::move(rows));
     m_summary->update(m_order, m_rule);
     emit changed();
-    emit updated();
+    announceUpdate();
 }
 
 QString WidgetOrderModel::titleText() const

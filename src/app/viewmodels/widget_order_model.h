@@ -2,7 +2,8 @@
 
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/app_context.h"
-#include "app/viewmodels/order_lines_model.h"
+#include "app/viewmodels/order_rows_model.h"
+#include "app/viewmodels/widget_order_item_price_width_controller.h"
 #include "app/viewmodels/widget_order_summary_model.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ class ServiceAppContext;
 // The order view: the title bar, the order's lines, the loyalty tiles and the summary of the
 // current display context (an empty order while there is none). Follows every new context, a
 // design rebuild, a change of the display scale and the service-buttons flag; after each of
-// these it emits `updated`, on which the view scrolls to the last line.
+// these it starts the price column afresh and asks the view to scroll to the last line.
 class WidgetOrderModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +31,12 @@ class WidgetOrderModel : public QObject {
     Q_PROPERTY(QColor titleBarColor READ titleBarColor NOTIFY changed)
     Q_PROPERTY(QColor serviceIconColor READ serviceIconColor NOTIFY changed)
 
-    Q_PROPERTY(OrderLinesModel *lines READ lines CONSTANT)
+    Q_PROPERTY(OrderRowsModel *rows READ rows CONSTANT)
+    // The column every price box of the rows takes its width from.
+    Q_PROPERTY(WidgetOrderItemPriceWidthController *priceColumn READ priceColumn CONSTANT)
+    // Set by each update: once the view has laid it out, it scrolls to the last line and calls
+    // `scrolled`.
+    Q_PROPERTY(bool scrollPending READ scrollPending NOTIFY scrollPendingChanged)
     Q_PROPERTY(WidgetOrderSummaryModel *summary READ summary CONSTANT)
 
     // Loyalty tiles: none at all without loyalty; the bonus tile only while points are earned.
@@ -61,7 +67,9 @@ public:
     TextStyle titleStyle() const;
     QColor titleBarColor() const;
     QColor serviceIconColor() const;
-    OrderLinesModel *lines() const { return m_lines; }
+    OrderRowsModel *rows() const { return m_rows; }
+    WidgetOrderItemPriceWidthController *priceColumn() const { return m_priceColumn; }
+    bool scrollPending() const { return m_scrollPending; }
     WidgetOrderSummaryModel *summary() const { return m_summary; }
 
     bool showTiles() const { return m_order.loyalty.loyaltyEnabled; }
@@ -88,22 +96,28 @@ public:
 
     // Reads the current context again and redraws.
     Q_INVOKABLE void refresh();
+    // The view has scrolled to the last line of the latest update.
+    Q_INVOKABLE void scrolled();
 
 signals:
     void changed();
     void serviceButtonsChanged();
-    // The view was updated by its parent: scroll to the last line.
+    // The view was updated: a new context, a redraw or the service buttons.
     void updated();
+    void scrollPendingChanged();
 
 private:
     static QCoro::Task<> openSettings();
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
+    void announceUpdate();
 
     Order m_order;
     RoundingRule m_rule = RoundingRule::down;
     bool m_serviceButtons = false;
-    OrderLinesModel *m_lines;
+    bool m_scrollPending = false;
+    OrderRowsModel *m_rows;
+    WidgetOrderItemPriceWidthController *m_priceColumn;
     WidgetOrderSummaryModel *m_summary;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -5,15 +5,16 @@ import GuestScreen
 Item {
     id: divider
 
-    required property var row
-    readonly property real topSpace: Units.h(row.spaceAbove)
+    required property real indent
+    required property real spaceAbove
+    readonly property real topSpace: Units.h(spaceAbove)
 
     objectName: "dividerRow"
     height: topSpace + line.implicitHeight
 
     WidgetAppDivider {
         id: line
-        x: Units.w(divider.row.indent)
+        x: Units.w(divider.indent)
         y: divider.topSpace
         width: divider.width - x
     }

@@ -5,26 +5,32 @@ import GuestScreen
 Item {
     id: header
 
-    required property var row
-    readonly property real topSpace: Units.h(row.spaceAbove)
+    required property real indent
+    required property real spaceAbove
+    required property string title
+    required property textStyle titleStyle
+    required property real gap
+    required property color lineColor
+    required property real lineThickness
+    readonly property real topSpace: Units.h(spaceAbove)
 
     objectName: "modifiersTitleRow"
-    height: topSpace + title.implicitHeight
+    height: topSpace + titleText.implicitHeight
 
     DesignText {
-        id: title
+        id: titleText
         objectName: "modifiersTitle"
-        x: Units.w(header.row.indent)
+        x: Units.w(header.indent)
         y: header.topSpace
-        text: header.row.title
-        designStyle: header.row.titleStyle
+        text: header.title
+        designStyle: header.titleStyle
     }
 
     Rectangle {
-        x: title.x + title.implicitWidth + Units.h(header.row.gap)
-        y: header.topSpace + (title.implicitHeight - height) / 2
+        x: titleText.x + titleText.implicitWidth + Units.h(header.gap)
+        y: header.topSpace + (titleText.implicitHeight - height) / 2
         width: Math.max(0, header.width - x)
-        height: header.row.lineThickness
-        color: header.row.lineColor
+        height: header.lineThickness
+        color: header.lineColor
     }
 }

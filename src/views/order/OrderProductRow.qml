@@ -1,47 +1,56 @@
 import QtQuick
 import GuestScreen
 
-// A product or modifier row of an order line: the name taking the free width, then, when the
-// row has a price, the quantity and the price box with the currency sign. The price box is at
-// least 70 design units wide, and as wide as the widest price box of the order.
+// A product or modifier row of the order: the name taking the free width, then, when the row
+// has a price, the quantity and the price box with the currency sign. The price box is at least
+// 70 design units wide, and as wide as the widest price box of the order.
 Item {
     id: line
 
-    required property var row
-    property WidgetOrderItemPriceWidthController priceWidth
-    readonly property real topSpace: Units.h(row.spaceAbove)
+    required property real indent
+    required property real spaceAbove
+    required property string name
+    required property textStyle nameStyle
+    required property bool showPrice
+    required property string quantity
+    required property textStyle quantityStyle
+    required property string price
+    required property textStyle priceStyle
+    required property string currency
+    required property textStyle currencyStyle
+    property WidgetOrderItemPriceWidthController priceColumn
+    readonly property real topSpace: Units.h(spaceAbove)
 
-    objectName: row.kind === "modifier" ? "modifierRow" : "productRow"
-    height: topSpace + Math.max(name.implicitHeight, priceBox.visible ? priceBox.height : 0)
+    height: topSpace + Math.max(nameText.implicitHeight, priceBox.visible ? priceBox.height : 0)
 
     DesignText {
-        id: name
+        id: nameText
         objectName: "name"
-        x: Units.w(line.row.indent)
+        x: Units.w(line.indent)
         y: line.topSpace + (line.height - line.topSpace - height) / 2
-        width: (priceBox.visible ? quantity.x - Units.w(10) : line.width) - x
-        text: line.row.name
-        designStyle: line.row.nameStyle
+        width: (priceBox.visible ? quantityText.x - Units.w(10) : line.width) - x
+        text: line.name
+        designStyle: line.nameStyle
         wrapMode: Text.WordWrap
     }
 
     DesignText {
-        id: quantity
+        id: quantityText
         objectName: "quantity"
         visible: priceBox.visible
         x: priceBox.x - Units.w(10) - width
         y: line.topSpace + (line.height - line.topSpace - height) / 2
-        text: line.row.quantity
-        designStyle: line.row.quantityStyle
+        text: line.quantity
+        designStyle: line.quantityStyle
     }
 
     Item {
         id: priceBox
         objectName: "priceBox"
-        visible: line.row.showPrice
+        visible: line.showPrice
         x: line.width - width
         y: line.topSpace + (line.height - line.topSpace - height) / 2
-        width: Math.max(Units.w(70), line.priceWidth ? line.priceWidth.maxWidth : 0)
+        width: Math.max(Units.w(70), line.priceColumn ? line.priceColumn.maxWidth : 0)
         height: prices.implicitHeight
 
         Row {
@@ -51,24 +60,24 @@ Item {
 
             DesignText {
                 objectName: "price"
-                text: line.row.price
-                designStyle: line.row.priceStyle
+                text: line.price
+                designStyle: line.priceStyle
             }
             DesignText {
                 objectName: "currency"
-                text: line.row.currency
-                designStyle: line.row.currencyStyle
+                text: line.currency
+                designStyle: line.currencyStyle
             }
         }
 
         // Only boxes that are laid out count for the column.
         function report() {
-            if (!line.priceWidth)
+            if (!line.priceColumn)
                 return
             if (visible)
-                line.priceWidth.report(priceBox, prices.implicitWidth)
+                line.priceColumn.report(priceBox, prices.implicitWidth)
             else
-                line.priceWidth.forget(priceBox)
+                line.priceColumn.forget(priceBox)
         }
         onVisibleChanged: report()
         Component.onCompleted: report()

@@ -1,33 +1,27 @@
 import QtQuick
 import QtQuick.Layouts
+import Qt.labs.qmlmodels
 import GuestScreen
 
 // The order view: the title bar with the order number (and, for 5 seconds after a double tap,
-// the debug and settings buttons), the scrolling lines, the loyalty tiles and the summary.
+// the debug and settings buttons), the scrolling rows, the loyalty tiles and the summary.
 // After every update it scrolls to the last line.
 Item {
     id: root
 
     property alias serviceButtons: order.serviceButtons
-    property bool scrollPending: false
 
     WidgetOrderModel {
         id: order
-        onUpdated: {
-            widthController.reset()
-            root.scrollPending = true
-            if (!root.Window.window)
+        onScrollPendingChanged: {
+            if (scrollPending && !root.Window.window)
                 Qt.callLater(root.scrollToEnd)
         }
     }
 
-    WidgetOrderItemPriceWidthController {
-        id: widthController
-    }
-
     // After the frame that laid the update out: to the end in 100 ms, bouncing in.
     function scrollToEnd() {
-        scrollPending = false
+        order.scrolled()
         const end = Math.max(0, list.contentHeight - list.height)
         if (Math.abs(list.contentY - end) < 0.5)
             return
@@ -39,7 +33,7 @@ Item {
 
     Connections {
         target: root.Window.window
-        enabled: root.scrollPending
+        enabled: order.scrollPending
         function onFrameSwapped() { root.scrollToEnd() }
     }
 
@@ -113,10 +107,43 @@ Item {
                 width: list.width - Units.w(5)
 
                 Repeater {
-                    model: order.lines
-                    delegate: WidgetOrderItem {
-                        width: lines.width
-                        priceWidth: widthController
+                    model: order.rows
+                    delegate: DelegateChooser {
+                        role: "kind"
+                        DelegateChoice {
+                            roleValue: OrderRowsModel.Product
+                            OrderProductRow {
+                                objectName: "productRow"
+                                width: lines.width
+                                priceColumn: order.priceColumn
+                            }
+                        }
+                        DelegateChoice {
+                            roleValue: OrderRowsModel.Modifier
+                            OrderProductRow {
+                                objectName: "modifierRow"
+                                width: lines.width
+                                priceColumn: order.priceColumn
+                            }
+                        }
+                        DelegateChoice {
+                            roleValue: OrderRowsModel.ModifiersTitle
+                            OrderModifiersTitleRow {
+                                width: lines.width
+                            }
+                        }
+                        DelegateChoice {
+                            roleValue: OrderRowsModel.Divider
+                            OrderDividerRow {
+                                width: lines.width
+                            }
+                        }
+                        DelegateChoice {
+                            roleValue: OrderRowsModel.LineEnd
+                            OrderLineEndRow {
+                                width: lines.width
+                            }
+                        }
                     }
                 }
             }
