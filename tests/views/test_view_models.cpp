@@ -2,6 +2,7 @@
 #include "app/services/service_assets.h"
 #include "app/tools/counter_format.h"
 #include "app/tools/tools_color.h"
+#include "app/viewmodels/counter_roll.h"
 #include "app/viewmodels/dialog_payment_model.h"
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/prices_qml.h"
@@ -187,6 +188,29 @@ private slots:
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.3) < 0.01);
     }
 
+    void dialogContentWidth_data()
+    {
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<double>("window");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("width");
+        QTest::newRow("as the content asks") << 300.0 << 1024.0 << 0.0 << 300.0;
+        QTest::newRow("80 % of the window less the frame") << 2000.0 << 1024.0 << 0.0 << 759.2;
+        QTest::newRow("window unknown: 800 less the frame") << 2000.0 << 0.0 << 0.0 << 740.0;
+        QTest::newRow("at least the minimum") << 100.0 << 1024.0 << 290.0 << 290.0;
+        QTest::newRow("the minimum beats a narrow window") << 500.0 << 300.0 << 290.0 << 290.0;
+        QTest::newRow("never below zero") << 500.0 << 50.0 << 0.0 << 0.0;
+    }
+
+    void dialogContentWidth()
+    {
+        QFETCH(double, wanted);
+        QFETCH(double, window);
+        QFETCH(double, minimum);
+        QFETCH(double, width);
+        QCOMPARE(DialogStyles::contentWidth(wanted, window, minimum), width);
+    }
+
     void preloaderTone()
     {
         TestEnvironment env;
@@ -304,6 +328,44 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QString, text);
         QCOMPARE(CounterFormat::format(value, precision, separator), text);
+    }
+
+    // Values given while the view is built (before "|"), then one by one: the rolls started.
+    void counterRolls_data()
+    {
+        QTest::addColumn<QList<double>>("building");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("rolls");
+
+        QTest::newRow("first roll from 0") << QList<double>{120} << QList<double>{} << QStringList{"0>120"};
+        QTest::newRow("only the last value while building")
+            << QList<double>{50, 80} << QList<double>{} << QStringList{"0>80"};
+        QTest::newRow("0 while building: nothing to roll") << QList<double>{} << QList<double>{} << QStringList{};
+        QTest::newRow("each new value from the last end")
+            << QList<double>{120} << QList<double>{200, 90} << QStringList{"0>120", "120>200", "200>90"};
+        QTest::newRow("the same value again: no roll")
+            << QList<double>{120} << QList<double>{120} << QStringList{"0>120"};
+        QTest::newRow("back to 0 rolls down") << QList<double>{120} << QList<double>{0} << QStringList{"0>120", "120>0"};
+    }
+
+    void counterRolls()
+    {
+        QFETCH(QList<double>, building);
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, rolls);
+        CounterRoll roll;
+        QStringList started;
+        connect(&roll, &CounterRoll::started, &roll,
+                [&] { started.append(QStringLiteral("%1>%2").arg(roll.from()).arg(roll.to())); });
+        roll.classBegin();
+        for (double value : building) {
+            roll.setValue(value);
+        }
+        roll.componentComplete();
+        for (double value : values) {
+            roll.setValue(value);
+        }
+        QCOMPARE(started, rolls);
     }
 
     void payment_data()

@@ -5,6 +5,8 @@
 #include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 
+#include <algorithm>
+
 using namespace view_design;
 
 namespace {
@@ -121,4 +123,10 @@ QColor DialogStyles::progressDialogColor() const
         return *tone;
     }
     return barrierColor();
+}
+
+double DialogStyles::contentWidth(double wanted, double windowWidth, double minimum)
+{
+    const double room = std::max(0.0, (windowWidth > 0 ? windowWidth * 0.8 : 800.0) - 60);
+    return std::max(minimum, std::min(wanted, room));
 }

@@ -56,6 +56,11 @@ public:
 
     QColor progressDialogColor() const;
 
+    // The width of a dialog's content (inside its 30-pixel frame): as wide as the content asks,
+    // at least `minimum`, and within 80 % of the window (of 800 pixels while the window's width
+    // is unknown) less the frame.
+    Q_INVOKABLE static double contentWidth(double wanted, double windowWidth, double minimum = 0);
+
 signals:
     void changed();
 

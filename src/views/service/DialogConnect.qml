@@ -30,7 +30,7 @@ Item {
         id: column
         x: 30
         y: 30
-        width: Math.max(Units.w(350) - 60, Math.min(Math.max(title.implicitWidth, message.implicitWidth), (Window.width > 0 ? Window.width * 0.8 : 800) - 60))
+        width: DialogStyles.contentWidth(Math.max(title.implicitWidth, message.implicitWidth), Window.width, Units.w(350) - 60)
 
         DesignText {
             id: title

@@ -9,12 +9,12 @@ Item {
     property QtObject viewModel
     readonly property bool errorAfterTitle: DialogStyles.alertErrorAfterTitle
     // As wide as the content asks, within the window.
-    readonly property real contentWidth: Math.min(
+    readonly property real contentWidth: DialogStyles.contentWidth(
         Math.max(title.implicitWidth,
                  viewModel && viewModel.hasMessage ? message.width : 0,
                  primary.implicitWidth + (badge.visible ? 2 * (badge.width + Units.w(12)) : 0),
                  secondaryLoader.item ? secondaryLoader.item.implicitWidth : 0),
-        Math.max(0, (Window.width > 0 ? Window.width * 0.8 : 800) - 60))
+        Window.width)
 
     objectName: "widgetAlert"
     implicitWidth: column.width + 60

@@ -1,9 +1,8 @@
 import QtQuick
 import GuestScreen
 
-// A number that rolls from the value it was last given to `value` over `duration` with an ease
-// curve; the first roll starts at 0. Shown with `precision` decimals, `prefix`, `suffix` and
-// `separator` between thousands.
+// A number that rolls to `value` over `duration` with an ease curve (see CounterRoll). Shown with
+// `precision` decimals, `prefix`, `suffix` and `separator` between thousands.
 DesignText {
     id: root
 
@@ -13,24 +12,21 @@ DesignText {
     property string suffix
     property string separator: " "
     property int duration: 2000
-    // The number on screen now, and the value the last roll went to.
+    // The number on screen now.
     property real shown: 0
-    property real endValue: 0
 
     text: Prices.counterText(shown, precision, separator, prefix, suffix)
 
-    function roll() {
-        if (value === endValue)
-            return
-        roller.stop()
-        roller.from = endValue
-        roller.to = value
-        endValue = value
-        roller.start()
+    CounterRoll {
+        id: rolls
+        value: root.value
+        onStarted: {
+            roller.stop()
+            roller.from = from
+            roller.to = to
+            roller.start()
+        }
     }
-
-    onValueChanged: roll()
-    Component.onCompleted: roll()
 
     NumberAnimation {
         id: roller
