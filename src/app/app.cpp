@@ -7,6 +7,7 @@
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/services/service_assets.h"
+#include "app/services/health/health_endpoint.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
@@ -132,6 +133,9 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     di::get<ServiceAppContext>();
 
     di::get<ServiceConnectionHealth>()->init();
+    if (di::get<Config>()->healthPort() != 0) {
+        di::get<HealthEndpoint>()->start();
+    }
 
     // From here on the debug switch is read from the store.
     di::get<ServiceQuorelDebug>()->setDebugEnabled(true);

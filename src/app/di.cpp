@@ -11,6 +11,7 @@
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
 #include "app/services/amqp_service.h"
+#include "app/services/health/health_endpoint.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
@@ -105,6 +106,13 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
     registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    // The health pages, started by the application when a port is set.
+    registry.registerLazySingleton<HealthEndpoint>([] {
+        return std::make_shared<HealthEndpoint>(
+            di::get<Config>()->healthPort(),
+            HealthEndpoint::Sources{di::get<ServiceConnectionHealth>(), di::get<ServiceRabbit>(),
+                                    di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel()});
+    });
     // The home screen's link check, over the link services.
     registry.registerLazySingleton<ServiceLinkBringUp>([] {
         return std::make_shared<ServiceLinkBringUp>(

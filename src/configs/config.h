@@ -44,6 +44,9 @@ public:
     virtual QString debugConfigUrl() const = 0;
     virtual QString debugConfigSecret() const = 0;
 
+    // Port of the health pages on 127.0.0.1; 0: off.
+    virtual quint16 healthPort() const = 0;
+
     // Design overlay tool.
     virtual QString figmaApiBaseUrl() const = 0;
     virtual QString figmaToken() const = 0;

@@ -14,7 +14,7 @@ const QStringList &ConfigProduct::settingKeys()
         QStringLiteral("loki_password"),      QStringLiteral("sentry_dsn"),
         QStringLiteral("default_settings_pin"), QStringLiteral("debug_config_url"),
         QStringLiteral("debug_config_secret"), QStringLiteral("figma_api_base_url"),
-        QStringLiteral("figma_token"),
+        QStringLiteral("figma_token"),        QStringLiteral("health_port"),
     };
     return keys;
 }
@@ -68,4 +68,11 @@ ConfigProduct ConfigProduct::fromSources(const QString &configFile, const QProce
     ConfigProduct config(std::move(values));
     config.m_configFile = configFile;
     return config;
+}
+
+quint16 ConfigProduct::healthPort() const
+{
+    bool ok = false;
+    const uint port = setting(QStringLiteral("health_port")).trimmed().toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : quint16(0);
 }

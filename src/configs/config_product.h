@@ -52,6 +52,9 @@ public:
     QString debugConfigUrl() const override { return setting(QStringLiteral("debug_config_url")); }
     QString debugConfigSecret() const override { return setting(QStringLiteral("debug_config_secret")); }
 
+    // 0 unless the setting is a port number (1 to 65535).
+    quint16 healthPort() const override;
+
     QString figmaApiBaseUrl() const override { return setting(QStringLiteral("figma_api_base_url")); }
     QString figmaToken() const override { return setting(QStringLiteral("figma_token")); }
 

@@ -53,6 +53,30 @@ private slots:
         QCOMPARE(config.sentryDsn(), QStringLiteral("https://key@sentry.example/1,2"));
     }
 
+    void healthPort_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("port");
+        QTest::newRow("unset: off") << QString() << 0;
+        QTest::newRow("a port") << "9187" << 9187;
+        QTest::newRow("blanks around it") << " 9187 " << 9187;
+        QTest::newRow("the highest port") << "65535" << 65535;
+        QTest::newRow("beyond the ports: off") << "65536" << 0;
+        QTest::newRow("not a number: off") << "metrics" << 0;
+        QTest::newRow("negative: off") << "-1" << 0;
+    }
+
+    void healthPort()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, port);
+        QProcessEnvironment environment;
+        if (!value.isNull()) {
+            environment.insert("GUEST_SCREEN_HEALTH_PORT", value);
+        }
+        QCOMPARE(int(ConfigProduct::fromSources(QString(), environment).healthPort()), port);
+    }
+
     void launchOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

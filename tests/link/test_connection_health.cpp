@@ -77,6 +77,36 @@ private slots:
         QCOMPARE(env.log().matching("Сводка состояния подключения").size(), 2);
     }
 
+    // The totals run on across the windows; the loss time is the last connected-to-lost change.
+    void totalsAndTheLossOutliveTheWindow()
+    {
+        TestEnvironment env;
+        ServiceConnectionHealth health;
+        health.init();
+        QVERIFY(!health.lostAt());
+        health.markRabbitConnected();
+        health.markRabbitMessageReceived();
+        health.markRabbitDecodeError("bad");
+        env.clock().advance(1min);
+        const QDateTime lost = env.clock().now();
+        health.markRabbitDisconnected();
+        env.clock().advance(30min);
+        // A rebuild's own disconnects while down do not move the loss.
+        health.markRabbitDisconnected();
+        health.markRabbitMessageReceived();
+        QCOMPARE(health.rabbitMessages(), 1);
+        QCOMPARE(health.totals().rabbitMessages, 2);
+        QCOMPARE(health.totals().rabbitDecodeErrors, 1);
+        QCOMPARE(health.totals().rabbitConnects, 1);
+        QCOMPARE(health.totals().rabbitDisconnects, 2);
+        QCOMPARE(health.lostAt()->toMSecsSinceEpoch(), lost.toMSecsSinceEpoch());
+
+        health.markRabbitConnected();
+        env.clock().advance(1min);
+        health.markRabbitDisconnected();
+        QCOMPARE(health.lostAt()->toMSecsSinceEpoch(), env.clock().now().toMSecsSinceEpoch());
+    }
+
     void contextUpdateLogsOnlyWithACreationTime()
     {
         TestEnvironment env;

@@ -10,6 +10,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "clock_driver.h"
+#include "link_steps.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
 #include "test_broker.h"
@@ -21,31 +22,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The screen as the home screen brings it up: connect, then subscribe.
-bool bringUp(TestEnvironment &env, LinkWorld &world)
-{
-    auto terminals = world.serviceTerminals();
-    const auto connected = driveTask(env.clock(), terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
-    if (!connected.isSuccess()) {
-        qWarning("connect failed: %s", qPrintable(connected.error().toString()));
-        return false;
-    }
-    const auto subscribed = driveTask(env.clock(), terminals->sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false}));
-    return subscribed.isSuccess() && world.rabbit()->isConnected();
-}
-
 // Listening again after a rebuild that the link started by itself.
 bool recovered(LinkWorld &world, int connectsBefore)
 {
     return world.terminals.connectsAnswered() > connectsBefore && world.rabbit()->isConnected()
         && !world.reconnectManager()->isRunning() && !world.reconnectManager()->isDebouncePending();
-}
-
-// The plugin publishes the next context; the screen shows it.
-bool showsNext(TestEnvironment &env, LinkWorld &world, const QString &orderNumber)
-{
-    world.publish(world.context(orderNumber, env.clock().now().toUTC().toString(Qt::ISODateWithMs)).body());
-    return driveUntil(env.clock(), [&] { return world.shownOrderNumber() == orderNumber; }, 30s, 10ms);
 }
 
 } // namespace

@@ -33,19 +33,25 @@ void ServiceConnectionHealth::markRabbitConnected()
 {
     m_isRabbitConnectedNow = true;
     ++m_rabbitConnects;
+    ++m_totals.rabbitConnects;
     m_lastRabbitConnectedAt = Clock::current().localNow();
 }
 
 void ServiceConnectionHealth::markRabbitDisconnected()
 {
+    if (m_isRabbitConnectedNow) {
+        m_lostAt = Clock::current().localNow();
+    }
     m_isRabbitConnectedNow = false;
     ++m_rabbitDisconnects;
+    ++m_totals.rabbitDisconnects;
     m_lastRabbitDisconnectedAt = Clock::current().localNow();
 }
 
 void ServiceConnectionHealth::markRabbitError(const QString &error)
 {
     ++m_rabbitErrors;
+    ++m_totals.rabbitErrors;
     m_lastRabbitErrorAt = Clock::current().localNow();
     logE(QStringLiteral("Мониторинг подключения: ошибка Rabbit [%1]").arg(error));
 }
@@ -53,22 +59,26 @@ void ServiceConnectionHealth::markRabbitError(const QString &error)
 void ServiceConnectionHealth::markRabbitMessageReceived()
 {
     ++m_rabbitMessages;
+    ++m_totals.rabbitMessages;
 }
 
 void ServiceConnectionHealth::markRabbitDecodeError(const QString &error)
 {
     ++m_rabbitDecodeErrors;
+    ++m_totals.rabbitDecodeErrors;
     logE(QStringLiteral("Мониторинг подключения: ошибка декодирования Rabbit [%1]").arg(error));
 }
 
 void ServiceConnectionHealth::markRabbitIgnored(const QString &reason)
 {
     increment(m_ignoredByReason, reason);
+    ++m_totals.rabbitIgnored;
 }
 
 void ServiceConnectionHealth::markContextUpdated(const std::optional<QDateTime> &createdAt)
 {
     ++m_contextUpdates;
+    ++m_totals.contextUpdates;
     m_lastContextUpdatedAt = Clock::current().localNow();
     if (createdAt) {
         logI(QStringLiteral("Мониторинг подключения: контекст обновлен createdAt[%1]")
@@ -79,6 +89,7 @@ void ServiceConnectionHealth::markContextUpdated(const std::optional<QDateTime> 
 void ServiceConnectionHealth::markSubscribeSuccess(const QString &source)
 {
     ++m_subscribeSuccesses;
+    ++m_totals.subscribeSuccesses;
     m_lastSubscribeSuccessAt = Clock::current().localNow();
     increment(m_subscribeSuccessBySource, source);
 }
@@ -86,6 +97,7 @@ void ServiceConnectionHealth::markSubscribeSuccess(const QString &source)
 void ServiceConnectionHealth::markSubscribeError(const QString &error, const QString &source)
 {
     ++m_subscribeErrors;
+    ++m_totals.subscribeErrors;
     m_lastSubscribeErrorAt = Clock::current().localNow();
     increment(m_subscribeErrorsBySource, source);
     logE(QStringLiteral("Мониторинг подключения: ошибка subscribe источник[%1] ошибка[%2]").arg(source, error));
@@ -94,12 +106,14 @@ void ServiceConnectionHealth::markSubscribeError(const QString &error, const QSt
 void ServiceConnectionHealth::markReconnectFailed(const QString &error, const QString &source)
 {
     ++m_reconnectFailures;
+    ++m_totals.reconnectFailures;
     logE(QStringLiteral("Мониторинг подключения: ошибка полного реконнекта источник[%1] ошибка[%2]").arg(source, error));
 }
 
 void ServiceConnectionHealth::markReconnectScheduled(int attempt, std::chrono::milliseconds delay, const QString &source)
 {
     ++m_reconnectsScheduled;
+    ++m_totals.reconnectsScheduled;
     logI(QStringLiteral("Мониторинг подключения: запланирован реконнект источник[%1] attempt[%2] delaySec[%3]")
              .arg(source)
              .arg(attempt)

@@ -15,6 +15,21 @@ class ServiceConnectionHealth {
 public:
     using Counts = QList<QPair<QString, int>>; // in order of first appearance
 
+    // Counts since the program started; the window's counts start again with every summary.
+    struct Totals {
+        qint64 rabbitConnects = 0;
+        qint64 rabbitDisconnects = 0;
+        qint64 rabbitErrors = 0;
+        qint64 rabbitMessages = 0;
+        qint64 rabbitDecodeErrors = 0;
+        qint64 rabbitIgnored = 0;
+        qint64 contextUpdates = 0;
+        qint64 subscribeSuccesses = 0;
+        qint64 subscribeErrors = 0;
+        qint64 reconnectFailures = 0;
+        qint64 reconnectsScheduled = 0;
+    };
+
     ServiceConnectionHealth();
 
     void markRabbitConnected();
@@ -56,6 +71,11 @@ public:
     const Counts &subscribeSuccessBySource() const { return m_subscribeSuccessBySource; }
     const Counts &subscribeErrorsBySource() const { return m_subscribeErrorsBySource; }
     bool isTimerRunning() const { return m_summaryTimer.isActive(); }
+    const Totals &totals() const { return m_totals; }
+    const std::optional<QDateTime> &lastContextUpdatedAt() const { return m_lastContextUpdatedAt; }
+    // When the link last went from connected to not connected (a rebuild's own disconnects
+    // while it is down do not count); none before the first loss.
+    const std::optional<QDateTime> &lostAt() const { return m_lostAt; }
 
     // "-" for no entries, else "key:count" joined with ",".
     static QString formatMap(const Counts &counts);
@@ -86,4 +106,6 @@ private:
     Counts m_ignoredByReason;
     Counts m_subscribeSuccessBySource;
     Counts m_subscribeErrorsBySource;
+    Totals m_totals;
+    std::optional<QDateTime> m_lostAt;
 };

@@ -1,0 +1,98 @@
+#include "app/services/health/health_endpoint.h"
+
+#include "app/services/health/health_metrics.h"
+#include "app/services/health/healthz_verdict.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "support/logger/logger_extension.h"
+#include "support/time/clock.h"
+#include "support/utils/process_memory.h"
+#include "support/utils/process_start.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+
+HealthEndpoint::HealthEndpoint(quint16 port, Sources sources)
+    : m_port(port), m_sources(std::move(sources)), m_startedAt(Clock::current().localNow())
+{
+}
+
+HealthEndpoint::~HealthEndpoint() = default;
+
+void HealthEndpoint::start()
+{
+    if (m_isDisposed || m_server) {
+        return;
+    }
+    listen();
+}
+
+void HealthEndpoint::listen()
+{
+    auto server = std::make_unique<QHttpServer>();
+    server->route(QStringLiteral("/metrics"), QHttpServerRequest::Method::Get, [this] {
+        return QHttpServerResponse(HealthMetrics::kContentType, HealthMetrics::text(snapshot()));
+    });
+    server->route(QStringLiteral("/healthz"), QHttpServerRequest::Method::Get, [this] {
+        const bool ok = healthy();
+        return QHttpServerResponse("text/plain; charset=utf-8", ok ? QByteArrayLiteral("ok\n") : QByteArrayLiteral("unavailable\n"),
+                                   ok ? QHttpServerResponse::StatusCode::Ok : QHttpServerResponse::StatusCode::ServiceUnavailable);
+    });
+    const quint16 port = server->listen(QHostAddress::LocalHost, m_port);
+    if (port == 0) {
+        logE(QStringLiteral("Health endpoint: port %1 on 127.0.0.1 cannot be had, next try in %2 s")
+                 .arg(m_port)
+                 .arg(kRetryInterval.count()));
+        m_retry.startOnce(kRetryInterval, [this] { listen(); });
+        return;
+    }
+    m_server = std::move(server);
+    m_listeningPort = port;
+    logI(QStringLiteral("Health endpoint: http://127.0.0.1:%1/metrics and /healthz").arg(port));
+}
+
+void HealthEndpoint::onDispose()
+{
+    m_isDisposed = true;
+    m_retry.cancel();
+    m_server.reset();
+    m_listeningPort = 0;
+}
+
+bool HealthEndpoint::isRebuilding() const
+{
+    return !m_sources.reconnectManager->isIdle() || m_sources.rabbit->isStarting();
+}
+
+QDateTime HealthEndpoint::downSince() const
+{
+    const auto &lost = m_sources.health->lostAt();
+    return lost ? *lost : m_startedAt;
+}
+
+HealthSnapshot HealthEndpoint::snapshot() const
+{
+    const QDateTime now = Clock::current().localNow();
+    HealthSnapshot snapshot;
+    snapshot.totals = m_sources.health->totals();
+    if (m_sources.rabbit->hasOpenConsumer()) {
+        snapshot.link = HealthSnapshot::Link::Listening;
+    } else if (isRebuilding()) {
+        snapshot.link = HealthSnapshot::Link::Rebuilding;
+    }
+    if (const auto &applied = m_sources.health->lastContextUpdatedAt()) {
+        snapshot.secondsSinceContext = double(applied->msecsTo(now)) / 1000.0;
+    }
+    const auto sinceStart = sinceProcessStart();
+    snapshot.uptimeSeconds = double(sinceStart ? sinceStart->count() : m_startedAt.msecsTo(now)) / 1000.0;
+    snapshot.residentBytes = residentMemoryBytes();
+    snapshot.version = m_sources.version;
+    return snapshot;
+}
+
+bool HealthEndpoint::healthy() const
+{
+    return HealthzVerdict::healthy(m_sources.rabbit->hasOpenConsumer(), isRebuilding(), downSince(),
+                                   Clock::current().localNow());
+}

@@ -1,0 +1,142 @@
+// The health pages served over HTTP while the real link runs: real broker, backend fakes on
+// loopback, the program's timers on the virtual clock.
+
+#include "app/services/health/health_endpoint.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "clock_driver.h"
+#include "link_steps.h"
+#include "link_world.h"
+#include "test_broker.h"
+#include "test_support.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Page {
+    int status = 0;
+    QByteArray contentType;
+    QString body;
+};
+
+Page fetch(quint16 port, const QString &path, const QByteArray &method = "GET")
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
+    QNetworkReply *reply = network.sendCustomRequest(request, method);
+    if (!settleUntil([reply] { return reply->isFinished(); }, 10000)) {
+        return {};
+    }
+    Page page{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+              reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), QString::fromUtf8(reply->readAll())};
+    reply->deleteLater();
+    return page;
+}
+
+bool hasLine(const Page &page, const QString &line)
+{
+    return page.body.split(QLatin1Char('\n')).contains(line);
+}
+
+} // namespace
+
+class TestHealthEndpoint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+        QVERIFY2(TestBroker::port() > 0, "the test broker is not running");
+    }
+
+    void pagesFollowTheLink()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        HealthEndpoint endpoint(0, {world.health(), world.rabbit(), world.reconnectManager(), QStringLiteral("1.2.3.45")});
+        endpoint.start();
+        QVERIFY(endpoint.isListening());
+        const quint16 port = endpoint.port();
+
+        // Not listening yet and nothing rebuilds: unavailable.
+        QCOMPARE(fetch(port, QStringLiteral("/healthz")).status, 503);
+
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+        const Page healthz = fetch(port, QStringLiteral("/healthz"));
+        QCOMPARE(healthz.status, 200);
+        QCOMPARE(healthz.body, QStringLiteral("ok\n"));
+        const Page metrics = fetch(port, QStringLiteral("/metrics"));
+        QCOMPARE(metrics.status, 200);
+        QCOMPARE(metrics.contentType, QByteArray("text/plain; version=0.0.4; charset=utf-8"));
+        QVERIFY2(hasLine(metrics, QStringLiteral("guest_screen_link_state{state=\"listening\"} 1")), qPrintable(metrics.body));
+        QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_contexts_applied_total 1")));
+        QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_messages_total 1")));
+        QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_decode_errors_total 0")));
+        QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_build_info{version=\"1.2.3.45\"} 1")));
+        QVERIFY(metrics.body.contains(QStringLiteral("\nguest_screen_seconds_since_last_context ")));
+        QVERIFY(metrics.body.contains(QStringLiteral("\nguest_screen_uptime_seconds ")));
+        QVERIFY(metrics.body.contains(QStringLiteral("\nprocess_resident_memory_bytes ")));
+        // No secret of the link, such as the access token.
+        QVERIFY(!world.token.currentToken().isEmpty());
+        QVERIFY(!metrics.body.contains(world.token.currentToken()));
+
+        // Only the two pages, and only to read.
+        QCOMPARE(fetch(port, QStringLiteral("/")).status, 404);
+        QCOMPARE(fetch(port, QStringLiteral("/metrics/x")).status, 404);
+        QVERIFY(fetch(port, QStringLiteral("/healthz"), "POST").status != 200);
+
+        // The link is lost and the backend is down: healthy while the rebuild is young, then not.
+        world.terminals.setOutage(500);
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return !world.rabbit()->hasOpenConsumer(); }, 30s));
+        const QDateTime lostAt = env.clock().now();
+        QVERIFY(driveUntil(env.clock(), [&] { return !world.reconnectManager()->isIdle(); }, 30s));
+        QCOMPARE(fetch(port, QStringLiteral("/healthz")).status, 200);
+        QVERIFY(hasLine(fetch(port, QStringLiteral("/metrics")), QStringLiteral("guest_screen_link_state{state=\"rebuilding\"} 1")));
+        QVERIFY(driveUntil(env.clock(), [&] { return lostAt.secsTo(env.clock().now()) > 5 * 60; }, 10min));
+        QVERIFY(!world.rabbit()->hasOpenConsumer());
+        const Page down = fetch(port, QStringLiteral("/healthz"));
+        QCOMPARE(down.status, 503);
+        QCOMPARE(down.body, QStringLiteral("unavailable\n"));
+        QVERIFY(fetch(port, QStringLiteral("/metrics")).body.contains(QStringLiteral("guest_screen_reconnect_failures_total ")));
+
+        // The backend is back: the rebuild succeeds and the screen is healthy again.
+        world.terminals.setOutage(std::nullopt);
+        QVERIFY(driveUntil(env.clock(), [&] { return world.rabbit()->hasOpenConsumer(); }, 10min));
+        QCOMPARE(fetch(port, QStringLiteral("/healthz")).status, 200);
+    }
+
+    // A port that is taken: the endpoint says so and takes it once it is free.
+    void aTakenPortIsTriedAgain()
+    {
+        TestEnvironment env;
+        LinkWorld world(false);
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = squatter.serverPort();
+        HealthEndpoint endpoint(port, {world.health(), world.rabbit(), world.reconnectManager(), QStringLiteral("1")});
+        endpoint.start();
+        QVERIFY(!endpoint.isListening());
+        QVERIFY(env.log().contains(QStringLiteral("Health endpoint: port %1 on 127.0.0.1 cannot be had, next try in 60 s").arg(port)));
+
+        squatter.close();
+        driveFor(env.clock(), 61s);
+        QVERIFY(endpoint.isListening());
+        QCOMPARE(endpoint.port(), port);
+        QCOMPARE(fetch(port, QStringLiteral("/healthz")).status, 503);
+        endpoint.onDispose();
+        QVERIFY(!endpoint.isListening());
+    }
+};
+
+QTEST_MAIN(TestHealthEndpoint)
+#include "test_health_endpoint.moc"
