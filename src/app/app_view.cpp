@@ -1,6 +1,8 @@
 #include "app/app_view.h"
 
 #include "app/context_screenshots.h"
+#include "app/cursor_hider.h"
+#include "app/screen_choice.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/images/cached_image_provider.h"
@@ -20,16 +22,35 @@ AppView::~AppView() = default;
 QScreen *AppView::customerScreen(std::optional<int> index)
 {
     const auto screens = QGuiApplication::screens();
-    if (index && *index >= 0 && *index < screens.size()) {
-        return screens[*index];
+    const int chosen = ScreenChoice::pick(int(screens.size()), int(screens.indexOf(QGuiApplication::primaryScreen())), index);
+    return chosen < 0 ? nullptr : screens[chosen];
+}
+
+void AppView::placeWindow()
+{
+    QScreen *screen = customerScreen(m_options.screen);
+    if (!m_window || !screen) {
+        return;
     }
-    QScreen *primary = QGuiApplication::primaryScreen();
-    for (QScreen *screen : screens) {
-        if (screen != primary) {
-            return screen;
-        }
+    const bool shown = m_window->isVisible();
+    // A shown window in windowed mode keeps its own size; a full-screen one fills the screen.
+    const bool fill = !(shown && m_options.windowed);
+    if (m_window->screen() == screen && (!fill || m_window->geometry() == screen->geometry())) {
+        return;
     }
-    return primary;
+    if (shown) {
+        logI(QStringLiteral("Screen: moving to %1 %2x%3")
+                 .arg(screen->name())
+                 .arg(screen->geometry().width())
+                 .arg(screen->geometry().height()));
+    }
+    m_window->setScreen(screen);
+    if (fill) {
+        m_window->setGeometry(screen->geometry());
+    }
+    if (shown && !m_options.windowed) {
+        m_window->showFullScreen();
+    }
 }
 
 bool AppView::show()
@@ -52,10 +73,11 @@ bool AppView::show()
         return false;
     }
 
-    if (QScreen *screen = customerScreen(m_options.screen)) {
-        m_window->setScreen(screen);
-        m_window->setGeometry(screen->geometry());
-    }
+    placeWindow();
+    // Monitors plugged in or out while running: the window goes to the customer's one again.
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &AppView::placeWindow, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppView::placeWindow, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &AppView::placeWindow, Qt::QueuedConnection);
     connect(m_window, &QWindow::widthChanged, this, &AppView::updateScale);
     connect(m_window, &QWindow::heightChanged, this, &AppView::updateScale);
     connect(m_window, &QWindow::screenChanged, this, &AppView::updateScale);
@@ -65,6 +87,7 @@ bool AppView::show()
         m_window->show();
     } else {
         m_window->showFullScreen();
+        m_cursorHider = std::make_unique<CursorHider>();
     }
     updateScale();
 

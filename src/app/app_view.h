@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class CursorHider;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QScreen;
@@ -43,11 +44,14 @@ signals:
 
 private:
     void updateScale();
+    // Onto the customer's monitor, full screen unless windowed.
+    void placeWindow();
     // What the home page shows, for the name of a picture; "context" before it is there.
     QString shownState() const;
 
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<CursorHider> m_cursorHider;
     QQuickWindow *m_window = nullptr;
     int m_screenshotCount = 0;
 };
