@@ -3,6 +3,7 @@
 #include "app/context_screenshots.h"
 #include "app/cursor_hider.h"
 #include "app/screen_choice.h"
+#include "app/screen_saver_inhibitor.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/images/cached_image_provider.h"
@@ -88,6 +89,8 @@ bool AppView::show()
     } else {
         m_window->showFullScreen();
         m_cursorHider = std::make_unique<CursorHider>();
+        m_screenSaver = std::make_unique<ScreenSaverInhibitor>();
+        m_screenSaver->inhibit();
     }
     updateScale();
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CursorHider;
+class ScreenSaverInhibitor;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QScreen;
@@ -52,6 +53,7 @@ private:
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<CursorHider> m_cursorHider;
+    std::unique_ptr<ScreenSaverInhibitor> m_screenSaver;
     QQuickWindow *m_window = nullptr;
     int m_screenshotCount = 0;
 };

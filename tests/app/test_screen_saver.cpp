@@ -1,0 +1,107 @@
+// The screen saver held off over D-Bus: a private session bus (dbus-daemon) with a stand-in
+// for the desktop's org.freedesktop.ScreenSaver on it.
+
+#include "app/screen_saver_inhibitor.h"
+#include "clock_driver.h"
+#include "test_support.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QtTest>
+
+// The desktop's side: hands out cookies and takes them back.
+class FakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    QStringList applications;
+    QList<uint> held;
+
+public slots:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        Q_UNUSED(reason);
+        applications.append(application);
+        held.append(++m_next);
+        return m_next;
+    }
+    void UnInhibit(uint cookie) { held.removeAll(cookie); }
+
+private:
+    uint m_next = 40;
+};
+
+class TestScreenSaver : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                       QStringLiteral("--print-address=1")});
+        QVERIFY2(m_daemon.waitForStarted(10000), "dbus-daemon did not start: the package dbus-daemon is needed");
+        QVERIFY(m_daemon.waitForReadyRead(10000));
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY2(!m_address.isEmpty(), "dbus-daemon gave no address");
+    }
+
+    void cleanupTestCase()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+
+    void heldOffWhileRunningAndReleasedAfter()
+    {
+        TestEnvironment env;
+        QDBusConnection desktop = QDBusConnection::connectToBus(m_address, QStringLiteral("desktop"));
+        FakeScreenSaver saver;
+        QVERIFY(desktop.registerObject(ScreenSaverInhibitor::kPath, &saver, QDBusConnection::ExportAllSlots));
+        QVERIFY(desktop.registerService(ScreenSaverInhibitor::kService));
+        {
+            ScreenSaverInhibitor inhibitor(QDBusConnection::connectToBus(m_address, QStringLiteral("screen")));
+            QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+            inhibitor.inhibit();
+            QVERIFY(settleUntil([&] { return answered.size() == 1; }, 10000));
+            QCOMPARE(saver.applications, QStringList({"guest-screen"}));
+            QCOMPARE(inhibitor.cookie(), std::optional<uint>(41));
+            QCOMPARE(saver.held, QList<uint>({41}));
+            QVERIFY(env.log().contains(QStringLiteral("Screen saver: held off")));
+        }
+        // Gone with the program: the cookie is given back.
+        QVERIFY(settleUntil([&] { return saver.held.isEmpty(); }, 10000));
+        desktop.unregisterService(ScreenSaverInhibitor::kService);
+        QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("screen"));
+    }
+
+    // No screen saver on the bus, or no bus at all: one line in the log, nothing else.
+    void withoutAScreenSaverItSaysSo()
+    {
+        TestEnvironment env;
+        ScreenSaverInhibitor inhibitor(QDBusConnection::connectToBus(m_address, QStringLiteral("lonely")));
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.inhibit();
+        QVERIFY(settleUntil([&] { return answered.size() == 1; }, 10000));
+        QVERIFY(!inhibitor.cookie());
+        QVERIFY2(env.log().contains(QStringLiteral("Screen saver: not held off [org.freedesktop.DBus.Error.ServiceUnknown]")),
+                 qPrintable(env.log().all()));
+        QDBusConnection::disconnectFromBus(QStringLiteral("lonely"));
+
+        ScreenSaverInhibitor nowhere(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                   QStringLiteral("nowhere")));
+        nowhere.inhibit();
+        QVERIFY(!nowhere.cookie());
+        QVERIFY(env.log().contains(QStringLiteral("Screen saver: no session bus, not held off")));
+        QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+QTEST_MAIN(TestScreenSaver)
+#include "test_screen_saver.moc"
