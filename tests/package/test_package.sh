@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Debian package: built from this build tree with CPack, unpacked into a temporary root, its
+# contents and declared dependencies checked, and the installed program started from it until
+# it draws its first frame, then stopped with SIGTERM (which must end it with status 0).
+#   test_package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+  if [ -n "$program_pid" ]; then kill -9 "$program_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$work"/out/guest-screen_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || fail "no package was written"
+
+# Contents.
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/bin/guest-screen usr/share/applications/guest-screen.desktop usr/lib/systemd/user/guest-screen.service; do
+  [ -f "$work/root/$file" ] || fail "the package lacks /$file"
+done
+[ -x "$work/root/usr/bin/guest-screen" ] || fail "the program is not executable"
+grep -q '^Exec=/usr/bin/guest-screen' "$work/root/usr/share/applications/guest-screen.desktop" || fail "the desktop entry does not start the program"
+grep -q '^Restart=on-failure' "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not restart on failure"
+
+# Control fields: the name, and dependencies both found (shared libraries) and named (QML).
+[ "$(dpkg-deb -f "$deb" Package)" = "guest-screen" ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libqt6quick6 librabbitmq4 qml6-module-qtquick qml6-module-qt-labs-qmlmodels qt6-qpa-plugins; do
+  [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
+done
+
+# The installed program runs: its first frame is written as a picture, and SIGTERM ends it cleanly.
+mkdir -p "$work/data" "$work/shots"
+QT_QPA_PLATFORM=offscreen GUEST_SCREEN_DATA_DIR="$work/data" GUEST_SCREEN_LOG_STDERR=0 GUEST_SCREEN_KEYCHAIN=off \
+  "$work/root/usr/bin/guest-screen" --config="$work/none.conf" --screenshots="$work/shots" >"$work/program.log" 2>&1 &
+program_pid=$!
+for _ in $(seq 1 300); do
+  [ -f "$work/shots/001-start.png" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "the installed program ended early"; }
+  sleep 0.1
+done
+[ -f "$work/shots/001-start.png" ] || { cat "$work/program.log" >&2; fail "the installed program drew no first frame in 30 s"; }
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || { cat "$work/program.log" >&2; fail "the program ended with status $status after SIGTERM"; }
+echo "package $(basename "$deb"): contents, dependencies and the installed program are as they should be"
