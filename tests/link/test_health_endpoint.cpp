@@ -6,13 +6,12 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "clock_driver.h"
+#include "http_exchange.h"
 #include "link_steps.h"
 #include "link_world.h"
 #include "test_broker.h"
 #include "test_support.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -20,29 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Page {
-    int status = 0;
-    QByteArray contentType;
-    QString body;
-};
-
-Page fetch(quint16 port, const QString &path, const QByteArray &method = "GET")
+HttpAnswer fetch(quint16 port, const QString &path, const QByteArray &method = "GET")
 {
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    QNetworkReply *reply = network.sendCustomRequest(request, method);
-    if (!settleUntil([reply] { return reply->isFinished(); }, 10000)) {
-        return {};
-    }
-    Page page{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-              reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), QString::fromUtf8(reply->readAll())};
-    reply->deleteLater();
-    return page;
+    return httpRequest(method, QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)));
 }
 
-bool hasLine(const Page &page, const QString &line)
+bool hasLine(const HttpAnswer &page, const QString &line)
 {
-    return page.body.split(QLatin1Char('\n')).contains(line);
+    return QString::fromUtf8(page.body).split(QLatin1Char('\n')).contains(line);
 }
 
 } // namespace
@@ -71,23 +55,23 @@ private slots:
 
         QVERIFY(bringUp(env, world));
         QVERIFY(showsNext(env, world, QStringLiteral("1")));
-        const Page healthz = fetch(port, QStringLiteral("/healthz"));
+        const HttpAnswer healthz = fetch(port, QStringLiteral("/healthz"));
         QCOMPARE(healthz.status, 200);
-        QCOMPARE(healthz.body, QStringLiteral("ok\n"));
-        const Page metrics = fetch(port, QStringLiteral("/metrics"));
+        QCOMPARE(healthz.body, QByteArray("ok\n"));
+        const HttpAnswer metrics = fetch(port, QStringLiteral("/metrics"));
         QCOMPARE(metrics.status, 200);
-        QCOMPARE(metrics.contentType, QByteArray("text/plain; version=0.0.4; charset=utf-8"));
-        QVERIFY2(hasLine(metrics, QStringLiteral("guest_screen_link_state{state=\"listening\"} 1")), qPrintable(metrics.body));
+        QCOMPARE(metrics.header("Content-Type"), QByteArray("text/plain; version=0.0.4; charset=utf-8"));
+        QVERIFY2(hasLine(metrics, QStringLiteral("guest_screen_link_state{state=\"listening\"} 1")), metrics.body.constData());
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_contexts_applied_total 1")));
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_messages_total 1")));
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_decode_errors_total 0")));
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_build_info{version=\"1.2.3.45\"} 1")));
-        QVERIFY(metrics.body.contains(QStringLiteral("\nguest_screen_seconds_since_last_context ")));
-        QVERIFY(metrics.body.contains(QStringLiteral("\nguest_screen_uptime_seconds ")));
-        QVERIFY(metrics.body.contains(QStringLiteral("\nprocess_resident_memory_bytes ")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_seconds_since_last_context ")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_uptime_seconds ")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nprocess_resident_memory_bytes ")));
         // No secret of the link, such as the access token.
         QVERIFY(!world.token.currentToken().isEmpty());
-        QVERIFY(!metrics.body.contains(world.token.currentToken()));
+        QVERIFY(!metrics.body.contains(world.token.currentToken().toUtf8()));
 
         // Only the two pages, and only to read.
         QCOMPARE(fetch(port, QStringLiteral("/")).status, 404);
@@ -104,10 +88,10 @@ private slots:
         QVERIFY(hasLine(fetch(port, QStringLiteral("/metrics")), QStringLiteral("guest_screen_link_state{state=\"rebuilding\"} 1")));
         QVERIFY(driveUntil(env.clock(), [&] { return lostAt.secsTo(env.clock().now()) > 5 * 60; }, 10min));
         QVERIFY(!world.rabbit()->hasOpenConsumer());
-        const Page down = fetch(port, QStringLiteral("/healthz"));
+        const HttpAnswer down = fetch(port, QStringLiteral("/healthz"));
         QCOMPARE(down.status, 503);
-        QCOMPARE(down.body, QStringLiteral("unavailable\n"));
-        QVERIFY(fetch(port, QStringLiteral("/metrics")).body.contains(QStringLiteral("guest_screen_reconnect_failures_total ")));
+        QCOMPARE(down.body, QByteArray("unavailable\n"));
+        QVERIFY(fetch(port, QStringLiteral("/metrics")).body.contains(QByteArrayLiteral("guest_screen_reconnect_failures_total ")));
 
         // The backend is back: the rebuild succeeds and the screen is healthy again.
         world.terminals.setOutage(std::nullopt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http_exchange.h"
 #include "recording_broker_channel.h"
 #include "simulator/pos_simulator.h"
 
@@ -9,21 +10,6 @@
 #include <QUrl>
 
 #include <memory>
-
-// One HTTP exchange with the simulator, made the plain way (for what the guest screen's own
-// clients cannot send: wrong methods, missing tokens, broken bodies).
-struct HttpAnswer {
-    int status = 0;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
-
-    QByteArray header(const QByteArray &name) const;
-    Json json() const { return JsonText::parse(body); }
-};
-
-using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
-HttpAnswer httpRequest(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
-                       const HttpHeaders &headers = {});
 
 // A started simulator for one test: the shipped scenarios (not playing until told), a test
 // password and PIN, and a recording broker channel unless a test gives another one. Build it

@@ -22,7 +22,8 @@ HealthEndpoint::~HealthEndpoint() = default;
 
 void HealthEndpoint::start()
 {
-    if (m_isDisposed || m_server) {
+    // Once: listening, or waiting for the next try.
+    if (m_isDisposed || m_server || m_retry.isActive()) {
         return;
     }
     listen();
