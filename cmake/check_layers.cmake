@@ -2,14 +2,16 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes a header of a layer above its own. Run with -DSOURCE_DIR=<src>.
 #
 # Layers, from the bottom: support, configs, the white-label core (app/libs/quorel_core), the
-# application core (the rest of app/), the view models (app/viewmodels). A file may include its
-# own layer and the layers below it.
+# application core (the rest of app/), the view models (app/viewmodels), the design previews
+# (app/previews). A file may include its own layer and the layers below it.
 
 
 # The layer index of a path relative to src/ (a file or an include), or -1 for other paths.
 function(layer_of path out)
   set(result -1)
-  if(path MATCHES "^app/viewmodels/")
+  if(path MATCHES "^app/previews/")
+    set(result 5)
+  elseif(path MATCHES "^app/viewmodels/")
     set(result 4)
   elseif(path MATCHES "^app/libs/quorel_core/")
     set(result 2)
@@ -29,6 +31,7 @@ set(allowed_1 "1")
 set(allowed_2 "0;1;2")
 set(allowed_3 "0;1;2;3")
 set(allowed_4 "0;1;2;3;4")
+set(allowed_5 "0;1;2;3;4;5")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(violations "")

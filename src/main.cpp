@@ -1,15 +1,47 @@
 #include "app/app.h"
 #include "app/app_shutdown.h"
+#include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
+
+namespace {
+
+// Whether the program was asked to draw its previews: they need their environment before the
+// application object exists.
+bool rendersPreviews(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--render-previews" || argument.startsWith("--render-previews=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
+{
+    if (options.previewDir->isEmpty()) {
+        std::fputs("guest-screen: --render-previews needs a folder: --render-previews=DIR\n", stderr);
+        return PreviewRenderer::kBadInput;
+    }
+    return PreviewRenderer::run(std::move(config), {*options.previewDir, options.buildConfigFile, options.previewSamplesDir});
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (rendersPreviews(argc, argv)) {
+        PreviewRenderer::prepareEnvironment();
+    }
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("guest-screen"));
     QGuiApplication::setApplicationName(QStringLiteral("guest-screen"));
@@ -21,6 +53,9 @@ int main(int argc, char *argv[])
         configArguments.append(QStringLiteral("--config=") + options.configFile);
     }
     auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
+    if (options.previewDir) {
+        return renderPreviews(options, config);
+    }
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application);

@@ -25,6 +25,12 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             }
         } else if (name == QLatin1String("--screenshots")) {
             options.screenshotDir = value;
+        } else if (name == QLatin1String("--render-previews")) {
+            options.previewDir = value;
+        } else if (name == QLatin1String("--build-config")) {
+            options.buildConfigFile = value;
+        } else if (name == QLatin1String("--preview-samples")) {
+            options.previewSamplesDir = value;
         } else {
             // Not one of ours: a piece of the payload that happens to start with "--" (the
             // payload comes split at its spaces), kept as it is.

@@ -12,6 +12,9 @@ struct LaunchOptions {
     bool windowed = false;         // --windowed: a normal window instead of full screen
     std::optional<int> screen;     // --screen=N: which monitor
     QString screenshotDir;         // --screenshots=DIR: write a picture of the window to DIR
+    std::optional<QString> previewDir; // --render-previews=DIR: draw the previews into DIR and exit
+    QString buildConfigFile;       // --build-config=FILE: the build configuration the previews draw
+    QString previewSamplesDir;     // --preview-samples=DIR: the samples the previews draw
     QStringList payloadArguments;  // everything else, in order
     QStringList unknownOptions;    // own options with a value the program cannot use
 

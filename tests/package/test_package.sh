@@ -35,6 +35,17 @@ for dependency in libqt6quick6 librabbitmq4 qml6-module-qtquick qml6-module-qt-l
 done
 
 # The installed program runs: its first frame is written as a picture, and SIGTERM ends it cleanly.
+# The design previews, drawn by the installed program from the installed samples.
+[ -f "$work/root/usr/share/guest-screen/previews/contexts/04-order.json" ] || fail "the package lacks the preview samples"
+QT_QPA_PLATFORM=offscreen HOME="$work" \
+  "$work/root/usr/bin/guest-screen" --render-previews="$work/previews" \
+  --preview-samples="$work/root/usr/share/guest-screen/previews" >"$work/previews.log" 2>&1 \
+  || { cat "$work/previews.log" >&2; fail "the installed program did not draw the previews"; }
+[ -f "$work/previews/index.html" ] || fail "the previews have no contact sheet"
+pictures=$(ls "$work"/previews/*.png | wc -l)
+[ "$pictures" -eq 120 ] || fail "the previews hold $pictures pictures, not 120"
+grep -q 'src="modern-dark-1920x1080-04-order.png"' "$work/previews/index.html" || fail "the contact sheet lacks the pictures"
+
 mkdir -p "$work/data" "$work/shots"
 QT_QPA_PLATFORM=offscreen GUEST_SCREEN_DATA_DIR="$work/data" GUEST_SCREEN_LOG_STDERR=0 GUEST_SCREEN_KEYCHAIN=off \
   "$work/root/usr/bin/guest-screen" --config="$work/none.conf" --screenshots="$work/shots" >"$work/program.log" 2>&1 &

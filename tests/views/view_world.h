@@ -6,6 +6,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/app_context/app_context.h"
+#include "app/previews/preview_looks.h"
 #include "app/services/service_app_context.h"
 #include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
@@ -56,15 +57,8 @@ inline void registerViewServices()
 // at start-up. An empty theme leaves the configured one.
 inline void applyShippedDesign(const QString &preset, const QString &theme = QString())
 {
-    Json document = JsonText::parse(*AppAssets::read(QStringLiteral("assets/build_config.json")));
-    Json &design = document["general_config"]["config"];
-    design["preset"] = preset.toStdString();
-    if (theme.isEmpty()) {
-        design.erase("color_theme");
-    } else {
-        design["color_theme"] = theme.toStdString();
-    }
-    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
+    const Json document = JsonText::parse(*AppAssets::read(QStringLiteral("assets/build_config.json")));
+    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(PreviewLooks::withLook(document, preset, theme)));
 }
 
 // A design made only of these keys (over the built-in default design).

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class SteppedAnimationDriver;
+
+// The application's root view (Main.qml) in a window that nobody looks at, drawn on demand and
+// grabbed as a picture, with the display scale following the window's size. Its animations run
+// on a stepped clock, so a picture shows the same moment on every run.
+//
+// Build it with the view services registered, after `prepareEnvironment` chose the software
+// scene graph and the render loop on the GUI thread (before the application object exists),
+// and destroy it before those services.
+class OffscreenScene {
+public:
+    explicit OffscreenScene(QSize size);
+    virtual ~OffscreenScene();
+
+    OffscreenScene(const OffscreenScene &) = delete;
+    OffscreenScene &operator=(const OffscreenScene &) = delete;
+
+    // Null when Main.qml did not load (the engine's warnings say why).
+    QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    void resize(QSize size);
+
+    // Lets the scene process events, lay out and draw a frame.
+    void settle();
+    // Runs animations forward by `ms`, then settles.
+    void animate(int ms);
+    // Whether a picture of the page is still on its way (a QML Image or a dish picture loading).
+    bool picturesLoading() const;
+
+    QImage grab();
+    // Writes the window's picture as PNG to `path`; false when it cannot be written.
+    bool writePicture(const QString &path);
+
+    // The software scene graph and the render loop on the GUI thread: what drawing offscreen
+    // needs. Call before the application object exists.
+    static void prepareEnvironment();
+    // Registers the fonts the application ships (once per process).
+    static void loadFonts();
+
+private:
+    std::unique_ptr<SteppedAnimationDriver> m_driver;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};

@@ -1,0 +1,283 @@
+#include "app/previews/preview_renderer.h"
+
+#include "app/di.h"
+#include "app/dialogs/widget_alert.h"
+#include "app/libs/quorel_core/models/build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/libs/quorel_core/translate/translate.h"
+#include "app/previews/offscreen_scene.h"
+#include "app/previews/preview_looks.h"
+#include "app/previews/preview_samples.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_link_bring_up.h"
+#include "app/services/service_log_sender.h"
+#include "app/services/service_payloads.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
+#include "app/viewmodels/dialog_status.h"
+#include "configs/config.h"
+#include "support/app/app_assets.h"
+#include "support/app/app_support.h"
+#include "support/async/run_detached.h"
+#include "support/di/service_registry.h"
+#include "support/images/base_cache_manager.h"
+#include "support/tools/tools_navigator.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// How long a picture of the page may take to arrive before the preview is drawn without it.
+constexpr int kPictureWaitMs = 10000;
+
+void say(FILE *stream, const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// The build configuration document to draw: the file, else the one compiled in. Throws with
+// what is wrong.
+Json readBuildConfig(const QString &file)
+{
+    QByteArray bytes;
+    if (file.isEmpty()) {
+        const auto shipped = AppAssets::read(ServiceQuorelBuildConfig::defaultAssetPath());
+        if (!shipped) {
+            throw std::runtime_error("the compiled-in build configuration is missing");
+        }
+        bytes = *shipped;
+    } else {
+        QFile input(file);
+        if (!input.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error(input.errorString().toStdString());
+        }
+        bytes = input.readAll();
+    }
+    Json document = JsonRead::requireObject(JsonText::parse(bytes));
+    // Every look must read, not only the one the document names.
+    for (const QString &preset : PreviewLooks::presets()) {
+        BuildConfig::fromJson(PreviewLooks::withLook(document, preset, QString()));
+    }
+    return document;
+}
+
+// A link that is up as far as the home screen can tell: the previews never connect.
+ServiceLinkBringUp::Steps offlineLink()
+{
+    ServiceLinkBringUp::Steps steps;
+    steps.hasPayload = [] { return true; };
+    steps.hasToken = [] { return true; };
+    const auto nothing = []() -> QCoro::Task<std::optional<AnyError>> { co_return std::nullopt; };
+    steps.fetchToken = nothing;
+    steps.connect = nothing;
+    steps.subscribe = nothing;
+    return steps;
+}
+
+// The application's services as start-up registers them, without what reaches out: no link,
+// no log shipping. The data folder is a temporary one.
+QCoro::Task<> startServices(std::shared_ptr<Config> config)
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerSingleton<Config>(config);
+    co_await di::setupDI();
+    registry.unregister<ServiceLinkBringUp>();
+    registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(offlineLink()); });
+    registry.unregister<ServiceLogSender>();
+    co_await AppSupport::init();
+    co_await di::get<Translate>()->init();
+    // The design follows the build configuration alone, whatever a debug switch says.
+    di::get<ServiceQuorelDesign>()->setUseDefaultConfigSource([] { return false; });
+    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
+}
+
+QCoro::Task<> showAlert(AlertRequest request)
+{
+    co_await WidgetAlert::show(std::move(request));
+}
+
+QCoro::Task<> askPin()
+{
+    co_await DialogSettingsPinState::show();
+}
+
+// Draws the previews of one look into the output folder.
+class LookRenderer {
+public:
+    LookRenderer(const PreviewSamples &samples, QDir output, QList<PreviewPicture> &pictures)
+        : m_samples(samples), m_output(std::move(output)), m_pictures(pictures)
+    {
+    }
+
+    // False when a picture was not written (said on standard error).
+    bool render(const QString &preset, const QString &theme, QSize size)
+    {
+        m_look = PreviewPicture{preset, theme, size, {}, {}};
+        OffscreenScene scene(size);
+        if (!scene.window()) {
+            say(stderr, QStringLiteral("guest-screen: the views did not load"));
+            return false;
+        }
+        bool written = true;
+        auto context = di::get<ServiceAppContext>();
+        for (const auto &sample : m_samples.contexts) {
+            context->setContext(sample.context);
+            settleWithPictures(scene);
+            written &= write(scene, sample.name);
+        }
+
+        // The alerts and service dialogs over an order.
+        context->setContext(m_samples.orderSample().context);
+        settleWithPictures(scene);
+        AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
+        retry.isCancelable = false;
+        written &= dialog(scene, QStringLiteral("alert-retry"), showAlert(std::move(retry)));
+        written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(false));
+        written &= dialog(scene, QStringLiteral("dialog-pin"), askPin());
+        if (m_samples.connection) {
+            di::get<ServicePayloads>()->setData(*m_samples.connection);
+            written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show());
+            di::get<ServicePayloads>()->clear();
+        }
+        context->clear();
+        scene.settle();
+        return written;
+    }
+
+private:
+    // Lets the page's animations end and its pictures arrive (within a bound).
+    static void settleWithPictures(OffscreenScene &scene)
+    {
+        scene.animate(2500);
+        QDeadlineTimer deadline(kPictureWaitMs);
+        while (scene.picturesLoading() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            scene.settle();
+        }
+        // Pictures fade in once they are there.
+        scene.animate(700);
+    }
+
+    bool dialog(OffscreenScene &scene, const QString &name, QCoro::Task<> shown)
+    {
+        runDetached(std::move(shown), QStringLiteral("Preview ") + name);
+        scene.animate(500);
+        const bool written = write(scene, name);
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+        return written;
+    }
+
+    bool write(OffscreenScene &scene, const QString &state)
+    {
+        PreviewPicture picture = m_look;
+        picture.state = state;
+        picture.file = QStringLiteral("%1-%2-%3x%4-%5.png")
+                           .arg(picture.preset, picture.theme)
+                           .arg(picture.size.width())
+                           .arg(picture.size.height())
+                           .arg(state);
+        if (!scene.writePicture(m_output.filePath(picture.file))) {
+            say(stderr, QStringLiteral("guest-screen: the preview %1 cannot be written").arg(m_output.filePath(picture.file)));
+            return false;
+        }
+        m_pictures.append(picture);
+        return true;
+    }
+
+    const PreviewSamples &m_samples;
+    QDir m_output;
+    QList<PreviewPicture> &m_pictures;
+    PreviewPicture m_look;
+};
+
+} // namespace
+
+void PreviewRenderer::prepareEnvironment()
+{
+    // Headless unless a platform was chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    OffscreenScene::prepareEnvironment();
+    // The previews' own lines are what a designer reads; the program's log stays quiet.
+    if (qEnvironmentVariableIsEmpty("GUEST_SCREEN_LOG_STDERR")) {
+        qputenv("GUEST_SCREEN_LOG_STDERR", "0");
+    }
+    // Nothing asks the desktop's keychain.
+    qputenv("GUEST_SCREEN_KEYCHAIN", "off");
+}
+
+int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
+{
+    Json document;
+    try {
+        document = readBuildConfig(options.buildConfigFile);
+    } catch (const std::exception &error) {
+        const QString which = options.buildConfigFile.isEmpty() ? QStringLiteral("compiled in") : options.buildConfigFile;
+        say(stderr, QStringLiteral("guest-screen: the build configuration does not read [%1]: %2")
+                        .arg(which, QString::fromUtf8(error.what())));
+        return kBadInput;
+    }
+    PreviewSamples samples;
+    try {
+        samples = PreviewSamples::read(options.samplesDirectory.isEmpty() ? PreviewSamples::shippedDirectory()
+                                                                          : options.samplesDirectory);
+    } catch (const std::exception &error) {
+        say(stderr, QStringLiteral("guest-screen: the preview samples do not read: %1").arg(QString::fromUtf8(error.what())));
+        return kBadInput;
+    }
+    const QDir output(QDir(options.outputDirectory).absolutePath());
+    if (!QDir().mkpath(output.path())) {
+        say(stderr, QStringLiteral("guest-screen: the folder %1 cannot be made").arg(output.path()));
+        return kBadInput;
+    }
+
+    // The services write only here, and it goes when the previews are done.
+    QTemporaryDir data;
+    if (!data.isValid()) {
+        say(stderr, QStringLiteral("guest-screen: no temporary folder: %1").arg(data.errorString()));
+        return kBadInput;
+    }
+    qputenv("GUEST_SCREEN_DATA_DIR", data.path().toLocal8Bit());
+    QCoro::waitFor(startServices(std::move(config)));
+    auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+    buildConfig->setBuildConfig(BuildConfig::fromJson(document));
+    // The fonts and images that this configuration names.
+    QCoro::waitFor(di::get<ServiceAssets>()->init());
+
+    QList<PreviewPicture> pictures;
+    LookRenderer renderer(samples, output, pictures);
+    bool complete = true;
+    for (const QString &preset : PreviewLooks::presets()) {
+        for (const QString &theme : PreviewLooks::themes()) {
+            buildConfig->setBuildConfig(BuildConfig::fromJson(PreviewLooks::withLook(document, preset, theme)));
+            for (const QSize size : PreviewLooks::sizes()) {
+                complete &= renderer.render(preset, theme, size);
+            }
+        }
+    }
+
+    QFile index(output.filePath(QStringLiteral("index.html")));
+    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || index.write(ContactSheet::html(QStringLiteral("Guest screen previews"), pictures).toUtf8()) < 0) {
+        say(stderr, QStringLiteral("guest-screen: %1 cannot be written: %2").arg(index.fileName(), index.errorString()));
+        complete = false;
+    }
+    index.close();
+    BaseCacheManager::setDefault(nullptr);
+    QCoro::waitFor(ServiceRegistry::instance().disposeAll());
+    ServiceRegistry::instance().reset();
+    say(stdout, QStringLiteral("Previews: %1 pictures and index.html in %2").arg(pictures.size()).arg(output.path()));
+    return complete ? kDone : kRenderFailed;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/previews/contact_sheet.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Config;
+
+// Draws the screen as a guest and the staff see it, without a POS: every sample display context
+// and the alerts and service dialogs, in every design preset and colour theme at both design
+// sizes, into PNG files, plus an index.html contact sheet of them.
+//
+// It runs the application's own views and services in a window nobody looks at, with a data
+// folder of its own that is removed afterwards: nothing is read from or written to the screen's
+// data, and no link, log shipping or error report starts.
+//
+//     guest-screen --render-previews=DIR [--build-config=FILE] [--preview-samples=DIR]
+class PreviewRenderer {
+public:
+    struct Options {
+        QString outputDirectory;
+        // A build configuration document to draw; empty: the one compiled in.
+        QString buildConfigFile;
+        // A samples folder (see PreviewSamples); empty: the shipped samples.
+        QString samplesDirectory;
+    };
+
+    // Exit statuses.
+    static constexpr int kDone = 0;
+    // Some picture could not be drawn or written.
+    static constexpr int kRenderFailed = 1;
+    // The build configuration, the samples or the output folder cannot be used: nothing drawn.
+    static constexpr int kBadInput = 2;
+
+    // The environment that drawing offscreen needs; call before the application object exists.
+    static void prepareEnvironment();
+
+    // Draws everything, and reports on standard output and standard error. Returns the exit
+    // status. Needs the application object and the GuestScreen QML module.
+    static int run(std::shared_ptr<Config> config, const Options &options);
+};
