@@ -5,8 +5,16 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
-ScreenSaverInhibitor::ScreenSaverInhibitor(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
+ScreenSaverInhibitor::ScreenSaverInhibitor(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus))
+{
+    if (m_bus.isConnected()) {
+        m_watcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &newOwner) { onOwnerChanged(newOwner); });
+    }
+}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor()
 {
@@ -24,6 +32,21 @@ void ScreenSaverInhibitor::inhibit()
         emit answered();
         return;
     }
+    ask();
+}
+
+void ScreenSaverInhibitor::onOwnerChanged(const QString &newOwner)
+{
+    // A cookie was given by the owner that is gone now.
+    m_cookie.reset();
+    if (m_asked && !newOwner.isEmpty()) {
+        logI(QStringLiteral("Screen saver: the service appeared on the bus, asking again"));
+        ask();
+    }
+}
+
+void ScreenSaverInhibitor::ask()
+{
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
     call << QStringLiteral("guest-screen") << QStringLiteral("The guest screen shows the order");
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

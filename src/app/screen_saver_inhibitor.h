@@ -3,11 +3,15 @@
 #include <QDBusConnection>
 #include <QObject>
 
+class QDBusServiceWatcher;
+
 #include <optional>
 
 // Keeps the desktop's screen saver and display blanking away while the guest screen shows,
 // where the session offers org.freedesktop.ScreenSaver over D-Bus. Where it does not (no
-// session bus, no such service), it says so once in the log and does nothing more.
+// session bus, no such service), it says so in the log. Whenever the service appears on the
+// bus later, or another process takes it over (the desktop's screen saver restarted, which
+// forgets what it held), it is asked again.
 class ScreenSaverInhibitor : public QObject {
     Q_OBJECT
 
@@ -31,7 +35,12 @@ signals:
     void answered();
 
 private:
+    // Sends the request; the answer sets the cookie.
+    void ask();
+    void onOwnerChanged(const QString &newOwner);
+
     QDBusConnection m_bus;
     std::optional<uint> m_cookie;
     bool m_asked = false;
+    QDBusServiceWatcher *m_watcher = nullptr;
 };

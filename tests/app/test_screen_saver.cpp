@@ -77,6 +77,48 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("screen"));
     }
 
+    // The screen starts before the desktop's screen saver, and later the screen saver restarts
+    // (a new process, which knows nothing of earlier cookies): each time it is asked again.
+    void aScreenSaverThatComesLaterOrRestartsIsAskedAgain()
+    {
+        TestEnvironment env;
+        ScreenSaverInhibitor inhibitor(QDBusConnection::connectToBus(m_address, QStringLiteral("early")));
+        QSignalSpy answered(&inhibitor, &ScreenSaverInhibitor::answered);
+        inhibitor.inhibit();
+        QVERIFY(settleUntil([&] { return answered.size() == 1; }, 10000));
+        QVERIFY(!inhibitor.cookie());
+
+        QDBusConnection first = QDBusConnection::connectToBus(m_address, QStringLiteral("first-saver"));
+        FakeScreenSaver saver;
+        QVERIFY(first.registerObject(ScreenSaverInhibitor::kPath, &saver, QDBusConnection::ExportAllSlots));
+        QVERIFY(first.registerService(ScreenSaverInhibitor::kService));
+        QVERIFY(settleUntil([&] { return inhibitor.cookie().has_value(); }, 10000));
+        QCOMPARE(saver.held, QList<uint>({41}));
+        QVERIFY(env.log().contains(QStringLiteral("Screen saver: the service appeared on the bus, asking again")));
+
+        // The screen saver restarts: the old process leaves the bus, a new one takes the name.
+        first.unregisterService(ScreenSaverInhibitor::kService);
+        QDBusConnection::disconnectFromBus(QStringLiteral("first-saver"));
+        QVERIFY(settleUntil([&] { return !inhibitor.cookie().has_value(); }, 10000));
+        QDBusConnection second = QDBusConnection::connectToBus(m_address, QStringLiteral("second-saver"));
+        FakeScreenSaver restarted;
+        QVERIFY(second.registerObject(ScreenSaverInhibitor::kPath, &restarted, QDBusConnection::ExportAllSlots));
+        QVERIFY(second.registerService(ScreenSaverInhibitor::kService));
+        QVERIFY(settleUntil([&] { return inhibitor.cookie().has_value(); }, 10000));
+        QCOMPARE(restarted.held, QList<uint>({41}));
+
+        // Released: no more asking when the screen saver comes and goes.
+        inhibitor.release();
+        QVERIFY(settleUntil([&] { return restarted.held.isEmpty(); }, 10000));
+        second.unregisterService(ScreenSaverInhibitor::kService);
+        QVERIFY(second.registerService(ScreenSaverInhibitor::kService));
+        settleUntil([] { return false; }, 300);
+        QVERIFY(restarted.held.isEmpty());
+        second.unregisterService(ScreenSaverInhibitor::kService);
+        QDBusConnection::disconnectFromBus(QStringLiteral("second-saver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("early"));
+    }
+
     // No screen saver on the bus, or no bus at all: one line in the log, nothing else.
     void withoutAScreenSaverItSaysSo()
     {
