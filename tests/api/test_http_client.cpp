@@ -5,7 +5,7 @@
 #include "support/rest/http_log_text.h"
 #include "support/rest/reply_finished.h"
 #include "support/rest/slow_request_simulation.h"
-#include "support/utils/completion.h"
+#include "support/async/completion.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -449,7 +449,7 @@ private slots:
         const auto waiting = [&]() -> QCoro::Task<> {
             co_await ReplyFinished(&reply);
             ++resumed;
-            co_await later->wait();
+            co_await later->future();
             pastTheSecondWait = true;
         };
         auto waiter = waiting();

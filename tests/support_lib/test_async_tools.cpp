@@ -2,7 +2,7 @@
 
 #include "recording_error_reporter.h"
 #include "support/async/attempt.h"
-#include "support/async/once_completer.h"
+#include "support/async/completion.h"
 #include "support/async/run_detached.h"
 #include "support/async/timeout_error.h"
 #include "support/async/with_timeout.h"
@@ -135,7 +135,7 @@ private slots:
     void aFinishedFutureIsNotWaitedFor()
     {
         TestEnvironment env;
-        OnceCompleter completer;
+        Completion<> completer;
         completer.complete();
         waitTask(::withTimeout(completer.future(), 0ms, QStringLiteral("never")));
         QCOMPARE(env.clock().pendingTimers(), 0);
@@ -144,7 +144,7 @@ private slots:
     void theFirstCompletionCounts()
     {
         TestEnvironment env;
-        OnceCompleter completer;
+        Completion<> completer;
         QVERIFY(!completer.isCompleted());
         completer.fail(std::make_exception_ptr(std::runtime_error("first")));
         completer.complete();
@@ -216,7 +216,7 @@ private slots:
         TestEnvironment env;
         QFuture<void> future;
         {
-            OnceCompleter completer;
+            Completion<> completer;
             future = completer.future();
         }
         QVERIFY(future.isFinished());

@@ -1,5 +1,5 @@
 #include "support/tools/tools_flushbar.h"
-#include "support/utils/completion.h"
+#include "support/async/completion.h"
 #include "view_world.h"
 
 #include <QtTest>
@@ -105,7 +105,7 @@ private slots:
         auto completion = Completion<int>::create();
         bool resumed = false;
         auto waiter = [](std::shared_ptr<Completion<int>> done, bool *flag) -> QCoro::Task<int> {
-            auto value = done->wait();
+            auto value = done->future();
             const int result = co_await value;
             *flag = true;
             co_return result;

@@ -9,7 +9,7 @@
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/async/attempt.h"
-#include "support/async/once_completer.h"
+#include "support/async/completion.h"
 #include "support/async/with_timeout.h"
 #include "support/di/service_registry.h"
 #include "support/json/raw_json_mask.h"
@@ -99,7 +99,7 @@ QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
         co_await pending;
         co_return;
     }
-    auto start = std::make_shared<OnceCompleter>();
+    auto start = std::make_shared<Completion<>>();
     m_start = start;
     // Runs on by itself; the start ends with `start`, which a stop may end first.
     startListenImpl(std::move(config), start);
@@ -112,7 +112,7 @@ QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
     }
 }
 
-QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_ptr<OnceCompleter> start)
+QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_ptr<Completion<>> start)
 {
     auto self = shared_from_this();
     logI(QStringLiteral("Rabbit startListen запрошен host[%1] port[%2] vhost[%3] user[%4]")
@@ -167,7 +167,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_
     }
 }
 
-QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session)
+QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<Completion<>> start, int session)
 {
     auto self = shared_from_this();
     co_await delay(kSettleAfterConnect);

@@ -4,7 +4,7 @@
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/services/amqp/amqp_connection_settings.h"
 #include "app/services/link/rabbit_intake.h"
-#include "support/async/once_completer.h"
+#include "support/async/completion.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>
@@ -97,10 +97,10 @@ public:
 private:
     // Runs one start to its end and completes or fails `start` with it. A stop fails `start` at
     // once, whatever the phase; the steps still under way then do nothing more.
-    QCoro::Task<> startListenImpl(RabbitMQConfig config, std::shared_ptr<OnceCompleter> start);
+    QCoro::Task<> startListenImpl(RabbitMQConfig config, std::shared_ptr<Completion<>> start);
     // Closes the AMQP session; the stop of `stopListen` without ending the start in flight.
     QCoro::Task<> closeSession(bool suppressReconnect);
-    QCoro::Task<> runConnectedCallback(std::shared_ptr<OnceCompleter> start, int session);
+    QCoro::Task<> runConnectedCallback(std::shared_ptr<Completion<>> start, int session);
     // Sets up the queue and the consumer of AMQP session `session`; throws when that fails or
     // when the session was closed meanwhile.
     QCoro::Task<> onConnected(int session);
@@ -118,6 +118,6 @@ private:
     bool m_isDisposed = false;
     // The start in flight, which a second start waits for. A stop ends it at once and drops it,
     // so that nothing waits on a closed session and the next start begins afresh.
-    std::shared_ptr<OnceCompleter> m_start;
+    std::shared_ptr<Completion<>> m_start;
     std::shared_ptr<AmqpConsumer> m_consumer;
 };

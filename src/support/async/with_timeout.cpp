@@ -1,7 +1,7 @@
 #include "support/async/with_timeout.h"
 
 #include "support/async/attempt.h"
-#include "support/async/once_completer.h"
+#include "support/async/completion.h"
 #include "support/async/timeout_error.h"
 #include "support/time/timer.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-QCoro::Task<> completeWhenDone(QCoro::Task<> task, std::shared_ptr<OnceCompleter> completer)
+QCoro::Task<> completeWhenDone(QCoro::Task<> task, std::shared_ptr<Completion<>> completer)
 {
     if (const std::optional<AnyError> failure = co_await attempt(std::move(task))) {
         completer->fail(failure->exception());
@@ -27,7 +27,7 @@ QCoro::Task<> withTimeout(QFuture<void> future, Clock::Duration limit, QString m
 {
     if (!future.isFinished()) {
         // Whichever comes first, the future or the limit, opens the gate.
-        auto gate = std::make_shared<OnceCompleter>();
+        auto gate = std::make_shared<Completion<>>();
         QFutureWatcher<void> watcher;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, [gate] { gate->complete(); });
         watcher.setFuture(future);
@@ -46,7 +46,7 @@ QCoro::Task<> withTimeout(QFuture<void> future, Clock::Duration limit, QString m
 
 QFuture<void> toFuture(QCoro::Task<> task)
 {
-    auto completer = std::make_shared<OnceCompleter>();
+    auto completer = std::make_shared<Completion<>>();
     QFuture<void> future = completer->future();
     // The returned task is dropped on purpose: the coroutine runs on and completes the future.
     completeWhenDone(std::move(task), completer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/utils/completion.h"
+#include "support/async/completion.h"
 
 #include <QObject>
 #include <QPointer>

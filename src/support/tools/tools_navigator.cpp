@@ -59,7 +59,7 @@ QCoro::Task<QVariant> ToolsNavigator::push(NavigatorRoute *route)
     emit routePushed(route);
     // The completion outlives the route, which is deleted once it is closed.
     auto result = route->result();
-    auto closed = result->wait();
+    auto closed = result->future();
     co_return co_await closed;
 }
 
