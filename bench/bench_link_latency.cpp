@@ -17,6 +17,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
+#include "app/services/link_registrations.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
@@ -248,12 +249,8 @@ int main(int argc, char *argv[])
     auto bus = std::make_shared<ToolsEventBus>();
     registry.registerSingleton<ToolsEventBus>(bus);
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
-    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
-    registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
-    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
-    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
+    LinkRegistrations::registerLinkServices();
 
     di::get<ServiceTerminals>()->init();
     const QByteArray payload = QStringLiteral(R"({"seconds_left":1,"payload":{"connection":{"terminal_id":"%1","component_name":"plugin"},)"
@@ -262,7 +259,7 @@ int main(int argc, char *argv[])
                                    .arg(kPluginTerminal)
                                    .toUtf8();
     di::get<ServicePayloads>()->setData(RootPayload::fromJson(JsonText::parse(payload)));
-    const QByteArray queue = ServiceRabbit::queueName().toUtf8();
+    const QByteArray queue = di::get<ServiceRabbit>()->queueName().toUtf8();
 
     UiStallWatchdog watchdog;
     Publisher setup(port);

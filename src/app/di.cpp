@@ -10,8 +10,8 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
-#include "app/services/amqp_service.h"
 #include "app/services/health/health_endpoint.h"
+#include "app/services/link_registrations.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
 #include "app/services/service_auth.h"
@@ -21,7 +21,6 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
-#include "app/services/service_link_bring_up.h"
 #include "support/ui/service_display_scale.h"
 #include "app/services/dish_images/shared_image_file_cache.h"
 #include "app/services/service_dish_images.h"
@@ -100,12 +99,9 @@ QCoro::Task<> setupDI()
         [] { return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>())); });
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
-    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
-    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
-    registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
-    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    LinkRegistrations::registerLinkServices();
     // The health pages, started by the application when a port is set.
     registry.registerLazySingleton<HealthEndpoint>([] {
         return std::make_shared<HealthEndpoint>(
@@ -113,13 +109,6 @@ QCoro::Task<> setupDI()
             HealthEndpoint::Sources{di::get<ServiceConnectionHealth>(), di::get<ServiceRabbit>(),
                                     di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel()});
     });
-    // The home screen's link check, over the link services.
-    registry.registerLazySingleton<ServiceLinkBringUp>([] {
-        return std::make_shared<ServiceLinkBringUp>(
-            ServiceLinkBringUp::Steps::of(di::get<ServicePayloads>(), di::get<ServiceAuth>(), di::get<ServiceTerminals>()));
-    });
-    // The one broker session of the program.
-    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
     registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });

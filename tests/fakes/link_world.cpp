@@ -1,11 +1,10 @@
 #include "link_world.h"
 
 #include "app/models/events.h"
-#include "app/services/amqp_service.h"
+#include "app/services/link_registrations.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
-#include "app/services/service_link_bring_up.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
@@ -26,16 +25,8 @@ LinkWorld::LinkWorld(bool withBroker, QHash<QString, QString> settings) : Backen
     auto bus = std::make_shared<ToolsEventBus>();
     registry.registerSingleton<ToolsEventBus>(bus);
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
-    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
     registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
-    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
-    registry.registerLazySingleton<ServiceRabbit>([] { return std::make_shared<ServiceRabbit>(); });
-    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
-    registry.registerLazySingleton<ServiceLinkBringUp>([] {
-        return std::make_shared<ServiceLinkBringUp>(
-            ServiceLinkBringUp::Steps::of(di::get<ServicePayloads>(), di::get<ServiceAuth>(), di::get<ServiceTerminals>()));
-    });
-    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
+    LinkRegistrations::registerLinkServices();
 
     di::get<ServiceTerminals>()->init();
     setLaunchPayload(true);

@@ -5,8 +5,6 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/async/attempt.h"
 #include "support/async/completion.h"
@@ -59,7 +57,7 @@ std::shared_ptr<ServiceConnectionHealth> health()
 
 } // namespace
 
-ServiceRabbit::ServiceRabbit() = default;
+ServiceRabbit::ServiceRabbit(std::function<QString()> terminalId) : m_terminalId(std::move(terminalId)) {}
 ServiceRabbit::~ServiceRabbit() = default;
 
 int ServiceRabbit::parsePort(const QString &text)
@@ -69,9 +67,9 @@ int ServiceRabbit::parsePort(const QString &text)
     return ok && port > 0 && port <= 65535 ? port : kDefaultPort;
 }
 
-QString ServiceRabbit::queueName()
+QString ServiceRabbit::queueName() const
 {
-    return di::get<ServiceTerminals>()->terminalId() + QLatin1Char('-') + componentKey();
+    return m_terminalId() + QLatin1Char('-') + componentKey();
 }
 
 AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &config)
@@ -327,11 +325,11 @@ void ServiceRabbit::requestFullReconnect(const QString &reason, bool suppressRec
         // that ends meanwhile was started by this rebuild: once it finishes, the screen would
         // not be listening, so one more rebuild must follow.
         if (reason != reasonQueueSetupError) {
-            di::get<ServiceReconnectManager>()->requestRepeat(reason);
+            emit repeatWanted(reason);
         }
         return;
     }
-    di::get<ServiceReconnectManager>()->requestFullReconnect(reason);
+    emit rebuildWanted(reason);
 }
 
 bool ServiceRabbit::hasOpenConsumer() const
@@ -362,7 +360,7 @@ void ServiceRabbit::onMessage(const QByteArray &body)
 
 void ServiceRabbit::handleMessage(const RabbitMessage &message)
 {
-    RabbitIntake::Expectation expected{di::get<ServiceTerminals>()->terminalId(), componentKey(), std::nullopt};
+    RabbitIntake::Expectation expected{m_terminalId(), componentKey(), std::nullopt};
     if (const auto &payload = di::get<ServicePayloads>()->payload()) {
         expected.payloadTerminalId = payload->payload.connection.terminalId;
     }
@@ -378,7 +376,7 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
         health()->markRabbitIgnored(verdict.ignoreReason);
         break;
     case IntakeVerdict::Kind::UpdateConfig:
-        di::get<ServiceTerminals>()->updateConfig(message.updateConfigData()->data);
+        emit configReceived(message.updateConfigData()->data);
         break;
     case IntakeVerdict::Kind::ApplyContext: {
         const CreateTaskData &task = *message.createTaskData();

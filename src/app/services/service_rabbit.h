@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QFuture>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,13 +29,17 @@ class AmqpError;
 // consumes it with automatic acknowledgement. RabbitIntake judges each message (this screen's
 // terminal id and component, a "gs_update_context" task whose context comes from the plugin's
 // terminal, its "created_at" order); accepted contexts go to ServiceAppContext, and
-// "update_config" messages to ServiceTerminals. When the consumer ends or fails, or the queue
-// cannot be set up, the full-reconnect manager is asked to rebuild the link.
+// the terminal configuration of "update_config" messages is reported (`configReceived`). When the
+// consumer ends or fails, or the queue cannot be set up, it reports that the link needs a
+// rebuild (`rebuildWanted`, or `repeatWanted` while one runs); the registry connects these to
+// the terminal service and the full-reconnect manager.
 //
 // Overlapping starts and stops are kept apart without locks: a second start waits for the one
 // in progress, and a generation counter makes the events of an old consumer harmless. A lazy
 // singleton of the registry.
-class ServiceRabbit : public std::enable_shared_from_this<ServiceRabbit> {
+class ServiceRabbit : public QObject, public std::enable_shared_from_this<ServiceRabbit> {
+    Q_OBJECT
+
 public:
     static constexpr std::chrono::seconds kStartTimeout{45};
     // Wait after the channel opened before the queue is set up.
@@ -54,8 +60,10 @@ public:
     // The subscription check found no consumer open and no rebuild under way.
     static inline const QString reasonConsumerMissing = QStringLiteral("rabbit_consumer_missing");
 
-    ServiceRabbit();
-    ~ServiceRabbit();
+    // `terminalId` gives the screen's terminal id, read whenever a queue is named or a message
+    // judged.
+    explicit ServiceRabbit(std::function<QString()> terminalId);
+    ~ServiceRabbit() override;
     ServiceRabbit(const ServiceRabbit &) = delete;
     ServiceRabbit &operator=(const ServiceRabbit &) = delete;
 
@@ -89,10 +97,18 @@ public:
     void setFullReconnectInProgress(bool value) { m_isFullReconnectInProgress = value; }
 
     // "<terminal id>-<component key>": the queue and the consumer tag.
-    static QString queueName();
+    QString queueName() const;
     static AmqpConnectionSettings connectionSettings(const RabbitMQConfig &config);
     // The port text as a decimal number; 5672 when it is not one.
     static int parsePort(const QString &text);
+
+signals:
+    // The link must be rebuilt: the consumer ended or failed, or the queue could not be set up.
+    void rebuildWanted(const QString &reason);
+    // A consumer that the rebuild under way started has ended: one more rebuild must follow it.
+    void repeatWanted(const QString &reason);
+    // An "update_config" message for this screen arrived.
+    void configReceived(const TerminalConfigData &config);
 
 private:
     // Runs one start to its end and completes or fails `start` with it. A stop fails `start` at
@@ -110,6 +126,7 @@ private:
     void handleMessage(const RabbitMessage &message);
     void requestFullReconnect(const QString &reason, bool suppressReconnect = false);
 
+    std::function<QString()> m_terminalId;
     bool m_isConnected = false;
     std::optional<IsoTimestamp> m_prevCreatedAt;
     bool m_isClientCreated = false;

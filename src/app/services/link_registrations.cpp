@@ -1,0 +1,40 @@
+#include "app/services/link_registrations.h"
+
+#include "app/services/amqp_service.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_link_bring_up.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "support/di/service_registry.h"
+
+namespace LinkRegistrations {
+
+void registerLinkServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
+    registry.registerLazySingleton<ServiceRabbit>([] {
+        auto rabbit = std::make_shared<ServiceRabbit>([] { return di::get<ServiceTerminals>()->terminalId(); });
+        QObject::connect(rabbit.get(), &ServiceRabbit::rebuildWanted,
+                         [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
+        QObject::connect(rabbit.get(), &ServiceRabbit::repeatWanted,
+                         [](const QString &reason) { di::get<ServiceReconnectManager>()->requestRepeat(reason); });
+        QObject::connect(rabbit.get(), &ServiceRabbit::configReceived,
+                         [](const TerminalConfigData &config) { di::get<ServiceTerminals>()->updateConfig(config); });
+        return rabbit;
+    });
+    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    // The home screen's link check, over the link services.
+    registry.registerLazySingleton<ServiceLinkBringUp>([] {
+        return std::make_shared<ServiceLinkBringUp>(
+            ServiceLinkBringUp::Steps::of(di::get<ServicePayloads>(), di::get<ServiceAuth>(), di::get<ServiceTerminals>()));
+    });
+    // The one broker session of the program.
+    registry.registerLazySingleton<AmqpService>([] { return std::make_shared<AmqpService>(); });
+}
+
+} // namespace LinkRegistrations
