@@ -201,6 +201,45 @@ private:
     PreviewPicture m_look;
 };
 
+// Draws every look and writes the contact sheet; the exit status.
+int drawAll(const Json &document, const PreviewSamples &samples, const QDir &output, QList<PreviewPicture> &pictures)
+{
+    auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+    try {
+        buildConfig->setBuildConfig(BuildConfig::fromJson(document));
+    } catch (const std::exception &error) {
+        say(stderr, QStringLiteral("guest-screen: the build configuration does not build a design: %1").arg(QString::fromUtf8(error.what())));
+        return PreviewRenderer::kBadInput;
+    }
+    // The fonts and images that this configuration names.
+    QCoro::waitFor(di::get<ServiceAssets>()->init());
+
+    LookRenderer renderer(samples, output, pictures);
+    bool complete = true;
+    for (const QString &preset : PreviewLooks::presets()) {
+        for (const QString &theme : PreviewLooks::themes()) {
+            try {
+                buildConfig->setBuildConfig(BuildConfig::fromJson(PreviewLooks::withLook(document, preset, theme)));
+            } catch (const std::exception &error) {
+                say(stderr, QStringLiteral("guest-screen: the look %1 %2 does not build: %3").arg(preset, theme, QString::fromUtf8(error.what())));
+                complete = false;
+                continue;
+            }
+            for (const QSize size : PreviewLooks::sizes()) {
+                complete &= renderer.render(preset, theme, size);
+            }
+        }
+    }
+
+    QFile index(output.filePath(QStringLiteral("index.html")));
+    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || index.write(ContactSheet::html(QStringLiteral("Guest screen previews"), pictures).toUtf8()) < 0) {
+        say(stderr, QStringLiteral("guest-screen: %1 cannot be written: %2").arg(index.fileName(), index.errorString()));
+        complete = false;
+    }
+    return complete ? PreviewRenderer::kDone : PreviewRenderer::kRenderFailed;
+}
+
 } // namespace
 
 void PreviewRenderer::prepareEnvironment()
@@ -250,34 +289,22 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
         return kBadInput;
     }
     qputenv("GUEST_SCREEN_DATA_DIR", data.path().toLocal8Bit());
-    QCoro::waitFor(startServices(std::move(config)));
-    auto buildConfig = di::get<ServiceQuorelBuildConfig>();
-    buildConfig->setBuildConfig(BuildConfig::fromJson(document));
-    // The fonts and images that this configuration names.
-    QCoro::waitFor(di::get<ServiceAssets>()->init());
-
+    int status = kDone;
     QList<PreviewPicture> pictures;
-    LookRenderer renderer(samples, output, pictures);
-    bool complete = true;
-    for (const QString &preset : PreviewLooks::presets()) {
-        for (const QString &theme : PreviewLooks::themes()) {
-            buildConfig->setBuildConfig(BuildConfig::fromJson(PreviewLooks::withLook(document, preset, theme)));
-            for (const QSize size : PreviewLooks::sizes()) {
-                complete &= renderer.render(preset, theme, size);
-            }
-        }
+    try {
+        QCoro::waitFor(startServices(std::move(config)));
+        status = drawAll(document, samples, output, pictures);
+    } catch (const std::exception &error) {
+        say(stderr, QStringLiteral("guest-screen: the previews stopped: %1").arg(QString::fromUtf8(error.what())));
+        status = kRenderFailed;
     }
-
-    QFile index(output.filePath(QStringLiteral("index.html")));
-    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || index.write(ContactSheet::html(QStringLiteral("Guest screen previews"), pictures).toUtf8()) < 0) {
-        say(stderr, QStringLiteral("guest-screen: %1 cannot be written: %2").arg(index.fileName(), index.errorString()));
-        complete = false;
-    }
-    index.close();
     BaseCacheManager::setDefault(nullptr);
     QCoro::waitFor(ServiceRegistry::instance().disposeAll());
     ServiceRegistry::instance().reset();
-    say(stdout, QStringLiteral("Previews: %1 pictures and index.html in %2").arg(pictures.size()).arg(output.path()));
-    return complete ? kDone : kRenderFailed;
+    if (status == kDone) {
+        say(stdout, QStringLiteral("Previews: %1 pictures and index.html in %2").arg(pictures.size()).arg(output.path()));
+    } else {
+        say(stderr, QStringLiteral("guest-screen: previews incomplete: %1 pictures in %2").arg(pictures.size()).arg(output.path()));
+    }
+    return status;
 }
