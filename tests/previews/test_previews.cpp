@@ -242,14 +242,14 @@ private slots:
         const Run run = runProgram({QStringLiteral("--render-previews=") + out, QStringLiteral("--build-config=") + label},
                                    work.path());
         QVERIFY2(run.status == 0, qPrintable(run.errors));
-        QVERIFY2(run.output.contains(QStringLiteral("120 pictures and index.html")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("132 pictures and index.html")), qPrintable(run.output));
 
         const QString sheet = QString::fromUtf8(readBytes(out + QStringLiteral("/index.html")));
         const QStringList states{"01-idle", "02-anonymous", "03-client", "04-order", "05-payment", "06-paid",
-                                 "alert-retry", "dialog-connect", "dialog-pin", "dialog-status"};
+                                 "alert-retry", "dialog-connect", "dialog-pin", "dialog-status", "dialog-unbind"};
         int pictures = 0;
-        for (const QString &preset : {"basic", "classic", "modern"}) {
-            for (const QString &theme : {"light", "dark"}) {
+        for (const QString &preset : QStringList{"basic", "classic", "modern"}) {
+            for (const QString &theme : QStringList{"light", "dark"}) {
                 for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
                     for (const QString &state : states) {
                         const QString name = QStringLiteral("%1-%2-%3x%4-%5.png").arg(preset, theme).arg(size.width()).arg(size.height()).arg(state);
@@ -263,7 +263,7 @@ private slots:
         }
         QCOMPARE(QDir(out).entryList({QStringLiteral("*.png")}, QDir::Files).size(), pictures);
         // The label's colour is on the order in every preset.
-        for (const QString &preset : {"basic", "classic", "modern"}) {
+        for (const QString &preset : QStringList{"basic", "classic", "modern"}) {
             const QImage order(out + QStringLiteral("/%1-light-1920x1080-04-order.png").arg(preset));
             QVERIFY2(shareOf(order, qRgb(0, 0xff, 0)) > 0.01, qPrintable(preset));
         }

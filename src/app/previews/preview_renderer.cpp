@@ -147,6 +147,8 @@ public:
         if (m_samples.connection) {
             di::get<ServicePayloads>()->setData(*m_samples.connection);
             written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show());
+            // The question its button asks; closed unanswered, nothing is unbound.
+            written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap());
             di::get<ServicePayloads>()->clear();
         }
         context->clear();
