@@ -225,7 +225,7 @@ QString RequestLine::recognizeString(const QString &text)
     if (hasKey(info, QStringLiteral("url"))) {
         result += valueOf(info, QStringLiteral("url"));
     }
-    for (const QString key : {QStringLiteral("code"), QStringLiteral("headers"), QStringLiteral("data")}) {
+    for (const QString &key : {QStringLiteral("code"), QStringLiteral("headers"), QStringLiteral("data")}) {
         if (hasKey(info, key)) {
             result += key + valueOf(info, key);
         }
