@@ -122,27 +122,11 @@ DesignConfigBasicOptional DesignConfigBasicOptional::copyWithColorStyle(const st
 }
 
 DesignConfigBasic::DesignConfigBasic()
+    : DesignConfigBasicOptional(DesignConfigBasicOptional::light())
 {
-    DesignConfigBasicOptional &preset = *this;
-    fillTextStyles(preset);
-    preset.setColor(u"plain_1", rgb(0xFFFFFF));
-    preset.setColor(u"plain_2", rgb(0x000000));
-    preset.setColor(u"basic_1", rgb(0xF8F8F8));
-    preset.setColor(u"basic_2", rgb(0xD8D8D8));
-    preset.setColor(u"basic_3", rgb(0x101010));
-    preset.setColor(u"dark_1", rgb(0x606060));
-    preset.setColor(u"superdark", rgb(0x383838));
-    preset.setColor(u"light", rgb(0x202020));
-    preset.setColor(u"general", rgb(0xFF1E1E));
-    preset.setColor(u"general_v2", rgb(0x008D42));
-    preset.setColor(u"secondary", rgb(0xFEC001));
-    preset.setColor(u"secondary_v2", rgb(0xFE9901));
-    preset.setColor(u"green", rgb(0x43AF00));
-    preset.setColor(u"error", rgb(0xFF1E1E));
-    preset.setColor(u"success", rgb(0x42AF00));
-    preset.setColor(u"hint", rgb(0xFFF1DC));
-    preset.setColor(u"process", rgb(0xFEC001));
-    preset.languages = PresetLanguageStyles();
+    // The light palette with a page of pure white.
+    setColor(u"plain_1", rgb(0xFFFFFF));
+    languages = PresetLanguageStyles();
 }
 
 DesignConfigBasic DesignConfigBasic::fromOptional(const DesignConfigBasicOptional &optional, const DesignConfigBasic &defaults)

@@ -113,24 +113,10 @@ DesignConfigClassicOptional DesignConfigClassicOptional::copyWithColorStyle(cons
 }
 
 DesignConfigClassic::DesignConfigClassic()
+    : DesignConfigClassicOptional(DesignConfigClassicOptional::dark())
 {
-    DesignConfigClassicOptional &preset = *this;
-    fillTextStyles(preset);
-    preset.setColor(u"basic_1", rgb(0xF8F8F8));
-    preset.setColor(u"basic_2", rgb(0xD8D8D8));
-    preset.setColor(u"basic_3", rgb(0x080808));
-    preset.setColor(u"dark_1", rgb(0x808080));
-    preset.setColor(u"dark_2", rgb(0x686868));
-    preset.setColor(u"superdark", rgb(0x303030));
-    preset.setColor(u"plain_1", rgb(0x000000));
-    preset.setColor(u"general", rgb(0xD1B155));
-    preset.setColor(u"secondary", rgb(0x625225));
-    preset.setColor(u"tertiary", rgb(0xF4B500));
-    preset.setColor(u"hint", rgb(0xFFF1DC));
-    preset.setColor(u"error", rgb(0xD15555));
-    preset.setColor(u"success", rgb(0x51CF5E));
-    preset.setColor(u"process", rgb(0xFFDC60));
-    preset.languages = PresetLanguageStyles();
+    // The dark palette.
+    languages = PresetLanguageStyles();
 }
 
 DesignConfigClassic DesignConfigClassic::fromOptional(const DesignConfigClassicOptional &optional, const DesignConfigClassic &defaults)

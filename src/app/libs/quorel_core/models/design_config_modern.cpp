@@ -108,22 +108,10 @@ DesignConfigModernOptional DesignConfigModernOptional::copyWithColorStyle(const 
 }
 
 DesignConfigModern::DesignConfigModern()
+    : DesignConfigModernOptional(DesignConfigModernOptional::light())
 {
-    DesignConfigModernOptional &preset = *this;
-    fillTextStyles(preset);
-    preset.setColor(u"basic_1", rgb(0xF0F0F0));
-    preset.setColor(u"basic_2", rgb(0xD0D0D0));
-    preset.setColor(u"basic_3", rgb(0x202020));
-    preset.setColor(u"plain_1", rgb(0x000000));
-    preset.setColor(u"general", rgb(0xFF6060));
-    preset.setColor(u"secondary", rgb(0xFFDC60));
-    preset.setColor(u"tertiary", rgb(0xFFEEB1));
-    preset.setColor(u"dark_1", rgb(0x583030));
-    preset.setColor(u"green", rgb(0x00740C));
-    preset.setColor(u"error", rgb(0x7F0000));
-    preset.setColor(u"success", rgb(0x027F00));
-    preset.setColor(u"process", rgb(0x5F4E11));
-    preset.setColor(u"hint", rgb(0xFFF1DC));
+    // The light palette with a darker "process" colour.
+    setColor(u"process", rgb(0x5F4E11));
 }
 
 DesignConfigModern DesignConfigModern::fromOptional(const DesignConfigModernOptional &optional, const DesignConfigModern &defaults)
