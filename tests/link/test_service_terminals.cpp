@@ -75,13 +75,13 @@ private slots:
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(id));
 
         // The next start reads the same id.
-        auto next = std::make_shared<ServiceTerminals>();
+        auto next = std::make_shared<ServiceTerminals>([] { return true; });
         next->init();
         QCOMPARE(next->terminalId(), id);
 
         // An empty stored text counts as none.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QString());
-        auto fresh = std::make_shared<ServiceTerminals>();
+        auto fresh = std::make_shared<ServiceTerminals>([] { return true; });
         fresh->init();
         QVERIFY(fresh->terminalId() != id);
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(fresh->terminalId()));

@@ -312,7 +312,7 @@ private slots:
             payloads.init();
             QVERIFY(!payloads.payload());
         } else if (key == QLatin1String("ServiceTerminals.keyTerminalId")) {
-            ServiceTerminals terminals;
+            ServiceTerminals terminals([] { return true; });
             terminals.init();
             QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
             QVERIFY(terminals.terminalId() != value);

@@ -15,7 +15,17 @@ namespace LinkRegistrations {
 void registerLinkServices()
 {
     auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ServiceTerminals>([] { return std::make_shared<ServiceTerminals>(); });
+    registry.registerLazySingleton<ServiceTerminals>([] {
+        auto terminals = std::make_shared<ServiceTerminals>([] { return di::get<ServiceReconnectManager>()->isIdle(); });
+        QObject::connect(terminals.get(), &ServiceTerminals::rebuildWanted,
+                         [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
+        // Never throws; runs on by itself.
+        QObject::connect(terminals.get(), &ServiceTerminals::fullRebuildDue,
+                         [](const QString &source) { di::get<ServiceReconnectManager>()->runFullReconnect(source); });
+        QObject::connect(terminals.get(), &ServiceTerminals::connectionForgotten,
+                         [] { di::get<ServiceReconnectManager>()->cancelPending(); });
+        return terminals;
+    });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>([] {
         auto rabbit = std::make_shared<ServiceRabbit>([] { return di::get<ServiceTerminals>()->terminalId(); });

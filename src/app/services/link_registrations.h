@@ -2,9 +2,10 @@
 
 // Registers the services of the terminal link and wires them together: the terminal service,
 // the broker listener, the full-reconnect manager, the connection health monitor, the
-// link bring-up and the broker session. The listener only reports (a rebuild is needed, a
-// configuration arrived); here the reconnect manager and the terminal service are connected to
-// those reports. Start-up and the link tests register them the same way.
+// link bring-up and the broker session. The listener and the terminal service only report (a
+// rebuild is needed, a configuration arrived, the connection was forgotten); here the reconnect
+// manager and the terminal service are connected to those reports. Start-up and the link tests
+// register them the same way.
 namespace LinkRegistrations {
 void registerLinkServices();
 }

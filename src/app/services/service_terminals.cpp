@@ -13,7 +13,6 @@
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
 #include "configs/config.h"
 #include "support/async/attempt.h"
 #include "support/di/service_registry.h"
@@ -51,7 +50,11 @@ void report(const AnyError &error)
 
 } // namespace
 
-ServiceTerminals::ServiceTerminals() = default;
+ServiceTerminals::ServiceTerminals(std::function<bool()> isRebuildIdle)
+    : m_isRebuildIdle(std::move(isRebuildIdle))
+{
+}
+
 ServiceTerminals::~ServiceTerminals() = default;
 
 void ServiceTerminals::init()
@@ -333,13 +336,12 @@ void ServiceTerminals::ensureListening()
         return;
     }
     auto rabbit = di::get<ServiceRabbit>();
-    auto manager = di::get<ServiceReconnectManager>();
     // Whatever lost the consumer without asking for a rebuild, the screen must not stay deaf.
-    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !manager->isIdle()) {
+    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !m_isRebuildIdle()) {
         return;
     }
     logI(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect"));
-    manager->requestFullReconnect(ServiceRabbit::reasonConsumerMissing);
+    emit rebuildWanted(ServiceRabbit::reasonConsumerMissing);
 }
 
 QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
@@ -358,11 +360,9 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
         logLine(line);
     }
     switch (check.action) {
-    case SubscriptionSchedule::Check::Action::FullReconnect: {
-        auto reconnecting = reconnectAll();
-        co_await reconnecting;
+    case SubscriptionSchedule::Check::Action::FullReconnect:
+        emit fullRebuildDue(sourceTimer);
         co_return;
-    }
     case SubscriptionSchedule::Check::Action::StillCurrent:
         startSubscriptionTimer();
         co_return;
@@ -478,20 +478,11 @@ QString ServiceTerminals::getSettingsPin() const
     return di::get<Config>()->defaultSettingsPin();
 }
 
-QCoro::Task<> ServiceTerminals::reconnectAll()
-{
-    auto manager = di::get<ServiceReconnectManager>();
-    auto reconnecting = manager->runFullReconnect(sourceTimer);
-    co_await reconnecting;
-}
-
 void ServiceTerminals::clear()
 {
     setData(std::nullopt);
     m_subscriptionTimer.cancel();
-    if (di::isRegistered<ServiceReconnectManager>()) {
-        di::get<ServiceReconnectManager>()->cancelPending();
-    }
+    emit connectionForgotten();
     m_timerErrorSince.reset();
 }
 
@@ -499,9 +490,7 @@ void ServiceTerminals::onDispose()
 {
     m_isDisposed = true;
     m_subscriptionTimer.cancel();
-    if (di::isRegistered<ServiceReconnectManager>()) {
-        di::get<ServiceReconnectManager>()->cancelPending();
-    }
+    emit connectionForgotten();
     m_timerErrorSince.reset();
     m_isErrorPopupShown = false;
 }

@@ -11,9 +11,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,11 +48,17 @@ struct SendSubscribeOptions {
 // every 60 seconds; SubscriptionSchedule decides when it renews, when a failed check is retried
 // and when the error alert (with a retry button that presses itself) is shown.
 //
+// What the link's rebuild must do is reported as signals (`rebuildWanted`, `fullRebuildDue`,
+// `connectionForgotten`); the registry connects them to the full-reconnect manager, which in
+// turn calls down into this service to connect and subscribe.
+//
 // A lazy singleton of the registry. Backend calls never throw: they complete with an Outcome.
 //
 //     auto connected = co_await terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
 //     auto subscribed = co_await terminals->sendSubscribe({.isShowDefaultErrors = false});
-class ServiceTerminals : public std::enable_shared_from_this<ServiceTerminals> {
+class ServiceTerminals : public QObject, public std::enable_shared_from_this<ServiceTerminals> {
+    Q_OBJECT
+
 public:
     static inline const QString keyTerminalId = QStringLiteral("ServiceTerminals.keyTerminalId");
 
@@ -64,8 +72,10 @@ public:
     // Relative expiration of the subscribe task, in seconds.
     static constexpr qint64 kSubscribeTaskExpiration = 60;
 
-    ServiceTerminals();
-    ~ServiceTerminals();
+    // `isRebuildIdle` tells whether no rebuild of the link runs, waits for its debounce or waits
+    // for a retry; the subscription check asks it before it asks for a rebuild of its own.
+    explicit ServiceTerminals(std::function<bool()> isRebuildIdle);
+    ~ServiceTerminals() override;
     ServiceTerminals(const ServiceTerminals &) = delete;
     ServiceTerminals &operator=(const ServiceTerminals &) = delete;
 
@@ -106,13 +116,12 @@ public:
     void updateConfig(const TerminalConfigData &data);
     // The PIN of the service screens: the backend's, else the product's default.
     QString getSettingsPin() const;
-    // Runs a full reconnect with the source "таймер".
-    QCoro::Task<> reconnectAll();
 
-    // Forgets the connection: the connect response, the pending check and any pending full
-    // reconnect. The broker listener keeps running.
+    // Forgets the connection: the connect response and the pending check, and reports
+    // `connectionForgotten` (pending full reconnects are dropped). The broker listener keeps
+    // running.
     void clear();
-    // Registry disposal: stops every timer.
+    // Registry disposal: stops every timer and reports `connectionForgotten`.
     void onDispose();
 
     // The attributes of the connect request, in their order.
@@ -120,6 +129,16 @@ public:
     // The message of a failed task's result: the text itself, a map's "message" entry, or the
     // result's JSON text.
     static std::optional<QString> extractTaskErrorMessage(const std::optional<Json> &result);
+
+signals:
+    // The screen is connected but no consumer is open, none is being started and no rebuild is
+    // under way: the link must be rebuilt (after the manager's debounce).
+    void rebuildWanted(const QString &reason);
+    // The subscription is too old to be renewed: a full reconnect with this source runs now.
+    void fullRebuildDue(const QString &source);
+    // The connection was forgotten or the service disposed: a pending full reconnect has
+    // nothing left to rebuild.
+    void connectionForgotten();
 
 private:
     QCoro::Task<> onSubscriptionTimerFire();
@@ -132,6 +151,7 @@ private:
     void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
+    std::function<bool()> m_isRebuildIdle;
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     Timer m_subscriptionTimer;
