@@ -11,10 +11,8 @@ WidgetAnonymModel::WidgetAnonymModel(QObject *parent) : QObject(parent)
 {
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetAnonymModel::refresh);
     connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::changed);
-    if (di::isRegistered<ServiceAppContext>()) {
-        m_contextService = di::get<ServiceAppContext>();
-        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetAnonymModel::refresh);
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetAnonymModel::refresh);
     refresh();
 }
 
@@ -22,8 +20,7 @@ WidgetAnonymModel::~WidgetAnonymModel() = default;
 
 void WidgetAnonymModel::refresh()
 {
-    const auto &context = m_contextService ? m_contextService->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     const Loyalty loyalty = (context && context->order) ? context->order->loyalty : Loyalty();
     m_greeting = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousGreetingText);
     m_loyalty = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousLoyaltyText);

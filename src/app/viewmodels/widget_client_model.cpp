@@ -13,10 +13,8 @@ WidgetClientModel::WidgetClientModel(QObject *parent) : QObject(parent)
 {
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetClientModel::refresh);
     connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetClientModel::changed);
-    if (di::isRegistered<ServiceAppContext>()) {
-        m_contextService = di::get<ServiceAppContext>();
-        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetClientModel::refresh);
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetClientModel::refresh);
     refresh();
 }
 
@@ -24,8 +22,7 @@ WidgetClientModel::~WidgetClientModel() = default;
 
 void WidgetClientModel::refresh()
 {
-    const auto &context = m_contextService ? m_contextService->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     const std::optional<Order> order = context ? context->order : std::nullopt;
     const Loyalty loyalty = order ? order->loyalty : Loyalty();
     const Client client = (order && order->client) ? *order->client : Client();

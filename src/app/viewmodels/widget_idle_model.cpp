@@ -14,10 +14,8 @@ WidgetIdleModel::WidgetIdleModel(QObject *parent) : QObject(parent), m_carousel(
 {
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetIdleModel::changed);
     connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetIdleModel::changed);
-    if (di::isRegistered<ServiceAppContext>()) {
-        m_contextService = di::get<ServiceAppContext>();
-        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetIdleModel::refresh);
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetIdleModel::refresh);
     refresh();
     m_carousel->start(0);
 }
@@ -34,8 +32,7 @@ QColor WidgetIdleModel::backgroundColor() const
 
 void WidgetIdleModel::refresh()
 {
-    const QStringList images = m_contextService ? m_contextService->getGreetingPromoImages()
-                                                                       : QStringList();
+    const QStringList images = m_contextService->getGreetingPromoImages();
     preCache(images);
     if (images == m_images) {
         return;

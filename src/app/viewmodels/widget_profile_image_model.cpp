@@ -12,10 +12,8 @@ using namespace view_design;
 WidgetProfileImageModel::WidgetProfileImageModel(QObject *parent) : QObject(parent)
 {
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetProfileImageModel::changed);
-    if (di::isRegistered<ServiceAppContext>()) {
-        m_contextService = di::get<ServiceAppContext>();
-        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetProfileImageModel::refresh);
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetProfileImageModel::refresh);
     refresh();
 }
 
@@ -23,8 +21,7 @@ WidgetProfileImageModel::~WidgetProfileImageModel() = default;
 
 void WidgetProfileImageModel::refresh()
 {
-    const auto &context = m_contextService ? m_contextService->appContext()
-                                                                : std::optional<AppContext>();
+    const auto &context = m_contextService->appContext();
     const bool hasClient = context && context->order && context->order->client;
     const QString url = hasClient ? context->order->client->imageUrl : QString();
     if (url != m_imageUrl) {

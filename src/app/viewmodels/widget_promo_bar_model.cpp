@@ -45,10 +45,8 @@ WidgetPromoBarModel::WidgetPromoBarModel(QObject *parent) : QObject(parent)
     connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetPromoBarModel::updateLayout);
     connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this,
             &WidgetPromoBarModel::updateLayout);
-    if (di::isRegistered<ServiceAppContext>()) {
-        m_contextService = di::get<ServiceAppContext>();
-        connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetPromoBarModel::refresh);
-    }
+    m_contextService = di::get<ServiceAppContext>();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetPromoBarModel::refresh);
     refresh();
     restartTimer();
 }
@@ -60,11 +58,10 @@ WidgetPromoBarModel::~WidgetPromoBarModel()
 
 void WidgetPromoBarModel::refresh()
 {
-    auto contexts = m_contextService;
-    const std::optional<AppContext> &context = contexts ? contexts->appContext() : std::optional<AppContext>();
+    const std::optional<AppContext> &context = m_contextService->appContext();
     const QList<Recommendation> recommendations =
         context && context->order ? context->order->loyalty.recommendations : QList<Recommendation>();
-    const QList<Promotion> promotions = contexts ? contexts->getPromotions() : QList<Promotion>();
+    const QList<Promotion> promotions = m_contextService->getPromotions();
     QList<PromoBarPage> pages = PromoBarPages::build(recommendations, promotions);
     if (recommendations != m_recommendations || promotions != m_promotions) {
         prefetchImages(recommendations, promotions);

@@ -135,9 +135,6 @@ void WidgetPromoModel::imageFailed(const QString &error, bool fromPlaceholder)
 {
     const QString url = imageUrl();
     logE((fromPlaceholder ? QStringLiteral("errorWidget ") : QStringLiteral("Failed show ")) + url, error);
-    if (!di::isRegistered<ServiceAppContext>()) {
-        return;
-    }
     auto contexts = di::get<ServiceAppContext>();
     if (!contexts->addFailedImageUrl(url)) {
         return;
