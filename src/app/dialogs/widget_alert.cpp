@@ -126,18 +126,16 @@ void WidgetAlert::onShown()
         m_designUpdate.reset();
         m_contextChanged.reset();
     });
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_designUpdate = EventSubscription(
-            m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { emit changed(); }));
-        if (m_request.autoTapButtonAfter) {
-            m_contextChanged = EventSubscription(m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
-                if (di::isRegistered<ServiceAppContext>() && di::get<ServiceAppContext>()->appContext()) {
-                    m_countdown.cancel();
-                    close(std::nullopt);
-                }
-            }));
-        }
+    m_eventBus = di::get<ToolsEventBus>();
+    m_designUpdate = EventSubscription(
+        m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { emit changed(); }));
+    if (m_request.autoTapButtonAfter) {
+        m_contextChanged = EventSubscription(m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
+            if (di::get<ServiceAppContext>()->appContext()) {
+                m_countdown.cancel();
+                close(std::nullopt);
+            }
+        }));
     }
     if (m_request.autoTapButtonAfter) {
         m_countdown.startPeriodic(std::chrono::seconds(1), [this] { tick(); });

@@ -174,9 +174,7 @@ QCoro::Task<ImageFile> ServiceDishImages::fetch(QString url)
             throw ImageFileError(QStringLiteral("не изображение: %1").arg(url).toStdString());
         }
         m_colors.insert(url, *color);
-        if (di::isRegistered<ToolsEventBus>()) {
-            di::get<ToolsEventBus>()->post(EventDishImageLoaded(url));
-        }
+        di::get<ToolsEventBus>()->post(EventDishImageLoaded(url));
     }
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - started);

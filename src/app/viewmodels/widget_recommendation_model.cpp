@@ -74,14 +74,12 @@ WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(
     auto *service = di::get<ServiceQuorelDesign>().get();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetRecommendationModel::refresh);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetRecommendationModel::refresh);
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_imageLoaded = EventSubscription(m_eventBus->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
-            if (!event.url.isEmpty() && event.url == imageUrl()) {
-                refresh();
-            }
-        }));
-    }
+    m_eventBus = di::get<ToolsEventBus>();
+    m_imageLoaded = EventSubscription(m_eventBus->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
+        if (!event.url.isEmpty() && event.url == imageUrl()) {
+            refresh();
+        }
+    }));
 }
 
 WidgetRecommendationModel::~WidgetRecommendationModel() = default;

@@ -17,10 +17,8 @@ std::shared_ptr<ToolsFigma> figma()
 
 WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent)
 {
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_subscription = EventSubscription(
-            di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
-    }
+    m_subscription = EventSubscription(
+        di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
     onFigmaUpdate();
 }
 
