@@ -168,7 +168,8 @@ void WidgetAlert::close(const std::optional<QString> &result)
     m_contextChanged.reset();
     emit changed();
     NavigatorRoute *own = route();
-    if (own && di::isRegistered<ToolsNavigator>()) {
+    // A route exists only where the navigator showed the alert.
+    if (own) {
         di::get<ToolsNavigator>()->close(own, result ? QVariant(*result) : QVariant());
     }
 }
