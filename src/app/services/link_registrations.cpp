@@ -37,7 +37,10 @@ void registerLinkServices()
                          [](const TerminalConfigData &config) { di::get<ServiceTerminals>()->updateConfig(config); });
         return rabbit;
     });
-    registry.registerLazySingleton<ServiceReconnectManager>([] { return std::make_shared<ServiceReconnectManager>(); });
+    registry.registerLazySingleton<ServiceReconnectManager>([] {
+        return std::make_shared<ServiceReconnectManager>(ServiceReconnectManager::Links{
+            di::get<ServiceRabbit>(), di::get<ServiceTerminals>(), di::get<ServicePayloads>(), di::get<ServiceConnectionHealth>()});
+    });
     // The home screen's link check, over the link services.
     registry.registerLazySingleton<ServiceLinkBringUp>([] {
         return std::make_shared<ServiceLinkBringUp>(

@@ -6,7 +6,6 @@
 #include "app/services/service_terminals.h"
 #include "support/async/attempt.h"
 #include "support/async/with_timeout.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/any_error.h"
 
@@ -27,16 +26,14 @@ QString prefix(const QString &source)
     throw std::runtime_error(error.toString().toStdString());
 }
 
-QCoro::Task<> stopListenStep()
+QCoro::Task<> stopListenStep(std::shared_ptr<ServiceRabbit> rabbit)
 {
-    auto rabbit = di::get<ServiceRabbit>();
     auto stopping = rabbit->stopListen(false);
     co_await stopping;
 }
 
-QCoro::Task<> sendConnectStep()
+QCoro::Task<> sendConnectStep(std::shared_ptr<ServiceTerminals> terminals)
 {
-    auto terminals = di::get<ServiceTerminals>();
     auto connecting = terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false});
     const auto outcome = co_await connecting;
     if (!outcome.isSuccess()) {
@@ -44,9 +41,8 @@ QCoro::Task<> sendConnectStep()
     }
 }
 
-QCoro::Task<> subscribeStep(QString source)
+QCoro::Task<> subscribeStep(std::shared_ptr<ServiceTerminals> terminals, QString source)
 {
-    auto terminals = di::get<ServiceTerminals>();
     auto subscribing = terminals->sendSubscribe(
         SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = true, .source = source});
     const auto outcome = co_await subscribing;
@@ -60,7 +56,7 @@ QCoro::Task<> subscribeStep(QString source)
 
 } // namespace
 
-ServiceReconnectManager::ServiceReconnectManager() = default;
+ServiceReconnectManager::ServiceReconnectManager(Links links) : m_links(std::move(links)) {}
 ServiceReconnectManager::~ServiceReconnectManager() = default;
 
 std::chrono::seconds ServiceReconnectManager::retryDelay(int attempt)
@@ -77,7 +73,7 @@ void ServiceReconnectManager::requestFullReconnect(const QString &source)
     if (m_isDisposed) {
         return;
     }
-    if (!di::get<ServicePayloads>()->payload()) {
+    if (!m_links.payloads->payload()) {
         logI(prefix(source) + QStringLiteral("pluginConnectionData == null, пропускаем"));
         return;
     }
@@ -128,7 +124,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
     m_retryTimer.cancel();
     m_debounceTimer.cancel();
     logI(prefix(source) + QStringLiteral("старт полного реконнекта attempt[%1]").arg(m_attempt + 1));
-    auto rabbit = di::get<ServiceRabbit>();
+    const auto rabbit = m_links.rabbit;
     rabbit->setFullReconnectInProgress(true);
 
     const std::optional<AnyError> failure = co_await ::attempt(runSteps(source));
@@ -138,7 +134,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
             logI(prefix(source) + QStringLiteral("полный реконнект успешен"));
         } else {
             logE(prefix(source) + QStringLiteral("ошибка полного реконнекта"), failure->toString());
-            di::get<ServiceConnectionHealth>()->markReconnectFailed(failure->toString(), source);
+            m_links.health->markReconnectFailed(failure->toString(), source);
             scheduleRetry(source);
         }
     } catch (const std::exception &error) {
@@ -157,11 +153,12 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
 
 QCoro::Task<> ServiceReconnectManager::runSteps(QString source)
 {
-    auto stopping = runStep(&stopListenStep, source, stepStopListen);
+    auto stopping = runStep([rabbit = m_links.rabbit] { return stopListenStep(rabbit); }, source, stepStopListen);
     co_await stopping;
-    auto connecting = runStep(&sendConnectStep, source, stepSendConnect);
+    auto connecting = runStep([terminals = m_links.terminals] { return sendConnectStep(terminals); }, source, stepSendConnect);
     co_await connecting;
-    auto subscribing = runStep([source] { return subscribeStep(source); }, source, stepSubscribe);
+    auto subscribing = runStep([terminals = m_links.terminals, source] { return subscribeStep(terminals, source); }, source,
+                               stepSubscribe);
     co_await subscribing;
 }
 
@@ -186,7 +183,7 @@ void ServiceReconnectManager::scheduleRetry(const QString &source)
     const int attempt = ++m_attempt;
     const auto wait = retryDelay(attempt);
     logI(prefix(source) + QStringLiteral("планируем повтор attempt[%1] delaySec[%2]").arg(attempt).arg(wait.count()));
-    di::get<ServiceConnectionHealth>()->markReconnectScheduled(attempt, wait, source);
+    m_links.health->markReconnectScheduled(attempt, wait, source);
     std::weak_ptr<ServiceReconnectManager> weak = weak_from_this();
     m_retryTimer.startOnce(wait, [weak, source] {
         if (auto self = weak.lock()) {

@@ -10,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+class ServiceConnectionHealth;
+class ServicePayloads;
+class ServiceRabbit;
+class ServiceTerminals;
+
 // Rebuilds the whole terminal link when a part of it is lost: stops the broker listener,
 // connects to the backend again (which starts the listener anew) and subscribes again, each
 // step limited to 45 seconds.
@@ -17,7 +22,7 @@
 // Requests are debounced by 2 seconds, only one rebuild runs at a time, requests made during a
 // rebuild collapse into one repeat after it, and a failed rebuild is retried after 2, 4, 8, 16,
 // 32 and then every 60 seconds, for as long as the program runs. A lazy singleton of the
-// registry.
+// registry, built with the services it drives.
 class ServiceReconnectManager : public std::enable_shared_from_this<ServiceReconnectManager> {
 public:
     static constexpr std::chrono::seconds kDebounce{2};
@@ -28,7 +33,17 @@ public:
     static inline const QString stepSendConnect = QStringLiteral("sendConnect");
     static inline const QString stepSubscribe = QStringLiteral("guest_screen_subscribe");
 
-    ServiceReconnectManager();
+    // What a rebuild works on: the listener it stops, the terminal service that connects and
+    // subscribes again, the launch payload without which nothing is rebuilt, and the health
+    // monitor that counts the failures.
+    struct Links {
+        std::shared_ptr<ServiceRabbit> rabbit;
+        std::shared_ptr<ServiceTerminals> terminals;
+        std::shared_ptr<ServicePayloads> payloads;
+        std::shared_ptr<ServiceConnectionHealth> health;
+    };
+
+    explicit ServiceReconnectManager(Links links);
     ~ServiceReconnectManager();
     ServiceReconnectManager(const ServiceReconnectManager &) = delete;
     ServiceReconnectManager &operator=(const ServiceReconnectManager &) = delete;
@@ -65,6 +80,7 @@ private:
     void scheduleRetry(const QString &source);
     void queueRepeat(const QString &source);
 
+    Links m_links;
     bool m_isDisposed = false;
     bool m_isRunning = false;
     bool m_hasQueuedRepeat = false;
