@@ -1,6 +1,7 @@
 #include "app/services/link_registrations.h"
 
 #include "app/services/amqp_service.h"
+#include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_link_bring_up.h"
@@ -8,6 +9,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
+#include "configs/config.h"
 #include "support/di/service_registry.h"
 
 namespace LinkRegistrations {
@@ -28,7 +30,9 @@ void registerLinkServices()
     });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>([] { return di::get<ServiceTerminals>()->terminalId(); });
+        auto rabbit = std::make_shared<ServiceRabbit>(ServiceRabbit::Links{
+            [] { return di::get<ServiceTerminals>()->terminalId(); }, di::get<Config>()->componentKey(), di::get<AmqpService>(),
+            di::get<ServiceConnectionHealth>(), di::get<ServicePayloads>(), di::get<ServiceAppContext>()});
         QObject::connect(rabbit.get(), &ServiceRabbit::rebuildWanted,
                          [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
         QObject::connect(rabbit.get(), &ServiceRabbit::repeatWanted,

@@ -5,11 +5,9 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_payloads.h"
-#include "configs/config.h"
 #include "support/async/attempt.h"
 #include "support/async/completion.h"
 #include "support/async/with_timeout.h"
-#include "support/di/service_registry.h"
 #include "support/json/raw_json_mask.h"
 #include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
@@ -25,11 +23,6 @@
 #include <utility>
 
 namespace {
-
-QString componentKey()
-{
-    return di::get<Config>()->componentKey();
-}
 
 QString identityOf(const AmqpClient *client)
 {
@@ -50,14 +43,9 @@ std::exception_ptr copyOf(const std::exception &error)
     return std::make_exception_ptr(std::runtime_error(error.what()));
 }
 
-std::shared_ptr<ServiceConnectionHealth> health()
-{
-    return di::get<ServiceConnectionHealth>();
-}
-
 } // namespace
 
-ServiceRabbit::ServiceRabbit(std::function<QString()> terminalId) : m_terminalId(std::move(terminalId)) {}
+ServiceRabbit::ServiceRabbit(Links links) : m_links(std::move(links)) {}
 ServiceRabbit::~ServiceRabbit() = default;
 
 int ServiceRabbit::parsePort(const QString &text)
@@ -69,10 +57,10 @@ int ServiceRabbit::parsePort(const QString &text)
 
 QString ServiceRabbit::queueName() const
 {
-    return m_terminalId() + QLatin1Char('-') + componentKey();
+    return m_links.terminalId() + QLatin1Char('-') + m_links.componentKey;
 }
 
-AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &config)
+AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &config) const
 {
     AmqpConnectionSettings settings;
     settings.host = config.host;
@@ -80,7 +68,7 @@ AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &c
     settings.virtualHost = config.vhost;
     settings.user = config.user;
     settings.password = config.password;
-    settings.connectionName = componentKey();
+    settings.connectionName = m_links.componentKey;
     settings.connectionAttempts = 5;
     settings.reconnectWait = std::chrono::milliseconds(1500);
     settings.maxChannels = 0;
@@ -124,7 +112,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_
     }
     m_prevCreatedAt.reset();
 
-    auto amqp = di::get<AmqpService>();
+    auto amqp = m_links.amqp;
     amqp->createClient(connectionSettings(config));
     m_isClientCreated = true;
 
@@ -169,7 +157,7 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<Completion<>> 
 {
     auto self = shared_from_this();
     co_await delay(kSettleAfterConnect);
-    if (di::get<AmqpService>()->session() != session) {
+    if (m_links.amqp->session() != session) {
         // The session was closed during the wait (its start had already failed): the queue
         // set-up belongs to whatever session runs now, not to this one.
         logI(QStringLiteral("Rabbit onConnected: сессия AMQP [%1] уже закрыта, настройка очереди пропущена").arg(session));
@@ -187,9 +175,9 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<Completion<>> 
 QCoro::Task<> ServiceRabbit::onConnected(int session)
 {
     auto self = shared_from_this();
-    auto amqp = di::get<AmqpService>();
+    auto amqp = m_links.amqp;
     logI(QStringLiteral("Подключено к AMQP серверу. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
-    health()->markRabbitConnected();
+    m_links.health->markRabbitConnected();
     m_isConnected = true;
 
     const QString queue = queueName();
@@ -243,7 +231,7 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
             return;
         }
         logE(QStringLiteral("Ошибка потока Rabbit consumer queue[%1]").arg(queue), error);
-        health()->markRabbitError(error.message());
+        self->m_links.health->markRabbitError(error.message());
         self->m_isConnected = false;
         self->requestFullReconnect(reasonConsumerError);
     });
@@ -253,7 +241,7 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
             return;
         }
         logI(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(queue));
-        health()->markRabbitDisconnected();
+        self->m_links.health->markRabbitDisconnected();
         self->m_isConnected = false;
         self->requestFullReconnect(reasonConsumerDone);
     });
@@ -261,18 +249,18 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
 
 void ServiceRabbit::onError(const std::exception &error)
 {
-    auto amqp = di::get<AmqpService>();
+    auto amqp = m_links.amqp;
     logE(QStringLiteral("Потеря соединения Rabbit: %1 client: %2, channel: %3")
              .arg(QString::fromUtf8(error.what()), identityOf(amqp->client()), identityOf(amqp->channel())));
-    health()->markRabbitError(QString::fromUtf8(error.what()));
+    m_links.health->markRabbitError(QString::fromUtf8(error.what()));
     m_isConnected = false;
 }
 
 void ServiceRabbit::onDisconnected()
 {
-    auto amqp = di::get<AmqpService>();
+    auto amqp = m_links.amqp;
     logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
-    health()->markRabbitDisconnected();
+    m_links.health->markRabbitDisconnected();
     m_isConnected = false;
 }
 
@@ -295,7 +283,7 @@ QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
     ++m_listenGeneration;
     m_consumer.reset();
     if (m_isClientCreated) {
-        auto amqp = di::get<AmqpService>();
+        auto amqp = m_links.amqp;
         if (const std::optional<AnyError> failure = co_await attempt(amqp->close())) {
             logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), failure->toString());
         }
@@ -303,7 +291,7 @@ QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
     }
     m_isConnected = false;
     if (!suppressReconnect) {
-        health()->markRabbitDisconnected();
+        m_links.health->markRabbitDisconnected();
     }
 }
 
@@ -342,7 +330,7 @@ void ServiceRabbit::onMessage(const QByteArray &body)
     // Bodies are logged with their secrets (a settings PIN of update_config) masked.
     const QString shown = RawJsonMask::masked(QString::fromUtf8(body));
     logD(QStringLiteral("Received ") + shown);
-    health()->markRabbitMessageReceived();
+    m_links.health->markRabbitMessageReceived();
     try {
         const Json json = JsonText::parse(body);
         if (!json.is_object()) {
@@ -353,15 +341,15 @@ void ServiceRabbit::onMessage(const QByteArray &body)
         // A bad message is dropped; the consumer goes on with the next one.
         const AnyError failure = AnyError::fromException(std::current_exception());
         logE(QStringLiteral("Failed decode payload [%1]").arg(shown), error);
-        health()->markRabbitDecodeError(failure.toString());
+        m_links.health->markRabbitDecodeError(failure.toString());
         ErrorReports::captureError(failure.typeName(), failure.toString());
     }
 }
 
 void ServiceRabbit::handleMessage(const RabbitMessage &message)
 {
-    RabbitIntake::Expectation expected{m_terminalId(), componentKey(), std::nullopt};
-    if (const auto &payload = di::get<ServicePayloads>()->payload()) {
+    RabbitIntake::Expectation expected{m_links.terminalId(), m_links.componentKey, std::nullopt};
+    if (const auto &payload = m_links.payloads->payload()) {
         expected.payloadTerminalId = payload->payload.connection.terminalId;
     }
     const auto now = IsoTimestamp::fromDateTime(Clock::current().now().toLocalTime());
@@ -373,15 +361,15 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
 
     switch (verdict.kind) {
     case IntakeVerdict::Kind::Ignore:
-        health()->markRabbitIgnored(verdict.ignoreReason);
+        m_links.health->markRabbitIgnored(verdict.ignoreReason);
         break;
     case IntakeVerdict::Kind::UpdateConfig:
         emit configReceived(message.updateConfigData()->data);
         break;
     case IntakeVerdict::Kind::ApplyContext: {
         const CreateTaskData &task = *message.createTaskData();
-        di::get<ServiceAppContext>()->setContext(task.payload);
-        health()->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
+        m_links.contexts->setContext(task.payload);
+        m_links.health->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
         break;
     }
     }

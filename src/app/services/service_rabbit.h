@@ -21,6 +21,10 @@
 
 class AmqpConsumer;
 class AmqpError;
+class AmqpService;
+class ServiceAppContext;
+class ServiceConnectionHealth;
+class ServicePayloads;
 
 // Receives the display state from the POS plugin over the broker.
 //
@@ -60,9 +64,22 @@ public:
     // The subscription check found no consumer open and no rebuild under way.
     static inline const QString reasonConsumerMissing = QStringLiteral("rabbit_consumer_missing");
 
-    // `terminalId` gives the screen's terminal id, read whenever a queue is named or a message
-    // judged.
-    explicit ServiceRabbit(std::function<QString()> terminalId);
+    // What the listener works with.
+    struct Links {
+        // The screen's terminal id, read whenever a queue is named or a message judged.
+        std::function<QString()> terminalId;
+        // This program's component key: the queue's suffix and the connection's name.
+        QString componentKey;
+        // The one broker session of the program.
+        std::shared_ptr<AmqpService> amqp;
+        std::shared_ptr<ServiceConnectionHealth> health;
+        // The launch payload, whose POS terminal the messages must come from.
+        std::shared_ptr<ServicePayloads> payloads;
+        // Where accepted contexts go.
+        std::shared_ptr<ServiceAppContext> contexts;
+    };
+
+    explicit ServiceRabbit(Links links);
     ~ServiceRabbit() override;
     ServiceRabbit(const ServiceRabbit &) = delete;
     ServiceRabbit &operator=(const ServiceRabbit &) = delete;
@@ -98,7 +115,7 @@ public:
 
     // "<terminal id>-<component key>": the queue and the consumer tag.
     QString queueName() const;
-    static AmqpConnectionSettings connectionSettings(const RabbitMQConfig &config);
+    AmqpConnectionSettings connectionSettings(const RabbitMQConfig &config) const;
     // The port text as a decimal number; 5672 when it is not one.
     static int parsePort(const QString &text);
 
@@ -126,7 +143,7 @@ private:
     void handleMessage(const RabbitMessage &message);
     void requestFullReconnect(const QString &reason, bool suppressReconnect = false);
 
-    std::function<QString()> m_terminalId;
+    Links m_links;
     bool m_isConnected = false;
     std::optional<IsoTimestamp> m_prevCreatedAt;
     bool m_isClientCreated = false;
