@@ -3,8 +3,6 @@
 #include <QDBusConnection>
 #include <QObject>
 
-class QDBusServiceWatcher;
-
 #include <optional>
 
 // Keeps the desktop's screen saver and display blanking away while the guest screen shows,
@@ -42,5 +40,4 @@ private:
     QDBusConnection m_bus;
     std::optional<uint> m_cookie;
     bool m_asked = false;
-    QDBusServiceWatcher *m_watcher = nullptr;
 };

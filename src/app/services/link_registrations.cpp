@@ -24,8 +24,6 @@ void registerLinkServices()
         // Never throws; runs on by itself.
         QObject::connect(terminals.get(), &ServiceTerminals::fullRebuildDue,
                          [](const QString &source) { di::get<ServiceReconnectManager>()->runFullReconnect(source); });
-        QObject::connect(terminals.get(), &ServiceTerminals::connectionForgotten,
-                         [] { di::get<ServiceReconnectManager>()->cancelPending(); });
         return terminals;
     });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
@@ -42,8 +40,18 @@ void registerLinkServices()
         return rabbit;
     });
     registry.registerLazySingleton<ServiceReconnectManager>([] {
-        return std::make_shared<ServiceReconnectManager>(ServiceReconnectManager::Links{
-            di::get<ServiceRabbit>(), di::get<ServiceTerminals>(), di::get<ServicePayloads>(), di::get<ServiceConnectionHealth>()});
+        auto terminals = di::get<ServiceTerminals>();
+        auto manager = std::make_shared<ServiceReconnectManager>(ServiceReconnectManager::Links{
+            di::get<ServiceRabbit>(), terminals, di::get<ServicePayloads>(), di::get<ServiceConnectionHealth>()});
+        // Connected here, not where the terminal service is built: a manager that was never made
+        // has nothing pending, and forgetting the connection (at disposal too) must not make one.
+        std::weak_ptr<ServiceReconnectManager> weak = manager;
+        QObject::connect(terminals.get(), &ServiceTerminals::connectionForgotten, [weak] {
+            if (auto pending = weak.lock()) {
+                pending->cancelPending();
+            }
+        });
+        return manager;
     });
     // The home screen's link check, over the link services.
     registry.registerLazySingleton<ServiceLinkBringUp>([] {
