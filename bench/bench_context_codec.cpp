@@ -148,35 +148,29 @@ int main(int argc, char **argv)
     const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
 
     const AppContext context = largeContext();
-    const QByteArray text = JsonText::dumpUtf8(context.toJson());
-    if (!(AppContext::fromJson(JsonText::parse(text)) == context)) {
+    const QByteArray text = context.encode();
+    if (!(AppContext::decode(text) == context)) {
         std::fprintf(stderr, "the context does not read back equal\n");
+        return 1;
+    }
+    if (JsonText::dumpUtf8(JsonText::parse(text)) != text) {
+        std::fprintf(stderr, "the text differs from the JSON tree's\n");
         return 1;
     }
 
     std::size_t sink = 0;
     const double decode = medianMicros(samples, [&] {
-        const AppContext decoded = AppContext::fromJson(JsonText::parse(text));
+        const AppContext decoded = AppContext::decode(text);
         sink += std::size_t(decoded.order->orderItems.size());
     });
-    const double encode = medianMicros(samples, [&] { sink += std::size_t(JsonText::dumpUtf8(context.toJson()).size()); });
-
-    const Json parsed = JsonText::parse(text);
-    const double parseOnly = medianMicros(samples, [&] { sink += JsonText::parse(text).size(); });
-    const double readOnly = medianMicros(samples, [&] {
-        sink += std::size_t(AppContext::fromJson(parsed).order->orderItems.size());
-    });
-
-    const double buildOnly = medianMicros(samples, [&] { sink += context.toJson().size(); });
-    const Json built = context.toJson();
-    const double dumpOnly = medianMicros(samples, [&] { sink += std::size_t(JsonText::dumpUtf8(built).size()); });
+    const double encode = medianMicros(samples, [&] { sink += std::size_t(context.encode().size()); });
+    const double parseOnly = medianMicros(samples, [&] { sink += JsonDocument::parse(text).root().isObject(); });
 
     std::printf("context: %lld order lines, %lld bytes of JSON, %d samples\n",
                 static_cast<long long>(context.order->orderItems.size()), static_cast<long long>(text.size()),
                 samples);
-    std::printf("decode (text -> AppContext): median %.1f us  (parse %.1f us + read %.1f us)\n", decode, parseOnly,
-                readOnly);
-    std::printf("encode (AppContext -> text): median %.1f us  (toJson %.1f us + dump %.1f us)\n", encode, buildOnly,
-                dumpOnly);
+    std::printf("decode (text -> AppContext): median %.1f us  (parse %.1f us)\n", decode, parseOnly);
+    std::printf("encode (AppContext -> text): median %.1f us\n", encode);
+    std::printf("decode + encode: %.1f us\n", decode + encode);
     return sink == 0 ? 1 : 0;
 }

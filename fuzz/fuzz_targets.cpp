@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -80,10 +81,21 @@ void rabbitMessage(const QByteArray &input)
 {
     maskForLogs(input);
     try {
-        const Json json = JsonRead::requireObject(JsonText::parse(input));
-        const RabbitMessage message = RabbitMessage::fromJson(json);
-        if (!(RabbitMessage::fromJson(message.toJson()) == message)) {
+        // As the screen reads a body: straight from the text.
+        const RabbitMessage message = RabbitMessage::decode(input);
+        if (!(RabbitMessage::decode(message.encode()) == message)) {
             fail("a broker message changed when written and read again");
+        }
+        // Read through a JSON tree, the same text must give the same message.
+        std::optional<Json> tree;
+        try {
+            tree = JsonText::parse(input);
+        } catch (const JsonDecodeError &) {
+            // The parsers differ at the edges (integers beyond 64 bits, which the tree parser
+            // takes as reals, or deep nesting): only texts that both read are compared.
+        }
+        if (tree && !(RabbitMessage::fromJson(*tree) == message)) {
+            fail("a broker message read through a tree differs from the one read from its text");
         }
         const RabbitIntake::Expectation expected{QStringLiteral("terminal-1"), QStringLiteral("guest-screen-app"),
                                                  QStringLiteral("pos-1")};

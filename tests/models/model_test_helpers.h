@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 #include "test_support.h"
 
 #include <QString>
@@ -22,6 +24,23 @@ inline QString jsonText(const Json &json)
 inline Json jsonOf(const QByteArray &text)
 {
     return JsonText::parse(text);
+}
+
+// A record read from JSON text by its own reader.
+template <class T>
+T recordOf(const QByteArray &text)
+{
+    const JsonDocument document = JsonDocument::parse(text);
+    return T::fromJson(document.root());
+}
+
+// The JSON text a record writes.
+template <class T>
+QString writtenText(const T &record)
+{
+    JsonWriter out;
+    record.writeJson(out);
+    return QString::fromUtf8(out.take());
 }
 
 // `document` with the value at `pointer` replaced by the JSON text `replacement`, or removed

@@ -10,6 +10,8 @@ private slots:
     void readsRealisticContext();
     void writesFieldsInOrderWithDecimalsAsText();
     void writtenFormReadsBackEqual();
+    void anyTextSurvivesTheRoundTrip_data();
+    void anyTextSurvivesTheRoundTrip();
 
     void missingValuesGiveDefaults_data();
     void missingValuesGiveDefaults();
@@ -88,17 +90,51 @@ void TestAppContext::readsRealisticContext()
 
 void TestAppContext::writesFieldsInOrderWithDecimalsAsText()
 {
-    const AppContext context = AppContext::fromJson(modelFixture(QStringLiteral("app_context_full.json")));
+    const AppContext context = AppContext::decode(readTestData(QStringLiteral("models/app_context_full.json")));
+    QCOMPARE(QString::fromUtf8(context.encode()),
+             jsonText(modelFixture(QStringLiteral("app_context_full_written.json"))));
     QCOMPARE(jsonText(context.toJson()), jsonText(modelFixture(QStringLiteral("app_context_full_written.json"))));
 }
 
 void TestAppContext::writtenFormReadsBackEqual()
 {
-    const AppContext context = AppContext::fromJson(modelFixture(QStringLiteral("app_context_full.json")));
-    const QString written = jsonText(context.toJson());
-    const AppContext again = AppContext::fromJson(JsonText::parse(written));
+    const AppContext context = AppContext::decode(readTestData(QStringLiteral("models/app_context_full.json")));
+    const QByteArray written = context.encode();
+    const AppContext again = AppContext::decode(written);
     QVERIFY(again == context);
-    QCOMPARE(jsonText(again.toJson()), written);
+    QCOMPARE(again.encode(), written);
+    QVERIFY(AppContext::fromJson(JsonText::parse(written)) == context);
+}
+
+void TestAppContext::anyTextSurvivesTheRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes and backslashes") << QStringLiteral("Скидка \"10%\" \\ на всё");
+    QTest::newRow("line breaks and tabs") << QStringLiteral("Плов\\nдня\n\t/n");
+    QTest::newRow("control characters") << QString::fromUtf16(u"a\u0001b\u001fc\u007f");
+    QTest::newRow("emoji") << QStringLiteral("Хит 🔥");
+    QTest::newRow("rich text") << QStringLiteral("<b>-20%</b> !code!HELLO!code! <font color='#ff0000'>red</font>");
+}
+
+void TestAppContext::anyTextSurvivesTheRoundTrip()
+{
+    QFETCH(QString, text);
+    AppContext context;
+    context.greetingText = text;
+    context.greetingPromoImages = {text};
+    Order order;
+    OrderItem item;
+    item.primary.name = text;
+    item.primary.price = Decimal::parse(u"-0.05");
+    item.primary.modifiers.append(ModifierItem{text, Decimal(2), Decimal::parse(u"12345678901234.5678"), Decimal()});
+    order.orderItems.append(item);
+    order.loyalty.promotions.append(Promotion{text, {text}, text});
+    order.client = Client{text, text, text, text, text};
+    context.order = order;
+
+    const QByteArray written = context.encode();
+    QCOMPARE(written, JsonText::dumpUtf8(JsonText::parse(written)));
+    QVERIFY(AppContext::decode(written) == context);
 }
 
 void TestAppContext::missingValuesGiveDefaults_data()
@@ -133,7 +169,7 @@ void TestAppContext::orderWithoutLoyaltyHasDefaultLoyalty()
     QCOMPARE(order.loyalty.orderPointsSpent, 0.0);
     QVERIFY(order.orderItems[0].primary == ProductItem());
     QVERIFY(!order.client && !order.number);
-    QCOMPARE(jsonText(order.toJson()),
+    QCOMPARE(writtenText(order),
              QStringLiteral(R"({"orderItems":[{"itemType":0,"primary":{"name":"","quantity":"0","price":"0",)"
                             R"("cost":"0","modifiers":[]},"modifiers":[]}],"id":"","loyalty":{"recommendations":[],)"
                             R"("promotions":[],"anonymousGreetingText":"","anonymousLoyaltyText":"",)"
@@ -410,7 +446,7 @@ void TestAppContext::orderTotalPrice()
 {
     QFETCH(QByteArray, order);
     QFETCH(QString, total);
-    QCOMPARE(Order::fromJson(jsonOf(order)).getTotalPrice().toString(), total);
+    QCOMPARE(recordOf<Order>(order).getTotalPrice().toString(), total);
 }
 
 void TestAppContext::modifiersTotalPrice_data()
@@ -427,7 +463,7 @@ void TestAppContext::modifiersTotalPrice()
 {
     QFETCH(QByteArray, modifiers);
     QFETCH(QString, total);
-    const ProductItem product = ProductItem::fromJson(jsonOf("{\"modifiers\":" + modifiers + "}"));
+    const ProductItem product = recordOf<ProductItem>("{\"modifiers\":" + modifiers + "}");
     QCOMPARE(getTotalPrice(product.modifiers).toString(), total);
     QCOMPARE(product.getTotalPrice().toString(), total); // the product's own cost is 0
 }
@@ -451,7 +487,7 @@ void TestAppContext::productIsEmpty()
 {
     QFETCH(QByteArray, product);
     QFETCH(bool, empty);
-    QCOMPARE(ProductItem::fromJson(jsonOf(product)).isEmpty(), empty);
+    QCOMPARE(recordOf<ProductItem>(product).isEmpty(), empty);
 }
 
 void TestAppContext::isPaymentScreen_data()

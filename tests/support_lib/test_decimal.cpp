@@ -156,6 +156,10 @@ private slots:
             QCOMPARE(a.round(digits).toString(), aLong.round(digits).toString());
             QCOMPARE(a.truncate(digits).toString(), aLong.truncate(digits).toString());
         }
+        QCOMPARE(a.floor().toString(), aLong.floor().toString());
+        QCOMPARE(a.ceil().toString(), aLong.ceil().toString());
+        QCOMPARE(a.toDouble(), aLong.toDouble());
+        QCOMPARE(a.toLongLong(), aLong.toLongLong());
         for (const char *value : kFormValues) {
             const auto [b, bLong] = both(QString::fromLatin1(value));
             const QString pair = left + QStringLiteral(" and ") + QString::fromLatin1(value);
@@ -168,6 +172,14 @@ private slots:
             QVERIFY2(sum.toString() == a.toString(), qPrintable(pair + " back " + sum.toString()));
             QVERIFY2(a.compare(b) == aLong.compare(bLong), qPrintable(pair + " compare"));
             QVERIFY2(a.compare(bLong) == aLong.compare(b), qPrintable(pair + " mixed compare"));
+            QVERIFY2((a / b).toString() == (aLong / bLong).toString(), qPrintable(pair + " quotient " + (a / b).toString()));
+            // A value of one form assigned over one of the other.
+            Decimal assigned = a;
+            assigned = bLong;
+            QVERIFY2(assigned.toString() == b.toString(), qPrintable(pair + " assigned " + assigned.toString()));
+            assigned = b;
+            assigned += aLong;
+            QVERIFY2(assigned.toString() == (a + b).toString(), qPrintable(pair + " assigned sum " + assigned.toString()));
         }
     }
 

@@ -6,6 +6,8 @@
 #include "app/viewmodels/widget_order_summary_model.h"
 #include "view_world.h"
 
+#include "support/json/json_node.h"
+
 #include <QtTest>
 
 namespace {
@@ -29,7 +31,8 @@ AppContext context(const QByteArray &json)
 
 OrderItem item(const QByteArray &json)
 {
-    return OrderItem::fromJson(JsonText::parse(json));
+    const JsonDocument document = JsonDocument::parse(json);
+    return OrderItem::fromJson(document.root());
 }
 
 using Row = OrderRowsModel::Row;

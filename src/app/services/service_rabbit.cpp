@@ -332,11 +332,7 @@ void ServiceRabbit::onMessage(const QByteArray &body)
     logD(QStringLiteral("Received ") + shown);
     m_links.health->markRabbitMessageReceived();
     try {
-        const Json json = JsonText::parse(body);
-        if (!json.is_object()) {
-            throw JsonDecodeError({}, "expected object, got " + JsonText::typeName(json));
-        }
-        handleMessage(RabbitMessage::fromJson(json));
+        handleMessage(RabbitMessage::decode(body));
     } catch (const std::exception &error) {
         // A bad message is dropped; the consumer goes on with the next one.
         const AnyError failure = AnyError::fromException(std::current_exception());

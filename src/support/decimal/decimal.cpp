@@ -9,30 +9,63 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 using Float = boost::multiprecision::cpp_dec_float_50;
 
-// The float is always there and decides every result. Beside it, a value that is mantissa ×
-// 10^-scale with a mantissa below 2^55 and a scale of at most 20 (every amount, quantity and
-// weight that a context carries) also keeps that short form, trailing zeros dropped, so that
-// its text, which the JSON writer asks for most, needs no float formatting. Sums, differences
-// and products of two such values keep it; any other change drops it (scale -1).
+// A value that is mantissa × 10^-scale with a mantissa below 2^55 and a scale of at most 20
+// (every amount, quantity and weight that a context carries) is kept in that short form alone,
+// trailing zeros dropped: reading, writing, comparing, adding and multiplying such values needs
+// no float. Any other value is the float (scale -1), and a short value is turned into the float,
+// exactly, only where an operation has no short result.
 struct Decimal::Impl {
-    Float value;
+    // Alive only for a value without the short form. The float needs no destruction.
+    union {
+        Float value;
+    };
     std::int64_t mantissa : 56 = 0;
     std::int64_t scale : 8 = 0;
+
+    Impl() {}
+    Impl(const Impl &other) : mantissa(other.mantissa), scale(other.scale)
+    {
+        if (!other.isShort()) {
+            new (&value) Float(other.value);
+        }
+    }
+    Impl &operator=(const Impl &other)
+    {
+        if (!other.isShort()) {
+            setFloat(other.value);
+        }
+        mantissa = other.mantissa;
+        scale = other.scale;
+        return *this;
+    }
+    ~Impl() {}
 
     bool isShort() const { return scale >= 0; }
     void setFloat(const Float &v)
     {
-        value = v;
+        if (isShort()) {
+            new (&value) Float(v);
+        } else {
+            value = v;
+        }
         scale = -1;
     }
+    void setShort(std::int64_t m, int s)
+    {
+        mantissa = m;
+        scale = s;
+    }
+    Float asFloat() const;
 };
 
 static_assert(sizeof(Decimal::Impl) <= 64, "Decimal storage too small");
 static_assert(alignof(Decimal::Impl) <= 8, "Decimal storage under-aligned");
+static_assert(std::is_trivially_destructible_v<Float>, "the float is left without destruction");
 
 namespace {
 
@@ -87,19 +120,27 @@ Aligned aligned(std::int64_t left, int leftScale, std::int64_t right, int rightS
 
 std::string shortText(std::int64_t mantissa, int scale)
 {
+    // Written from the last digit backwards: at most 17 digits, 20 places, a point and a sign.
+    char buffer[48];
+    char *const end = buffer + sizeof buffer;
+    char *at = end;
     const bool negative = mantissa < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mantissa) : std::uint64_t(mantissa);
-    std::string text = std::to_string(magnitude);
-    if (scale > 0) {
-        if (text.size() <= std::size_t(scale)) {
-            text.insert(0, std::size_t(scale) + 1 - text.size(), '0');
+    std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mantissa) : std::uint64_t(mantissa);
+    int written = 0;
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+        if (++written == scale) {
+            *--at = '.';
         }
-        text.insert(text.size() - std::size_t(scale), 1, '.');
+    } while (magnitude != 0 || written < scale);
+    if (scale > 0 && *at == '.') {
+        *--at = '0';
     }
     if (negative) {
-        text.insert(0, 1, '-');
+        *--at = '-';
     }
-    return text;
+    return std::string(at, end);
 }
 
 // The short form of plain decimal text ("-12.50"); none for an exponent or too many digits.
@@ -184,22 +225,22 @@ const Decimal::Impl &Decimal::impl() const
 
 Decimal::Decimal()
 {
-    new (m_storage) Impl{Float(0)};
+    new (m_storage) Impl{};
 }
 
 Decimal::Decimal(int value)
 {
-    new (m_storage) Impl{Float(value)};
-    impl().mantissa = value;
+    new (m_storage) Impl{};
+    impl().setShort(value, 0);
 }
 
 Decimal::Decimal(long long value)
 {
-    new (m_storage) Impl{Float(value)};
+    new (m_storage) Impl{};
     if (value > kShortLimit || value < -kShortLimit) {
-        impl().scale = -1;
+        impl().setFloat(Float(value));
     } else {
-        impl().mantissa = value;
+        impl().setShort(value, 0);
     }
 }
 
@@ -254,6 +295,18 @@ const Float &negativePowerOfTen(int scale)
 
 } // namespace
 
+Float Decimal::Impl::asFloat() const
+{
+    if (!isShort()) {
+        return value;
+    }
+    if (scale == 0) {
+        return Float(std::int64_t(mantissa));
+    }
+    // Exact: the mantissa has at most 17 digits and the power of ten one.
+    return Float(std::int64_t(mantissa)) * negativePowerOfTen(int(scale));
+}
+
 std::optional<Decimal> Decimal::tryParse(const std::string &text)
 {
     if (!isDecimalText(text)) {
@@ -261,10 +314,8 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     }
     Decimal result;
     if (const auto form = shortFormOfText(text)) {
-        // Within the bounds by its form; the float is the exact product, not a text to read.
-        result.impl().setFloat(Float(form->mantissa) * negativePowerOfTen(form->scale));
-        result.impl().mantissa = form->mantissa;
-        result.impl().scale = form->scale;
+        // Within the bounds by its form.
+        result.impl().setShort(form->mantissa, form->scale);
         return result;
     }
     try {
@@ -371,12 +422,15 @@ QString Decimal::toString() const
 
 double Decimal::toDouble() const
 {
-    return impl().value.convert_to<double>();
+    return impl().asFloat().convert_to<double>();
 }
 
 long long Decimal::toLongLong() const
 {
-    const Float t = boost::multiprecision::trunc(impl().value);
+    if (impl().isShort() && impl().scale == 0) {
+        return impl().mantissa;
+    }
+    const Float t = boost::multiprecision::trunc(impl().asFloat());
     if (t >= Float((std::numeric_limits<long long>::max)())) {
         return (std::numeric_limits<long long>::max)();
     }
@@ -434,11 +488,14 @@ std::optional<ShortForm> shortResult(const Decimal::Impl &a, const Decimal::Impl
     return shortForm(op == ShortOp::Add ? both.left + both.right : both.left - both.right, both.scale);
 }
 
-void keepShort(Decimal::Impl &target, const std::optional<ShortForm> &form)
+// The result of an operation: its short form when it has one, else the float it computes.
+template <class Compute>
+void setResult(Decimal::Impl &target, const std::optional<ShortForm> &form, Compute &&compute)
 {
     if (form) {
-        target.mantissa = form->mantissa;
-        target.scale = form->scale;
+        target.setShort(form->mantissa, form->scale);
+    } else {
+        target.setFloat(compute());
     }
 }
 
@@ -447,9 +504,12 @@ void keepShort(Decimal::Impl &target, const std::optional<ShortForm> &form)
 Decimal Decimal::operator-() const
 {
     Decimal r(*this);
-    r.impl().value = -impl().value;
-    // The short form's mantissa range is symmetric.
-    r.impl().mantissa = -impl().mantissa;
+    if (impl().isShort()) {
+        // The short form's mantissa range is symmetric.
+        r.impl().mantissa = -impl().mantissa;
+    } else {
+        r.impl().value = -impl().value;
+    }
     return r;
 }
 
@@ -470,9 +530,8 @@ Decimal Decimal::operator-(const Decimal &other) const
 Decimal Decimal::operator*(const Decimal &other) const
 {
     const auto form = shortResult(impl(), other.impl(), ShortOp::Multiply);
-    Decimal r(*this);
-    r.impl().setFloat(impl().value * other.impl().value);
-    keepShort(r.impl(), form);
+    Decimal r;
+    setResult(r.impl(), form, [&] { return impl().asFloat() * other.impl().asFloat(); });
     return r;
 }
 
@@ -481,24 +540,22 @@ Decimal Decimal::operator/(const Decimal &other) const
     if (other.isZero()) {
         return Decimal();
     }
-    Decimal r(*this);
-    r.impl().setFloat(impl().value / other.impl().value);
+    Decimal r;
+    r.impl().setFloat(impl().asFloat() / other.impl().asFloat());
     return r;
 }
 
 Decimal &Decimal::operator+=(const Decimal &other)
 {
     const auto form = shortResult(impl(), other.impl(), ShortOp::Add);
-    impl().setFloat(impl().value + other.impl().value);
-    keepShort(impl(), form);
+    setResult(impl(), form, [&] { return impl().asFloat() + other.impl().asFloat(); });
     return *this;
 }
 
 Decimal &Decimal::operator-=(const Decimal &other)
 {
     const auto form = shortResult(impl(), other.impl(), ShortOp::Subtract);
-    impl().setFloat(impl().value - other.impl().value);
-    keepShort(impl(), form);
+    setResult(impl(), form, [&] { return impl().asFloat() - other.impl().asFloat(); });
     return *this;
 }
 
@@ -509,15 +566,21 @@ Decimal Decimal::abs() const
 
 Decimal Decimal::floor() const
 {
-    Decimal r(*this);
-    r.impl().setFloat(boost::multiprecision::floor(impl().value));
+    if (isInteger()) {
+        return *this;
+    }
+    Decimal r;
+    r.impl().setFloat(boost::multiprecision::floor(impl().asFloat()));
     return r;
 }
 
 Decimal Decimal::ceil() const
 {
-    Decimal r(*this);
-    r.impl().setFloat(boost::multiprecision::ceil(impl().value));
+    if (isInteger()) {
+        return *this;
+    }
+    Decimal r;
+    r.impl().setFloat(boost::multiprecision::ceil(impl().asFloat()));
     return r;
 }
 
@@ -527,8 +590,8 @@ Decimal Decimal::round(int digits) const
         return *this;
     }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
-    Decimal r(*this);
-    r.impl().setFloat(boost::multiprecision::round(impl().value * scale) / scale);
+    Decimal r;
+    r.impl().setFloat(boost::multiprecision::round(impl().asFloat() * scale) / scale);
     // Division by a power of ten may leave a tail beyond 50 digits; the text form is exact again.
     return tryParse(r.toStdString()).value_or(r);
 }
@@ -539,8 +602,8 @@ Decimal Decimal::truncate(int digits) const
         return *this;
     }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
-    Decimal r(*this);
-    r.impl().setFloat(boost::multiprecision::trunc(impl().value * scale) / scale);
+    Decimal r;
+    r.impl().setFloat(boost::multiprecision::trunc(impl().asFloat() * scale) / scale);
     return tryParse(r.toStdString()).value_or(r);
 }
 
@@ -550,5 +613,5 @@ int Decimal::compare(const Decimal &other) const
         const Aligned both = aligned(impl().mantissa, int(impl().scale), other.impl().mantissa, int(other.impl().scale));
         return both.left < both.right ? -1 : both.left > both.right ? 1 : 0;
     }
-    return impl().value.compare(other.impl().value);
+    return impl().asFloat().compare(other.impl().asFloat());
 }

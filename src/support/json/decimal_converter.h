@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/json/json.h"
+#include "support/json/json_node.h"
 
 // Reads and writes decimals in JSON. Reading: null gives 0; an integer (of any size) gives
 // that integer exactly; any other number or a string is turned into its text and parsed, and
@@ -9,6 +10,7 @@
 // significant digits; decimal text is exact to 50. Writing: the exact plain text as a JSON string.
 namespace DecimalConverter {
 Decimal fromJson(const Json &value);
+Decimal fromJson(const JsonNode &value);
 Json toJson(const Decimal &value);
 } // namespace DecimalConverter
 

@@ -200,11 +200,6 @@ const Json *find(const Json &object, const char *key)
     return &*it;
 }
 
-[[noreturn]] void wrongType(const char *key, const char *expected, const Json &value)
-{
-    throw JsonDecodeError(key, std::string("expected ") + expected + ", got " + JsonText::typeName(value));
-}
-
 [[noreturn]] void missing(const char *key)
 {
     throw JsonDecodeError(key, "required value is missing");
@@ -233,10 +228,15 @@ qint64 truncatedInt(const char *key, const Json &value)
         }
         return qint64(d);
     }
-    wrongType(key, "number", value);
+    JsonRead::wrongType(key, "number", value);
 }
 
 } // namespace
+
+void JsonRead::wrongType(const char *key, const char *expected, const Json &value)
+{
+    throw JsonDecodeError(key, std::string("expected ") + expected + ", got " + JsonText::typeName(value));
+}
 
 const Json &JsonRead::requireObject(const Json &value)
 {

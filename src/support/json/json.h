@@ -48,6 +48,9 @@ std::string typeName(const Json &value);
 // A value of another JSON type is always an error; "required" readers also fail on missing.
 namespace JsonRead {
 
+// Fails with "<key>: expected <expected>, got <type of value>".
+[[noreturn]] void wrongType(const char *key, const char *expected, const Json &value);
+
 const Json &requireObject(const Json &value);
 
 QString requiredString(const Json &object, const char *key);

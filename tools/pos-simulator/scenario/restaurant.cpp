@@ -80,7 +80,7 @@ PromotionOffer readPromotion(const QString &key, const Json &json)
 
 Client readClient(const QString &, const Json &json)
 {
-    Client client = Client::fromJson(json);
+    Client client = JsonRead::fromTree<Client>(json);
     if (client.name.isEmpty()) {
         throw JsonDecodeError("name", "a client needs a name");
     }
@@ -125,7 +125,7 @@ Restaurant Restaurant::fromJson(const Json &json)
         const auto it = json.find("rounding_rule");
         return it == json.end() ? RoundingRule::down : RoundingRuleJson::fromJson(*it);
     });
-    restaurant.loyalty = JsonRead::modelOr(json, "loyalty", Loyalty::fromJson, Loyalty{});
+    restaurant.loyalty = JsonRead::modelOr(json, "loyalty", JsonRead::fromTree<Loyalty>, Loyalty{});
     restaurant.menu = readKeyed<MenuDish>(json, "menu", readDish);
     restaurant.promotions = readKeyed<PromotionOffer>(json, "promotions", readPromotion);
     restaurant.clients = readKeyed<Client>(json, "clients", readClient);

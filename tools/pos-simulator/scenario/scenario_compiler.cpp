@@ -414,9 +414,9 @@ ScenarioFrame ScenarioCompiler::compileStep(const Json &step, int index, const Q
             const Json &patch = step["loyalty"];
             JsonRead::requireObject(patch);
             Order &order = on.order();
-            Json loyalty = order.loyalty.toJson();
+            Json loyalty = JsonWrite::toTree(order.loyalty);
             loyalty.merge_patch(patch);
-            order.loyalty = Loyalty::fromJson(loyalty);
+            order.loyalty = JsonRead::fromTree<Loyalty>(loyalty);
             return 0;
         });
     }

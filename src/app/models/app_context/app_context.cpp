@@ -1,14 +1,14 @@
 #include "app/models/app_context/app_context.h"
 
-AppContext AppContext::fromJson(const Json &json)
+AppContext AppContext::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     AppContext context;
     context.terminalId = JsonRead::nullableString(json, "terminalId");
     context.greetingText = JsonRead::nullableString(json, "greetingText");
     context.greetingLogoImage = JsonRead::nullableString(json, "greetingLogoImage");
-    if (auto it = json.find("roundingRule"); it != json.end()) {
-        context.roundingRule = JsonRead::member("roundingRule", [&] { return RoundingRuleJson::fromJson(*it); });
+    if (const auto rule = json.find("roundingRule")) {
+        context.roundingRule = JsonRead::member("roundingRule", [&] { return RoundingRuleJson::fromJson(*rule); });
     }
     context.greetingPromoImages = JsonRead::stringList(json, "greetingPromoImages");
     context.currentIikoScreen = JsonRead::nullableString(json, "currentIikoScreen");
@@ -17,30 +17,55 @@ AppContext AppContext::fromJson(const Json &json)
     return context;
 }
 
-Json AppContext::toJson() const
+void AppContext::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
+    out.beginObject();
     if (terminalId) {
-        json["terminalId"] = JsonWrite::string(*terminalId);
+        out.key("terminalId").string(*terminalId);
     }
     if (greetingText) {
-        json["greetingText"] = JsonWrite::string(*greetingText);
+        out.key("greetingText").string(*greetingText);
     }
     if (greetingLogoImage) {
-        json["greetingLogoImage"] = JsonWrite::string(*greetingLogoImage);
+        out.key("greetingLogoImage").string(*greetingLogoImage);
     }
-    json["roundingRule"] = RoundingRuleJson::toJson(roundingRule);
-    json["greetingPromoImages"] = JsonWrite::stringList(greetingPromoImages);
+    out.key("roundingRule").string(RoundingRuleJson::toText(roundingRule));
+    out.key("greetingPromoImages").stringList(greetingPromoImages);
     if (currentIikoScreen) {
-        json["currentIikoScreen"] = JsonWrite::string(*currentIikoScreen);
+        out.key("currentIikoScreen").string(*currentIikoScreen);
     }
     if (orderOpened) {
-        json["orderOpened"] = *orderOpened;
+        out.key("orderOpened").boolean(*orderOpened);
     }
     if (order) {
-        json["order"] = order->toJson();
+        out.key("order");
+        order->writeJson(out);
     }
-    return json;
+    out.endObject();
+}
+
+AppContext AppContext::decode(const QByteArray &text)
+{
+    const JsonDocument document = JsonDocument::parse(text);
+    return fromJson(document.root());
+}
+
+QByteArray AppContext::encode() const
+{
+    JsonWriter out;
+    writeJson(out);
+    return out.take();
+}
+
+AppContext AppContext::fromJson(const Json &json)
+{
+    JsonRead::requireObject(json);
+    return JsonRead::fromTree<AppContext>(json);
+}
+
+Json AppContext::toJson() const
+{
+    return JsonWrite::toTree(*this);
 }
 
 bool AppContext::isPaymentScreen() const

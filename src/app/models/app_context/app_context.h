@@ -23,8 +23,15 @@ public:
     std::optional<bool> orderOpened;
     std::optional<Order> order;
 
+    // Reads JSON text straight into the record; throws JsonDecodeError.
+    static AppContext decode(const QByteArray &text);
+    // Compact JSON text with the keys in declaration order; null optional fields are left out.
+    QByteArray encode() const;
+
+    static AppContext fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
+    // The same through a JSON tree, for callers that already hold one.
     static AppContext fromJson(const Json &json);
-    // Keys in declaration order; null optional fields are left out.
     Json toJson() const;
 
     // The cashier is on the POS payment screen.

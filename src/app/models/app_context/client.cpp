@@ -1,6 +1,6 @@
 #include "app/models/app_context/client.h"
 
-Client Client::fromJson(const Json &json)
+Client Client::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     Client client;
@@ -12,13 +12,13 @@ Client Client::fromJson(const Json &json)
     return client;
 }
 
-Json Client::toJson() const
+void Client::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json["name"] = JsonWrite::string(name);
-    json["surname"] = JsonWrite::string(surname);
-    json["phoneNumber"] = JsonWrite::string(phoneNumber);
-    json["cardNumber"] = JsonWrite::string(cardNumber);
-    json["imageUrl"] = JsonWrite::string(imageUrl);
-    return json;
+    out.beginObject();
+    out.key("name").string(name);
+    out.key("surname").string(surname);
+    out.key("phoneNumber").string(phoneNumber);
+    out.key("cardNumber").string(cardNumber);
+    out.key("imageUrl").string(imageUrl);
+    out.endObject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@ public:
     QString cardNumber;
     QString imageUrl;
 
-    static Client fromJson(const Json &json);
-    Json toJson() const;
+    static Client fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     bool operator==(const Client &other) const = default;
 };

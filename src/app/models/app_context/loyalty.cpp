@@ -1,6 +1,6 @@
 #include "app/models/app_context/loyalty.h"
 
-Loyalty Loyalty::fromJson(const Json &json)
+Loyalty Loyalty::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     Loyalty loyalty;
@@ -20,21 +20,21 @@ Loyalty Loyalty::fromJson(const Json &json)
     return loyalty;
 }
 
-Json Loyalty::toJson() const
+void Loyalty::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json["recommendations"] = JsonWrite::modelList(recommendations);
-    json["promotions"] = JsonWrite::modelList(promotions);
-    json["anonymousGreetingText"] = JsonWrite::string(anonymousGreetingText);
-    json["anonymousLoyaltyText"] = JsonWrite::string(anonymousLoyaltyText);
-    json["anonymousQrData"] = JsonWrite::string(anonymousQrData);
-    json["clientGreetingMessage"] = JsonWrite::string(clientGreetingMessage);
-    json["clientPointsTotal"] = clientPointsTotal;
-    json["clientPointsAvailable"] = clientPointsAvailable;
-    json["orderPointsSpent"] = orderPointsSpent;
-    json["orderPointsEarned"] = orderPointsEarned;
-    json["promotionsApplied"] = promotionsApplied;
-    json["bonusEarnEnabled"] = bonusEarnEnabled;
-    json["loyaltyEnabled"] = loyaltyEnabled;
-    return json;
+    out.beginObject();
+    out.key("recommendations").records(recommendations);
+    out.key("promotions").records(promotions);
+    out.key("anonymousGreetingText").string(anonymousGreetingText);
+    out.key("anonymousLoyaltyText").string(anonymousLoyaltyText);
+    out.key("anonymousQrData").string(anonymousQrData);
+    out.key("clientGreetingMessage").string(clientGreetingMessage);
+    out.key("clientPointsTotal").integer(clientPointsTotal);
+    out.key("clientPointsAvailable").integer(clientPointsAvailable);
+    out.key("orderPointsSpent").real(orderPointsSpent);
+    out.key("orderPointsEarned").integer(orderPointsEarned);
+    out.key("promotionsApplied").integer(promotionsApplied);
+    out.key("bonusEarnEnabled").boolean(bonusEarnEnabled);
+    out.key("loyaltyEnabled").boolean(loyaltyEnabled);
+    out.endObject();
 }

@@ -25,8 +25,8 @@ public:
     bool bonusEarnEnabled = false;
     bool loyaltyEnabled = false;
 
-    static Loyalty fromJson(const Json &json);
-    Json toJson() const;
+    static Loyalty fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     bool operator==(const Loyalty &other) const = default;
 };

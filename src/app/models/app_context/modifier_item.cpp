@@ -1,8 +1,6 @@
 #include "app/models/app_context/modifier_item.h"
 
-#include "support/json/decimal_converter.h"
-
-ModifierItem ModifierItem::fromJson(const Json &json)
+ModifierItem ModifierItem::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     ModifierItem item;
@@ -13,15 +11,14 @@ ModifierItem ModifierItem::fromJson(const Json &json)
     return item;
 }
 
-Json ModifierItem::toJson() const
+void ModifierItem::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json.get_ref<Json::object_t &>().reserve(4); // grown, the key vector copies its members
-    json["name"] = JsonWrite::string(name);
-    json["quantity"] = DecimalConverter::toJson(quantity);
-    json["price"] = DecimalConverter::toJson(price);
-    json["cost"] = DecimalConverter::toJson(cost);
-    return json;
+    out.beginObject();
+    out.key("name").string(name);
+    out.key("quantity").decimal(quantity);
+    out.key("price").decimal(price);
+    out.key("cost").decimal(cost);
+    out.endObject();
 }
 
 Decimal getTotalPrice(const QList<ModifierItem> &modifiers)

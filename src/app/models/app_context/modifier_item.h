@@ -1,7 +1,8 @@
 #pragma once
 
 #include "support/decimal/decimal.h"
-#include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,8 @@ public:
     Decimal price;
     Decimal cost;
 
-    static ModifierItem fromJson(const Json &json);
-    Json toJson() const;
+    static ModifierItem fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     bool operator==(const ModifierItem &other) const = default;
 };

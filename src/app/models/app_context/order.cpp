@@ -1,8 +1,6 @@
 #include "app/models/app_context/order.h"
 
-#include "support/json/decimal_converter.h"
-
-Order Order::fromJson(const Json &json)
+Order Order::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     Order order;
@@ -16,24 +14,23 @@ Order Order::fromJson(const Json &json)
     return order;
 }
 
-Json Order::toJson() const
+void Order::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    // The keys live in a vector whose elements are copied, not moved, when it grows: room for
-    // every key keeps the order lines, written first, from being copied three times.
-    json.get_ref<Json::object_t &>().reserve(7);
-    json["orderItems"] = JsonWrite::modelList(orderItems);
-    json["id"] = JsonWrite::string(id);
+    out.beginObject();
+    out.key("orderItems").records(orderItems);
+    out.key("id").string(id);
     if (number) {
-        json["number"] = JsonWrite::string(*number);
+        out.key("number").string(*number);
     }
-    json["loyalty"] = loyalty.toJson();
+    out.key("loyalty");
+    loyalty.writeJson(out);
     if (client) {
-        json["client"] = client->toJson();
+        out.key("client");
+        client->writeJson(out);
     }
-    json["discountAmount"] = DecimalConverter::toJson(discountAmount);
-    json["status"] = JsonWrite::string(status);
-    return json;
+    out.key("discountAmount").decimal(discountAmount);
+    out.key("status").string(status);
+    out.endObject();
 }
 
 bool Order::isPayed() const

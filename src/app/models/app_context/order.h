@@ -19,8 +19,8 @@ public:
     // POS order status; "Closed" once paid.
     QString status;
 
-    static Order fromJson(const Json &json);
-    Json toJson() const;
+    static Order fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     bool isPayed() const;
     // The sum of every line: primary, secondary when present, and the line's modifiers.

@@ -1,6 +1,6 @@
 #include "app/models/app_context/order_item.h"
 
-OrderItem OrderItem::fromJson(const Json &json)
+OrderItem OrderItem::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     OrderItem item;
@@ -11,17 +11,18 @@ OrderItem OrderItem::fromJson(const Json &json)
     return item;
 }
 
-Json OrderItem::toJson() const
+void OrderItem::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json.get_ref<Json::object_t &>().reserve(4); // grown, the key vector copies its members
-    json["itemType"] = itemType;
-    json["primary"] = primary.toJson();
+    out.beginObject();
+    out.key("itemType").integer(itemType);
+    out.key("primary");
+    primary.writeJson(out);
     if (secondary) {
-        json["secondary"] = secondary->toJson();
+        out.key("secondary");
+        secondary->writeJson(out);
     }
-    json["modifiers"] = JsonWrite::modelList(modifiers);
-    return json;
+    out.key("modifiers").records(modifiers);
+    out.endObject();
 }
 
 Decimal OrderItem::getTotalPrice() const

@@ -14,8 +14,8 @@ public:
     std::optional<ProductItem> secondary;
     QList<ModifierItem> modifiers;
 
-    static OrderItem fromJson(const Json &json);
-    Json toJson() const;
+    static OrderItem fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     // Primary, secondary (when present) and the line's own modifiers.
     Decimal getTotalPrice() const;

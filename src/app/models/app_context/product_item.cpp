@@ -1,8 +1,6 @@
 #include "app/models/app_context/product_item.h"
 
-#include "support/json/decimal_converter.h"
-
-ProductItem ProductItem::fromJson(const Json &json)
+ProductItem ProductItem::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     ProductItem item;
@@ -14,16 +12,15 @@ ProductItem ProductItem::fromJson(const Json &json)
     return item;
 }
 
-Json ProductItem::toJson() const
+void ProductItem::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json.get_ref<Json::object_t &>().reserve(5); // grown, the key vector copies its members
-    json["name"] = JsonWrite::string(name);
-    json["quantity"] = DecimalConverter::toJson(quantity);
-    json["price"] = DecimalConverter::toJson(price);
-    json["cost"] = DecimalConverter::toJson(cost);
-    json["modifiers"] = JsonWrite::modelList(modifiers);
-    return json;
+    out.beginObject();
+    out.key("name").string(name);
+    out.key("quantity").decimal(quantity);
+    out.key("price").decimal(price);
+    out.key("cost").decimal(cost);
+    out.key("modifiers").records(modifiers);
+    out.endObject();
 }
 
 Decimal ProductItem::getTotalPrice() const

@@ -13,8 +13,8 @@ public:
     Decimal cost;
     QList<ModifierItem> modifiers;
 
-    static ProductItem fromJson(const Json &json);
-    Json toJson() const;
+    static ProductItem fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     // The product's cost plus the cost of its modifiers.
     Decimal getTotalPrice() const;

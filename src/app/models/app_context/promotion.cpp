@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-Promotion Promotion::fromJson(const Json &json)
+Promotion Promotion::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     Promotion promotion;
@@ -14,13 +14,13 @@ Promotion Promotion::fromJson(const Json &json)
     return promotion;
 }
 
-Json Promotion::toJson() const
+void Promotion::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json["name"] = JsonWrite::string(name);
-    json["tags"] = JsonWrite::stringList(tags);
-    json["imageUrl"] = JsonWrite::string(imageUrl);
-    return json;
+    out.beginObject();
+    out.key("name").string(name);
+    out.key("tags").stringList(tags);
+    out.key("imageUrl").string(imageUrl);
+    out.endObject();
 }
 
 TextItems Promotion::getNameTextItems(int maxLines) const

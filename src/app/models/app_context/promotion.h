@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/libs/quorel_core/tools/text_item.h"
-#include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,8 @@ public:
     QStringList tags;
     QString imageUrl;
 
-    static Promotion fromJson(const Json &json);
-    Json toJson() const;
+    static Promotion fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     // The name as marked-up pieces: an empty promo code removed, the start trimmed, backslash-n and
     // "/n" turned into line breaks, a leading promo code put on a line of its own, only the

@@ -1,8 +1,6 @@
 #include "app/models/app_context/recommendation.h"
 
-#include "support/json/decimal_converter.h"
-
-Recommendation Recommendation::fromJson(const Json &json)
+Recommendation Recommendation::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     Recommendation recommendation;
@@ -15,14 +13,14 @@ Recommendation Recommendation::fromJson(const Json &json)
     return recommendation;
 }
 
-Json Recommendation::toJson() const
+void Recommendation::writeJson(JsonWriter &out) const
 {
-    Json json = Json::object();
-    json["name"] = JsonWrite::string(name);
-    json["tags"] = JsonWrite::stringList(tags);
-    json["imageUrl"] = JsonWrite::string(imageUrl);
-    json["price"] = DecimalConverter::toJson(price);
-    json["weight"] = DecimalConverter::toJson(weight);
-    json["weightType"] = JsonWrite::string(weightType);
-    return json;
+    out.beginObject();
+    out.key("name").string(name);
+    out.key("tags").stringList(tags);
+    out.key("imageUrl").string(imageUrl);
+    out.key("price").decimal(price);
+    out.key("weight").decimal(weight);
+    out.key("weightType").string(weightType);
+    out.endObject();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "support/decimal/decimal.h"
-#include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,8 @@ public:
     // Unit text of the weight ("г", "мл").
     QString weightType;
 
-    static Recommendation fromJson(const Json &json);
-    Json toJson() const;
+    static Recommendation fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
 
     bool operator==(const Recommendation &other) const = default;
 };

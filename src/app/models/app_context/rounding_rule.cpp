@@ -27,6 +27,29 @@ QString RoundingRuleJson::toText(RoundingRule rule)
     return QStringLiteral("Down");
 }
 
+namespace {
+
+RoundingRule ruleNamed(std::string_view text)
+{
+    if (auto rule = RoundingRuleJson::fromText(QString::fromUtf8(text.data(), qsizetype(text.size())))) {
+        return *rule;
+    }
+    throw JsonDecodeError({}, "unknown rounding rule \"" + std::string(text) + "\" (expected None, Down or Up)");
+}
+
+} // namespace
+
+RoundingRule RoundingRuleJson::fromJson(const JsonNode &value)
+{
+    if (value.isNull()) {
+        return RoundingRule::down;
+    }
+    if (!value.isString()) {
+        throw JsonDecodeError({}, "expected string, got " + value.typeName());
+    }
+    return ruleNamed(value.string());
+}
+
 RoundingRule RoundingRuleJson::fromJson(const Json &value)
 {
     if (value.is_null()) {
@@ -35,14 +58,5 @@ RoundingRule RoundingRuleJson::fromJson(const Json &value)
     if (!value.is_string()) {
         throw JsonDecodeError({}, "expected string, got " + JsonText::typeName(value));
     }
-    const std::string &text = value.get_ref<const std::string &>();
-    if (auto rule = fromText(JsonText::toQString(text))) {
-        return *rule;
-    }
-    throw JsonDecodeError({}, "unknown rounding rule \"" + text + "\" (expected None, Down or Up)");
-}
-
-Json RoundingRuleJson::toJson(RoundingRule rule)
-{
-    return JsonWrite::string(toText(rule));
+    return ruleNamed(value.get_ref<const std::string &>());
 }

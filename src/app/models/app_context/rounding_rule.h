@@ -1,6 +1,7 @@
 #pragma once
 
-#include "support/json/json.h"
+#include "support/json/json_node.h"
+#include "support/json/json_writer.h"
 
 #include <QString>
 
@@ -20,6 +21,6 @@ QString toText(RoundingRule rule);
 
 // Reads a rule: null gives Down, a known text its rule; any other text or JSON type is a
 // JsonDecodeError.
+RoundingRule fromJson(const JsonNode &value);
 RoundingRule fromJson(const Json &value);
-Json toJson(RoundingRule rule);
 } // namespace RoundingRuleJson

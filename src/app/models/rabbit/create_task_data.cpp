@@ -2,7 +2,7 @@
 
 namespace {
 
-std::optional<IsoTimestamp> readCreatedAt(const Json &json)
+std::optional<IsoTimestamp> readCreatedAt(const JsonNode &json)
 {
     const auto text = JsonRead::nullableString(json, "created_at");
     if (!text) {
@@ -17,7 +17,7 @@ std::optional<IsoTimestamp> readCreatedAt(const Json &json)
 
 } // namespace
 
-CreateTaskData CreateTaskData::fromJson(const Json &json)
+CreateTaskData CreateTaskData::fromJson(const JsonNode &json)
 {
     JsonRead::requireObject(json);
     CreateTaskData task;
@@ -26,24 +26,30 @@ CreateTaskData CreateTaskData::fromJson(const Json &json)
     task.componentKey = JsonRead::stringOr(json, "component_key");
     task.relativeExpiration = JsonRead::intOr(json, "relative_expiration");
     task.method = JsonRead::stringOr(json, "method");
-    task.payload = JsonRead::requiredModel(json, "payload", &AppContext::fromJson);
+    task.payload = JsonRead::requiredModel(json, "payload", [](const JsonNode &payload) { return AppContext::fromJson(payload); });
     task.createdAt = readCreatedAt(json);
     return task;
 }
 
+void CreateTaskData::writeJson(JsonWriter &out) const
+{
+    out.beginObject();
+    out.key("id").string(id);
+    out.key("terminal_id").string(terminalId);
+    out.key("component_key").string(componentKey);
+    out.key("relative_expiration").integer(relativeExpiration);
+    out.key("method").string(method);
+    out.key("payload");
+    payload.writeJson(out);
+    if (createdAt) {
+        out.key("created_at").string(createdAt->toString());
+    }
+    out.endObject();
+}
+
 Json CreateTaskData::toJson() const
 {
-    Json json = Json::object();
-    json["id"] = JsonWrite::string(id);
-    json["terminal_id"] = JsonWrite::string(terminalId);
-    json["component_key"] = JsonWrite::string(componentKey);
-    json["relative_expiration"] = relativeExpiration;
-    json["method"] = JsonWrite::string(method);
-    json["payload"] = payload.toJson();
-    if (createdAt) {
-        json["created_at"] = JsonWrite::string(createdAt->toString());
-    }
-    return json;
+    return JsonWrite::toTree(*this);
 }
 
 bool CreateTaskData::isGsUpdateContext() const

@@ -20,7 +20,8 @@ public:
     // ISO 8601 creation time; messages are ordered by it.
     std::optional<IsoTimestamp> createdAt;
 
-    static CreateTaskData fromJson(const Json &json);
+    static CreateTaskData fromJson(const JsonNode &json);
+    void writeJson(JsonWriter &out) const;
     Json toJson() const;
 
     // The task carries a display context update.

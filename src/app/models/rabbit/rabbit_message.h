@@ -17,6 +17,13 @@ public:
     QString method;
     Data data = Json::object();
 
+    // Reads JSON text straight into the record; throws JsonDecodeError.
+    static RabbitMessage decode(const QByteArray &text);
+    // Compact JSON text: the method, then the data.
+    QByteArray encode() const;
+
+    static RabbitMessage fromJson(const JsonNode &json);
+    // The same through a JSON tree, for callers that already hold one.
     static RabbitMessage fromJson(const Json &json);
     Json toJson() const;
 

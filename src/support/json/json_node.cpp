@@ -1,0 +1,450 @@
+#include "support/json/json_node.h"
+
+#include "support/json/decimal_converter.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace dom = simdjson::dom;
+
+namespace {
+
+static_assert(sizeof(dom::element) <= sizeof(JsonNode::Storage) && std::is_trivially_copyable_v<dom::element>);
+static_assert(sizeof(dom::array::iterator) <= sizeof(JsonNode::Storage)
+              && std::is_trivially_copyable_v<dom::array::iterator>);
+
+template <class T>
+T unpack(const JsonNode::Storage &storage)
+{
+    T value;
+    std::memcpy(static_cast<void *>(&value), storage.bytes, sizeof(T));
+    return value;
+}
+
+template <class T>
+JsonNode::Storage pack(const T &value)
+{
+    JsonNode::Storage storage{};
+    std::memcpy(storage.bytes, static_cast<const void *>(&value), sizeof(T));
+    return storage;
+}
+
+JsonNode nodeOf(const dom::element &element)
+{
+    return JsonNode(pack(element));
+}
+
+// What went wrong, in words that do not quote the text.
+std::string faultOf(simdjson::error_code code)
+{
+    switch (code) {
+    case simdjson::EMPTY:
+        return "empty text";
+    case simdjson::NUMBER_ERROR:
+        return "a number out of range";
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+    case simdjson::UNCLOSED_STRING:
+        return "a bad string";
+    case simdjson::UTF8_ERROR:
+        return "not UTF-8";
+    case simdjson::DEPTH_ERROR:
+        return "nested too deep";
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return "too large";
+    default:
+        return "syntax error";
+    }
+}
+
+Json treeOf(const dom::element &element)
+{
+    switch (element.type()) {
+    case dom::element_type::OBJECT: {
+        Json object(Json::value_t::object);
+        for (const dom::key_value_pair field : dom::object(element)) {
+            // A repeated key keeps its first place and takes its last value, as the tree parser does.
+            object[std::string(field.key)] = treeOf(field.value);
+        }
+        return object;
+    }
+    case dom::element_type::ARRAY: {
+        Json array = Json::array();
+        for (const dom::element item : dom::array(element)) {
+            array.push_back(treeOf(item));
+        }
+        return array;
+    }
+    case dom::element_type::STRING:
+        return Json(std::string(std::string_view(element)));
+    case dom::element_type::INT64:
+        return Json(std::int64_t(element));
+    case dom::element_type::UINT64:
+        return Json(std::uint64_t(element));
+    case dom::element_type::DOUBLE:
+        return Json(double(element));
+    case dom::element_type::BOOL:
+        return Json(bool(element));
+    case dom::element_type::NULL_VALUE:
+        break;
+    }
+    return Json(nullptr);
+}
+
+} // namespace
+
+JsonNode::Type JsonNode::type() const
+{
+    switch (unpack<dom::element>(m_storage).type()) {
+    case dom::element_type::OBJECT:
+        return Type::object;
+    case dom::element_type::ARRAY:
+        return Type::array;
+    case dom::element_type::STRING:
+        return Type::string;
+    case dom::element_type::INT64:
+        return Type::integer;
+    case dom::element_type::UINT64:
+        return Type::unsignedInteger;
+    case dom::element_type::DOUBLE:
+        return Type::real;
+    case dom::element_type::BOOL:
+        return Type::boolean;
+    case dom::element_type::NULL_VALUE:
+        break;
+    }
+    return Type::null;
+}
+
+bool JsonNode::isNumber() const
+{
+    const Type kind = type();
+    return kind == Type::integer || kind == Type::unsignedInteger || kind == Type::real;
+}
+
+std::string JsonNode::typeName() const
+{
+    switch (type()) {
+    case Type::null:
+        return "null";
+    case Type::object:
+        return "object";
+    case Type::array:
+        return "list";
+    case Type::string:
+        return "string";
+    case Type::boolean:
+        return "Boolean";
+    case Type::integer:
+    case Type::unsignedInteger:
+    case Type::real:
+        break;
+    }
+    return "number";
+}
+
+std::optional<JsonNode> JsonNode::find(std::string_view key) const
+{
+    const dom::element element = unpack<dom::element>(m_storage);
+    if (element.type() != dom::element_type::OBJECT) {
+        return std::nullopt;
+    }
+    std::optional<JsonNode> found;
+    const dom::object object(element);
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        if (field.key_equals(key)) {
+            found = nodeOf(field.value());
+        }
+    }
+    return found;
+}
+
+std::string_view JsonNode::string() const
+{
+    return std::string_view(unpack<dom::element>(m_storage));
+}
+
+bool JsonNode::boolean() const
+{
+    return bool(unpack<dom::element>(m_storage));
+}
+
+std::int64_t JsonNode::integer() const
+{
+    return std::int64_t(unpack<dom::element>(m_storage));
+}
+
+std::uint64_t JsonNode::unsignedInteger() const
+{
+    return std::uint64_t(unpack<dom::element>(m_storage));
+}
+
+double JsonNode::real() const
+{
+    // Any number, as a double.
+    return double(unpack<dom::element>(m_storage));
+}
+
+std::string JsonNode::numberText() const
+{
+    switch (type()) {
+    case Type::integer:
+        return std::to_string(integer());
+    case Type::unsignedInteger:
+        return std::to_string(unsignedInteger());
+    default:
+        break;
+    }
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, real()).ptr;
+    return std::string(text, end);
+}
+
+JsonNode::Elements JsonNode::elements() const
+{
+    const dom::array array(unpack<dom::element>(m_storage));
+    return Elements(Elements::Iterator(pack(array.begin())), Elements::Iterator(pack(array.end())), array.size());
+}
+
+Json JsonNode::toTree() const
+{
+    return treeOf(unpack<dom::element>(m_storage));
+}
+
+JsonNode JsonNode::Elements::Iterator::operator*() const
+{
+    return nodeOf(*unpack<dom::array::iterator>(m_storage));
+}
+
+JsonNode::Elements::Iterator &JsonNode::Elements::Iterator::operator++()
+{
+    auto it = unpack<dom::array::iterator>(m_storage);
+    ++it;
+    m_storage = pack(it);
+    return *this;
+}
+
+bool JsonNode::Elements::Iterator::operator!=(const Iterator &other) const
+{
+    return unpack<dom::array::iterator>(m_storage) != unpack<dom::array::iterator>(other.m_storage);
+}
+
+struct JsonDocument::Impl {
+    dom::document document;
+    dom::element root;
+};
+
+thread_local std::unique_ptr<JsonDocument::Impl> JsonDocument::s_spare;
+
+JsonDocument::JsonDocument(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+JsonDocument::JsonDocument(JsonDocument &&) noexcept = default;
+JsonDocument &JsonDocument::operator=(JsonDocument &&) noexcept = default;
+JsonDocument::~JsonDocument()
+{
+    if (m_impl && !s_spare) {
+        s_spare = std::move(m_impl);
+    }
+}
+
+JsonDocument JsonDocument::parse(const QByteArray &text)
+{
+    return parse(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+JsonDocument JsonDocument::parse(std::string_view text)
+{
+    // The parser's working buffers are kept per thread and reused. The parsed values live in
+    // the document, whose buffers the last document of the thread leaves for the next.
+    thread_local dom::parser parser;
+    std::unique_ptr<Impl> impl = s_spare ? std::move(s_spare) : std::make_unique<Impl>();
+    const auto result = parser.parse_into_document(impl->document, text.data(), text.size());
+    if (result.error()) {
+        throw JsonDecodeError({}, "not JSON: " + faultOf(result.error()));
+    }
+    impl->root = result.value_unsafe();
+    return JsonDocument(std::move(impl));
+}
+
+JsonNode JsonDocument::root() const
+{
+    return nodeOf(m_impl->root);
+}
+
+namespace {
+
+[[noreturn]] void missing(const char *key)
+{
+    throw JsonDecodeError(key, "required value is missing");
+}
+
+QString textOf(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+qint64 truncatedInt(const char *key, const JsonNode &value)
+{
+    switch (value.type()) {
+    case JsonNode::Type::integer:
+        return value.integer();
+    case JsonNode::Type::unsignedInteger: {
+        const std::uint64_t u = value.unsignedInteger();
+        return u > std::uint64_t((std::numeric_limits<qint64>::max)()) ? (std::numeric_limits<qint64>::max)()
+                                                                        : qint64(u);
+    }
+    case JsonNode::Type::real: {
+        const double d = std::trunc(value.real());
+        if (d >= 9.2e18) {
+            return (std::numeric_limits<qint64>::max)();
+        }
+        if (d <= -9.2e18) {
+            return (std::numeric_limits<qint64>::min)();
+        }
+        return qint64(d);
+    }
+    default:
+        break;
+    }
+    JsonRead::wrongType(key, "number", value);
+}
+
+} // namespace
+
+void JsonRead::wrongType(const char *key, const char *expected, const JsonNode &value)
+{
+    throw JsonDecodeError(key, std::string("expected ") + expected + ", got " + value.typeName());
+}
+
+std::optional<JsonNode> JsonRead::presentMember(const JsonNode &object, const char *key)
+{
+    auto value = object.find(key);
+    if (value && value->isNull()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const JsonNode &JsonRead::requireObject(const JsonNode &value)
+{
+    if (!value.isObject()) {
+        throw JsonDecodeError({}, "expected object, got " + value.typeName());
+    }
+    return value;
+}
+
+QString JsonRead::requiredString(const JsonNode &object, const char *key)
+{
+    const auto value = presentMember(object, key);
+    if (!value) {
+        missing(key);
+    }
+    if (!value->isString()) {
+        wrongType(key, "string", *value);
+    }
+    return textOf(value->string());
+}
+
+QString JsonRead::stringOr(const JsonNode &object, const char *key, const QString &fallback)
+{
+    auto value = nullableString(object, key);
+    return value ? *value : fallback;
+}
+
+std::optional<QString> JsonRead::nullableString(const JsonNode &object, const char *key)
+{
+    const auto value = presentMember(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->isString()) {
+        wrongType(key, "string", *value);
+    }
+    return textOf(value->string());
+}
+
+qint64 JsonRead::intOr(const JsonNode &object, const char *key, qint64 fallback)
+{
+    const auto value = presentMember(object, key);
+    return value ? truncatedInt(key, *value) : fallback;
+}
+
+double JsonRead::doubleOr(const JsonNode &object, const char *key, double fallback)
+{
+    const auto value = presentMember(object, key);
+    if (!value) {
+        return fallback;
+    }
+    if (!value->isNumber()) {
+        wrongType(key, "number", *value);
+    }
+    return value->real();
+}
+
+bool JsonRead::boolOr(const JsonNode &object, const char *key, bool fallback)
+{
+    auto value = nullableBool(object, key);
+    return value ? *value : fallback;
+}
+
+std::optional<bool> JsonRead::nullableBool(const JsonNode &object, const char *key)
+{
+    const auto value = presentMember(object, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->isBoolean()) {
+        wrongType(key, "Boolean", *value);
+    }
+    return value->boolean();
+}
+
+Decimal JsonRead::decimalOr(const JsonNode &object, const char *key)
+{
+    const auto value = object.find(key);
+    if (!value) {
+        return Decimal();
+    }
+    return member(key, [&] { return DecimalConverter::fromJson(*value); });
+}
+
+QStringList JsonRead::stringList(const JsonNode &object, const char *key)
+{
+    QStringList result;
+    const auto value = presentMember(object, key);
+    if (!value) {
+        return result;
+    }
+    if (!value->isArray()) {
+        wrongType(key, "list", *value);
+    }
+    const JsonNode::Elements elements = value->elements();
+    result.reserve(qsizetype(elements.size()));
+    std::size_t index = 0;
+    for (const JsonNode element : elements) {
+        if (!element.isString()) {
+            throw JsonDecodeError(std::string(key) + "[" + std::to_string(index) + "]",
+                                  "expected string, got " + element.typeName());
+        }
+        result.append(textOf(element.string()));
+        ++index;
+    }
+    return result;
+}
+
+JsonNode JsonRead::requiredObject(const JsonNode &object, const char *key)
+{
+    const auto value = presentMember(object, key);
+    if (!value) {
+        missing(key);
+    }
+    if (!value->isObject()) {
+        wrongType(key, "object", *value);
+    }
+    return *value;
+}
