@@ -1,6 +1,7 @@
 // Decoding and encoding of a large display context: 100 order lines with modifiers, promotions
 // and recommendations. Prints the median time per decode (text to AppContext) and per encode
-// (AppContext to text) in microseconds. Usage: bench_context_codec [samples]
+// (AppContext to text) in microseconds. Usage: bench_context_codec [samples [decode|encode]]; with
+// "decode" or "encode" it only runs that, many times over, for a profiler.
 
 #include "app/models/app_context/app_context.h"
 
@@ -159,6 +160,14 @@ int main(int argc, char **argv)
     }
 
     std::size_t sink = 0;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    if (!only.isEmpty()) {
+        for (int i = 0; i < samples; ++i) {
+            sink += only == "decode" ? std::size_t(AppContext::decode(text).order->orderItems.size())
+                                     : std::size_t(context.encode().size());
+        }
+        return sink == 0 ? 1 : 0;
+    }
     const double decode = medianMicros(samples, [&] {
         const AppContext decoded = AppContext::decode(text);
         sink += std::size_t(decoded.order->orderItems.size());

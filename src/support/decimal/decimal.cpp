@@ -16,55 +16,43 @@ using Float = boost::multiprecision::cpp_dec_float_50;
 
 // A value that is mantissa × 10^-scale with a mantissa below 2^55 and a scale of at most 20
 // (every amount, quantity and weight that a context carries) is kept in that short form alone,
-// trailing zeros dropped: reading, writing, comparing, adding and multiplying such values needs
-// no float. Any other value is the float (scale -1), and a short value is turned into the float,
-// exactly, only where an operation has no short result.
-struct Decimal::Impl {
-    // Alive only for a value without the short form. The float needs no destruction.
-    union {
-        Float value;
-    };
-    std::int64_t mantissa : 56 = 0;
-    std::int64_t scale : 8 = 0;
+// trailing zeros dropped: reading, writing, copying, comparing, adding and multiplying such values
+// needs no float. Any other value is the float (scale -1), and a short value is turned into the
+// float, exactly, only where an operation has no short result.
+static_assert(sizeof(Float) <= sizeof(Decimal::Impl::floatStorage), "Decimal's float storage too small");
+static_assert(alignof(Float) <= 8, "Decimal's float storage under-aligned");
 
-    Impl() {}
-    Impl(const Impl &other) : mantissa(other.mantissa), scale(other.scale)
-    {
-        if (!other.isShort()) {
-            new (&value) Float(other.value);
-        }
-    }
-    Impl &operator=(const Impl &other)
-    {
-        if (!other.isShort()) {
-            setFloat(other.value);
-        }
-        mantissa = other.mantissa;
-        scale = other.scale;
-        return *this;
-    }
-    ~Impl() {}
+namespace {
 
-    bool isShort() const { return scale >= 0; }
-    void setFloat(const Float &v)
-    {
-        if (isShort()) {
-            new (&value) Float(v);
-        } else {
-            value = v;
-        }
-        scale = -1;
-    }
-    void setShort(std::int64_t m, int s)
-    {
-        mantissa = m;
-        scale = s;
-    }
-    Float asFloat() const;
-};
+Float &floatOf(Decimal::Impl &impl)
+{
+    return *std::launder(reinterpret_cast<Float *>(impl.floatStorage));
+}
 
-static_assert(sizeof(Decimal::Impl) <= 64, "Decimal storage too small");
-static_assert(alignof(Decimal::Impl) <= 8, "Decimal storage under-aligned");
+const Float &floatOf(const Decimal::Impl &impl)
+{
+    return *std::launder(reinterpret_cast<const Float *>(impl.floatStorage));
+}
+
+void setFloat(Decimal::Impl &impl, const Float &value)
+{
+    if (impl.isShort()) {
+        new (impl.floatStorage) Float(value);
+    } else {
+        floatOf(impl) = value;
+    }
+    impl.scale = -1;
+}
+
+void setShort(Decimal::Impl &impl, std::int64_t mantissa, int scale)
+{
+    impl.mantissa = mantissa;
+    impl.scale = scale;
+}
+
+Float asFloat(const Decimal::Impl &impl);
+
+} // namespace
 static_assert(std::is_trivially_destructible_v<Float>, "the float is left without destruction");
 
 namespace {
@@ -213,51 +201,23 @@ bool isDecimalText(const std::string &text)
 
 } // namespace
 
-Decimal::Impl &Decimal::impl()
-{
-    return *std::launder(reinterpret_cast<Impl *>(m_storage));
-}
-
-const Decimal::Impl &Decimal::impl() const
-{
-    return *std::launder(reinterpret_cast<const Impl *>(m_storage));
-}
-
-Decimal::Decimal()
-{
-    new (m_storage) Impl{};
-}
-
 Decimal::Decimal(int value)
 {
-    new (m_storage) Impl{};
-    impl().setShort(value, 0);
+    setShort(m_impl, value, 0);
 }
 
 Decimal::Decimal(long long value)
 {
-    new (m_storage) Impl{};
     if (value > kShortLimit || value < -kShortLimit) {
-        impl().setFloat(Float(value));
+        setFloat(m_impl, Float(value));
     } else {
-        impl().setShort(value, 0);
+        setShort(m_impl, value, 0);
     }
 }
 
-Decimal::Decimal(const Decimal &other)
+void Decimal::copyFloat(const Decimal &other)
 {
-    new (m_storage) Impl(other.impl());
-}
-
-Decimal &Decimal::operator=(const Decimal &other)
-{
-    impl() = other.impl();
-    return *this;
-}
-
-Decimal::~Decimal()
-{
-    impl().~Impl();
+    setFloat(m_impl, floatOf(other.m_impl));
 }
 
 namespace {
@@ -295,17 +255,21 @@ const Float &negativePowerOfTen(int scale)
 
 } // namespace
 
-Float Decimal::Impl::asFloat() const
+namespace {
+
+Float asFloat(const Decimal::Impl &impl)
 {
-    if (!isShort()) {
-        return value;
+    if (!impl.isShort()) {
+        return floatOf(impl);
     }
-    if (scale == 0) {
-        return Float(std::int64_t(mantissa));
+    if (impl.scale == 0) {
+        return Float(impl.mantissa);
     }
     // Exact: the mantissa has at most 17 digits and the power of ten one.
-    return Float(std::int64_t(mantissa)) * negativePowerOfTen(int(scale));
+    return Float(impl.mantissa) * negativePowerOfTen(int(impl.scale));
 }
+
+} // namespace
 
 std::optional<Decimal> Decimal::tryParse(const std::string &text)
 {
@@ -315,24 +279,24 @@ std::optional<Decimal> Decimal::tryParse(const std::string &text)
     Decimal result;
     if (const auto form = shortFormOfText(text)) {
         // Within the bounds by its form.
-        result.impl().setShort(form->mantissa, form->scale);
+        setShort(result.m_impl, form->mantissa, form->scale);
         return result;
     }
     try {
-        result.impl().setFloat(Float(text));
+        setFloat(result.m_impl, Float(text));
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    if (!boost::multiprecision::isfinite(result.impl().value)) {
+    if (!boost::multiprecision::isfinite(floatOf(result.m_impl))) {
         return std::nullopt;
     }
     if (text.size() > std::size_t(kDigits)) {
         // The float type keeps guard digits beyond the 50 it writes: a longer text is rounded to
         // what its written form holds, so that it reads back as the same number (and is bounded
         // as that number).
-        result.impl().setFloat(Float(result.toStdString()));
+        setFloat(result.m_impl, Float(result.toStdString()));
     }
-    if (!isWithinBounds(result.impl().value)) {
+    if (!isWithinBounds(floatOf(result.m_impl))) {
         return std::nullopt;
     }
     return result;
@@ -374,10 +338,10 @@ Decimal Decimal::fromDouble(double value)
 
 std::string Decimal::toStdString() const
 {
-    if (impl().isShort()) {
-        return shortText(impl().mantissa, int(impl().scale));
+    if (m_impl.isShort()) {
+        return shortText(m_impl.mantissa, int(m_impl.scale));
     }
-    const Float &v = impl().value;
+    const Float &v = floatOf(m_impl);
     if (v.is_zero()) {
         return "0";
     }
@@ -422,15 +386,15 @@ QString Decimal::toString() const
 
 double Decimal::toDouble() const
 {
-    return impl().asFloat().convert_to<double>();
+    return asFloat(m_impl).convert_to<double>();
 }
 
 long long Decimal::toLongLong() const
 {
-    if (impl().isShort() && impl().scale == 0) {
-        return impl().mantissa;
+    if (m_impl.isShort() && m_impl.scale == 0) {
+        return m_impl.mantissa;
     }
-    const Float t = boost::multiprecision::trunc(impl().asFloat());
+    const Float t = boost::multiprecision::trunc(asFloat(m_impl));
     if (t >= Float((std::numeric_limits<long long>::max)())) {
         return (std::numeric_limits<long long>::max)();
     }
@@ -442,10 +406,10 @@ long long Decimal::toLongLong() const
 
 bool Decimal::isZero() const
 {
-    if (impl().isShort()) {
-        return impl().mantissa == 0;
+    if (m_impl.isShort()) {
+        return m_impl.mantissa == 0;
     }
-    return impl().value.is_zero();
+    return floatOf(m_impl).is_zero();
 }
 
 bool Decimal::isNegative() const
@@ -455,18 +419,18 @@ bool Decimal::isNegative() const
 
 bool Decimal::isInteger() const
 {
-    if (impl().isShort()) {
-        return impl().scale == 0;
+    if (m_impl.isShort()) {
+        return m_impl.scale == 0;
     }
-    return boost::multiprecision::trunc(impl().value) == impl().value;
+    return boost::multiprecision::trunc(floatOf(m_impl)) == floatOf(m_impl);
 }
 
 int Decimal::sign() const
 {
-    if (impl().isShort()) {
-        return impl().mantissa < 0 ? -1 : impl().mantissa > 0 ? 1 : 0;
+    if (m_impl.isShort()) {
+        return m_impl.mantissa < 0 ? -1 : m_impl.mantissa > 0 ? 1 : 0;
     }
-    return impl().value.sign();
+    return floatOf(m_impl).sign();
 }
 
 namespace {
@@ -493,9 +457,9 @@ template <class Compute>
 void setResult(Decimal::Impl &target, const std::optional<ShortForm> &form, Compute &&compute)
 {
     if (form) {
-        target.setShort(form->mantissa, form->scale);
+        setShort(target, form->mantissa, form->scale);
     } else {
-        target.setFloat(compute());
+        setFloat(target, compute());
     }
 }
 
@@ -504,11 +468,11 @@ void setResult(Decimal::Impl &target, const std::optional<ShortForm> &form, Comp
 Decimal Decimal::operator-() const
 {
     Decimal r(*this);
-    if (impl().isShort()) {
+    if (m_impl.isShort()) {
         // The short form's mantissa range is symmetric.
-        r.impl().mantissa = -impl().mantissa;
+        r.m_impl.mantissa = -m_impl.mantissa;
     } else {
-        r.impl().value = -impl().value;
+        floatOf(r.m_impl) = -floatOf(m_impl);
     }
     return r;
 }
@@ -529,9 +493,9 @@ Decimal Decimal::operator-(const Decimal &other) const
 
 Decimal Decimal::operator*(const Decimal &other) const
 {
-    const auto form = shortResult(impl(), other.impl(), ShortOp::Multiply);
+    const auto form = shortResult(m_impl, other.m_impl, ShortOp::Multiply);
     Decimal r;
-    setResult(r.impl(), form, [&] { return impl().asFloat() * other.impl().asFloat(); });
+    setResult(r.m_impl, form, [&] { return asFloat(m_impl) * asFloat(other.m_impl); });
     return r;
 }
 
@@ -541,21 +505,21 @@ Decimal Decimal::operator/(const Decimal &other) const
         return Decimal();
     }
     Decimal r;
-    r.impl().setFloat(impl().asFloat() / other.impl().asFloat());
+    setFloat(r.m_impl, asFloat(m_impl) / asFloat(other.m_impl));
     return r;
 }
 
 Decimal &Decimal::operator+=(const Decimal &other)
 {
-    const auto form = shortResult(impl(), other.impl(), ShortOp::Add);
-    setResult(impl(), form, [&] { return impl().asFloat() + other.impl().asFloat(); });
+    const auto form = shortResult(m_impl, other.m_impl, ShortOp::Add);
+    setResult(m_impl, form, [&] { return asFloat(m_impl) + asFloat(other.m_impl); });
     return *this;
 }
 
 Decimal &Decimal::operator-=(const Decimal &other)
 {
-    const auto form = shortResult(impl(), other.impl(), ShortOp::Subtract);
-    setResult(impl(), form, [&] { return impl().asFloat() - other.impl().asFloat(); });
+    const auto form = shortResult(m_impl, other.m_impl, ShortOp::Subtract);
+    setResult(m_impl, form, [&] { return asFloat(m_impl) - asFloat(other.m_impl); });
     return *this;
 }
 
@@ -570,7 +534,7 @@ Decimal Decimal::floor() const
         return *this;
     }
     Decimal r;
-    r.impl().setFloat(boost::multiprecision::floor(impl().asFloat()));
+    setFloat(r.m_impl, boost::multiprecision::floor(asFloat(m_impl)));
     return r;
 }
 
@@ -580,38 +544,38 @@ Decimal Decimal::ceil() const
         return *this;
     }
     Decimal r;
-    r.impl().setFloat(boost::multiprecision::ceil(impl().asFloat()));
+    setFloat(r.m_impl, boost::multiprecision::ceil(asFloat(m_impl)));
     return r;
 }
 
 Decimal Decimal::round(int digits) const
 {
-    if (impl().isShort() && digits >= 0 && impl().scale <= digits) {
+    if (m_impl.isShort() && digits >= 0 && m_impl.scale <= digits) {
         return *this;
     }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
     Decimal r;
-    r.impl().setFloat(boost::multiprecision::round(impl().asFloat() * scale) / scale);
+    setFloat(r.m_impl, boost::multiprecision::round(asFloat(m_impl) * scale) / scale);
     // Division by a power of ten may leave a tail beyond 50 digits; the text form is exact again.
     return tryParse(r.toStdString()).value_or(r);
 }
 
 Decimal Decimal::truncate(int digits) const
 {
-    if (impl().isShort() && digits >= 0 && impl().scale <= digits) {
+    if (m_impl.isShort() && digits >= 0 && m_impl.scale <= digits) {
         return *this;
     }
     const Float scale = boost::multiprecision::pow(Float(10), digits);
     Decimal r;
-    r.impl().setFloat(boost::multiprecision::trunc(impl().asFloat() * scale) / scale);
+    setFloat(r.m_impl, boost::multiprecision::trunc(asFloat(m_impl) * scale) / scale);
     return tryParse(r.toStdString()).value_or(r);
 }
 
 int Decimal::compare(const Decimal &other) const
 {
-    if (impl().isShort() && other.impl().isShort()) {
-        const Aligned both = aligned(impl().mantissa, int(impl().scale), other.impl().mantissa, int(other.impl().scale));
+    if (m_impl.isShort() && other.m_impl.isShort()) {
+        const Aligned both = aligned(m_impl.mantissa, int(m_impl.scale), other.m_impl.mantissa, int(other.m_impl.scale));
         return both.left < both.right ? -1 : both.left > both.right ? 1 : 0;
     }
-    return impl().asFloat().compare(other.impl().asFloat());
+    return asFloat(m_impl).compare(asFloat(other.m_impl));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,12 +11,29 @@
 // Its text is plain: no exponent, no trailing zeros after the point ("12.5", "-3", "0").
 class Decimal {
 public:
-    Decimal();
+    Decimal() = default;
     Decimal(int value);
     Decimal(long long value);
-    Decimal(const Decimal &other);
-    Decimal &operator=(const Decimal &other);
-    ~Decimal();
+    // Copies of amounts, the most common values, copy two integers.
+    Decimal(const Decimal &other)
+    {
+        if (!other.m_impl.isShort()) {
+            copyFloat(other);
+        }
+        m_impl.mantissa = other.m_impl.mantissa;
+        m_impl.scale = other.m_impl.scale;
+    }
+    Decimal &operator=(const Decimal &other)
+    {
+        if (!other.m_impl.isShort()) {
+            copyFloat(other);
+        }
+        m_impl.mantissa = other.m_impl.mantissa;
+        m_impl.scale = other.m_impl.scale;
+        return *this;
+    }
+    // The float needs no destruction.
+    ~Decimal() = default;
 
     // Parses decimal text ("12.50", "-3", "1e3", " 7 " is not accepted); nothing when it is not a number,
     // or not one of this program's amounts: 10^20 or more, or closer to zero than 10^-20.
@@ -63,12 +81,19 @@ public:
     bool operator>(const Decimal &other) const { return compare(other) > 0; }
     bool operator>=(const Decimal &other) const { return compare(other) >= 0; }
 
-    struct Impl;
+    // The value as decimal.cpp keeps it: a short form (mantissa × 10^-scale), or, with scale -1,
+    // a 50-digit float in the storage.
+    struct Impl {
+        std::int64_t mantissa = 0;
+        std::int64_t scale = 0;
+        alignas(8) unsigned char floatStorage[56];
+
+        bool isShort() const { return scale >= 0; }
+    };
 
 private:
-    Impl &impl();
-    const Impl &impl() const;
+    // Makes this value's float a copy of `other`'s.
+    void copyFloat(const Decimal &other);
 
-    static constexpr std::size_t kStorageSize = 64;
-    alignas(8) unsigned char m_storage[kStorageSize];
+    Impl m_impl;
 };

@@ -12,6 +12,38 @@
 
 namespace dom = simdjson::dom;
 
+// A parsed document and the members of the object read last: a record reads its members one
+// after another, and each lookup would otherwise walk the whole object again.
+class JsonDocumentData {
+public:
+    dom::document document;
+    dom::element root;
+
+    struct Member {
+        std::string_view key;
+        dom::element value;
+    };
+    // The members of `object` (which `storage` holds), in order.
+    const std::vector<Member> &membersOf(const dom::object &object, const JsonNode::Storage &storage)
+    {
+        if (!m_hasMembers || std::memcmp(storage.bytes, m_membersOf.bytes, sizeof storage.bytes) != 0) {
+            m_members.clear();
+            for (auto field = object.begin(); field != object.end(); ++field) {
+                m_members.push_back(Member{field.key(), field.value()});
+            }
+            m_membersOf = storage;
+            m_hasMembers = true;
+        }
+        return m_members;
+    }
+    void forgetMembers() { m_hasMembers = false; }
+
+private:
+    std::vector<Member> m_members;
+    JsonNode::Storage m_membersOf{};
+    bool m_hasMembers = false;
+};
+
 namespace {
 
 static_assert(sizeof(dom::element) <= sizeof(JsonNode::Storage) && std::is_trivially_copyable_v<dom::element>);
@@ -34,9 +66,9 @@ JsonNode::Storage pack(const T &value)
     return storage;
 }
 
-JsonNode nodeOf(const dom::element &element)
+JsonNode nodeOf(const dom::element &element, JsonDocumentData *document)
 {
-    return JsonNode(pack(element));
+    return JsonNode(pack(element), document);
 }
 
 // What went wrong, in words that do not quote the text.
@@ -155,14 +187,14 @@ std::optional<JsonNode> JsonNode::find(std::string_view key) const
     if (element.type() != dom::element_type::OBJECT) {
         return std::nullopt;
     }
-    std::optional<JsonNode> found;
-    const dom::object object(element);
-    for (auto field = object.begin(); field != object.end(); ++field) {
-        if (field.key_equals(key)) {
-            found = nodeOf(field.value());
+    const auto &members = m_document->membersOf(dom::object(element), m_storage);
+    // From the end: a key given twice reads as its last value.
+    for (auto member = members.rbegin(); member != members.rend(); ++member) {
+        if (member->key == key) {
+            return nodeOf(member->value, m_document);
         }
     }
-    return found;
+    return std::nullopt;
 }
 
 std::string_view JsonNode::string() const
@@ -209,7 +241,8 @@ std::string JsonNode::numberText() const
 JsonNode::Elements JsonNode::elements() const
 {
     const dom::array array(unpack<dom::element>(m_storage));
-    return Elements(Elements::Iterator(pack(array.begin())), Elements::Iterator(pack(array.end())), array.size());
+    return Elements(Elements::Iterator(pack(array.begin()), m_document), Elements::Iterator(pack(array.end()), m_document),
+                    array.size());
 }
 
 Json JsonNode::toTree() const
@@ -219,7 +252,7 @@ Json JsonNode::toTree() const
 
 JsonNode JsonNode::Elements::Iterator::operator*() const
 {
-    return nodeOf(*unpack<dom::array::iterator>(m_storage));
+    return nodeOf(*unpack<dom::array::iterator>(m_storage), m_document);
 }
 
 JsonNode::Elements::Iterator &JsonNode::Elements::Iterator::operator++()
@@ -235,20 +268,15 @@ bool JsonNode::Elements::Iterator::operator!=(const Iterator &other) const
     return unpack<dom::array::iterator>(m_storage) != unpack<dom::array::iterator>(other.m_storage);
 }
 
-struct JsonDocument::Impl {
-    dom::document document;
-    dom::element root;
-};
+thread_local std::unique_ptr<JsonDocumentData> JsonDocument::s_spare;
 
-thread_local std::unique_ptr<JsonDocument::Impl> JsonDocument::s_spare;
-
-JsonDocument::JsonDocument(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+JsonDocument::JsonDocument(std::unique_ptr<JsonDocumentData> data) : m_data(std::move(data)) {}
 JsonDocument::JsonDocument(JsonDocument &&) noexcept = default;
 JsonDocument &JsonDocument::operator=(JsonDocument &&) noexcept = default;
 JsonDocument::~JsonDocument()
 {
-    if (m_impl && !s_spare) {
-        s_spare = std::move(m_impl);
+    if (m_data && !s_spare) {
+        s_spare = std::move(m_data);
     }
 }
 
@@ -262,18 +290,20 @@ JsonDocument JsonDocument::parse(std::string_view text)
     // The parser's working buffers are kept per thread and reused. The parsed values live in
     // the document, whose buffers the last document of the thread leaves for the next.
     thread_local dom::parser parser;
-    std::unique_ptr<Impl> impl = s_spare ? std::move(s_spare) : std::make_unique<Impl>();
-    const auto result = parser.parse_into_document(impl->document, text.data(), text.size());
+    std::unique_ptr<JsonDocumentData> data = s_spare ? std::move(s_spare) : std::make_unique<JsonDocumentData>();
+    data->forgetMembers();
+    const auto result = parser.parse_into_document(data->document, text.data(), text.size());
     if (result.error()) {
+        s_spare = std::move(data);
         throw JsonDecodeError({}, "not JSON: " + faultOf(result.error()));
     }
-    impl->root = result.value_unsafe();
-    return JsonDocument(std::move(impl));
+    data->root = result.value_unsafe();
+    return JsonDocument(std::move(data));
 }
 
 JsonNode JsonDocument::root() const
 {
-    return nodeOf(m_impl->root);
+    return nodeOf(m_data->root, m_data.get());
 }
 
 namespace {

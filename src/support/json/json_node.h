@@ -11,8 +11,11 @@
 #include <string>
 #include <string_view>
 
-// A read-only value of a parsed JsonDocument: the fast way to read a large message into
-// records without building a JSON tree. Valid while its document lives.
+class JsonDocumentData;
+
+// A value of a parsed JsonDocument: the fast way to read a large message into records without
+// building a JSON tree. Valid while its document lives. The nodes of one document are read on
+// one thread at a time: the document remembers the members of the object read last.
 //
 // Reading is as strict as the tree readers in json.h, with the same error texts and paths.
 // A key given twice reads as its last value, as the tree parser keeps it.
@@ -52,23 +55,25 @@ public:
     struct Storage {
         alignas(8) unsigned char bytes[16];
     };
-    explicit JsonNode(const Storage &storage) : m_storage(storage) {}
+    JsonNode(const Storage &storage, JsonDocumentData *document) : m_storage(storage), m_document(document) {}
 
 private:
     Storage m_storage;
+    JsonDocumentData *m_document;
 };
 
 class JsonNode::Elements {
 public:
     class Iterator {
     public:
-        explicit Iterator(const Storage &storage) : m_storage(storage) {}
+        Iterator(const Storage &storage, JsonDocumentData *document) : m_storage(storage), m_document(document) {}
         JsonNode operator*() const;
         Iterator &operator++();
         bool operator!=(const Iterator &other) const;
 
     private:
         Storage m_storage;
+        JsonDocumentData *m_document;
     };
 
     Elements(Iterator begin, Iterator end, std::size_t size) : m_begin(begin), m_end(end), m_size(size) {}
@@ -97,11 +102,10 @@ public:
     JsonNode root() const;
 
 private:
-    struct Impl;
-    explicit JsonDocument(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    explicit JsonDocument(std::unique_ptr<JsonDocumentData> data);
+    std::unique_ptr<JsonDocumentData> m_data;
     // The buffers of the thread's last document, for the next one.
-    static thread_local std::unique_ptr<Impl> s_spare;
+    static thread_local std::unique_ptr<JsonDocumentData> s_spare;
 };
 
 // The strict readers of json.h, for nodes.
