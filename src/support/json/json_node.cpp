@@ -445,26 +445,12 @@ Decimal JsonRead::decimalOr(const JsonNode &object, const char *key)
 
 QStringList JsonRead::stringList(const JsonNode &object, const char *key)
 {
-    QStringList result;
-    const auto value = presentMember(object, key);
-    if (!value) {
-        return result;
-    }
-    if (!value->isArray()) {
-        wrongType(key, "list", *value);
-    }
-    const JsonNode::Elements elements = value->elements();
-    result.reserve(qsizetype(elements.size()));
-    std::size_t index = 0;
-    for (const JsonNode element : elements) {
+    return listOf<QString>(object, key, [](const JsonNode &element) {
         if (!element.isString()) {
-            throw JsonDecodeError(std::string(key) + "[" + std::to_string(index) + "]",
-                                  "expected string, got " + element.typeName());
+            throw JsonDecodeError({}, "expected string, got " + element.typeName());
         }
-        result.append(textOf(element.string()));
-        ++index;
-    }
-    return result;
+        return textOf(element.string());
+    });
 }
 
 JsonNode JsonRead::requiredObject(const JsonNode &object, const char *key)

@@ -169,10 +169,12 @@ auto modelOr(const JsonNode &object, const char *key, F &&reader, decltype(reade
     return value ? std::move(*value) : std::move(fallback);
 }
 
-template <class F>
-auto modelList(const JsonNode &object, const char *key, F &&reader) -> QList<decltype(reader(object))>
+// The list under `key` (missing or null: empty), each element read by `read`; an error in an
+// element names its place, "key[index]".
+template <class T, class F>
+QList<T> listOf(const JsonNode &object, const char *key, F &&read)
 {
-    QList<decltype(reader(object))> result;
+    QList<T> result;
     const auto value = presentMember(object, key);
     if (!value) {
         return result;
@@ -184,18 +186,25 @@ auto modelList(const JsonNode &object, const char *key, F &&reader) -> QList<dec
     result.reserve(qsizetype(elements.size()));
     std::size_t index = 0;
     for (const JsonNode element : elements) {
-        if (!element.isObject()) {
-            throw JsonDecodeError(std::string(key) + "[" + std::to_string(index) + "]",
-                                  "expected object, got " + element.typeName());
-        }
         try {
-            result.append(reader(element));
+            result.append(read(element));
         } catch (const JsonDecodeError &error) {
             throw error.within(std::string(key) + "[" + std::to_string(index) + "]");
         }
         ++index;
     }
     return result;
+}
+
+template <class F>
+auto modelList(const JsonNode &object, const char *key, F &&reader) -> QList<decltype(reader(object))>
+{
+    return listOf<decltype(reader(object))>(object, key, [&reader](const JsonNode &element) {
+        if (!element.isObject()) {
+            throw JsonDecodeError({}, "expected object, got " + element.typeName());
+        }
+        return reader(element);
+    });
 }
 
 } // namespace JsonRead
