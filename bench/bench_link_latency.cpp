@@ -22,6 +22,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "configs/config_product.h"
+#include "support/app/process_time_zone.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/json/json.h"
@@ -36,15 +37,18 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -176,6 +180,26 @@ QCoro::Task<> startListening(int port)
     co_await rabbit->startListen(config);
 }
 
+// Runs the application thread's event loop until `done` holds (checked every 5 ms) or `limit`
+// has passed. The thread sleeps while it has nothing to do, as it does in the program: a loop
+// that spun instead would take one of the machine's two cores from the broker and the worker.
+void runEventsUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    if (done()) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer check;
+    const auto deadline = SteadyClock::now() + limit;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || SteadyClock::now() >= deadline) {
+            loop.quit();
+        }
+    });
+    check.start(5);
+    loop.exec();
+}
+
 double millisSince(SteadyClock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
@@ -225,6 +249,7 @@ void measureBringUp(int port, Publisher &setup)
 
 int main(int argc, char *argv[])
 {
+    ProcessTimeZone::readOnce();
     qputenv("GUEST_SCREEN_LOG_STDERR", "0");
     QCoreApplication app(argc, argv);
     if (argc < 2) {
@@ -331,10 +356,7 @@ int main(int argc, char *argv[])
             }
         });
         thread->start();
-        const auto deadline = SteadyClock::now() + std::chrono::seconds(120);
-        while ((stored.load() - storedBefore < last - first + 1 || !thread->isFinished()) && SteadyClock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        runEventsUntil([&] { return stored.load() - storedBefore >= last - first + 1 && thread->isFinished(); }, std::chrono::seconds(120));
         thread->wait();
         delete thread;
 
@@ -369,15 +391,10 @@ int main(int argc, char *argv[])
     for (const QByteArray &bad : {QByteArray("{not json"), QByteArray(R"({"method":"create_task","data":{"payload":7}})"), QByteArray("[]")}) {
         setup.publish(queue, bad);
     }
-    const auto badDeadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (di::get<ServiceConnectionHealth>()->rabbitDecodeErrors() < errorsBefore + 3 && SteadyClock::now() < badDeadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    auto health = di::get<ServiceConnectionHealth>();
+    runEventsUntil([&] { return health->rabbitDecodeErrors() >= errorsBefore + 3; }, std::chrono::seconds(10));
     // The error reports are made after the message is dropped.
-    const auto settle = SteadyClock::now() + std::chrono::milliseconds(500);
-    while (SteadyClock::now() < settle) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    runEventsUntil([] { return false; }, std::chrono::milliseconds(500));
     watchdog.stop();
     watchdog.print();
     std::printf("ignored %d, decode errors %d\n", int(di::get<ServiceConnectionHealth>()->ignoredByReason().size()),

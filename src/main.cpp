@@ -2,6 +2,7 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/process_time_zone.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
@@ -39,6 +40,7 @@ int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
 
 int main(int argc, char *argv[])
 {
+    ProcessTimeZone::readOnce();
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
     }

@@ -1,6 +1,9 @@
+#include "support/app/process_time_zone.h"
 #include "support/utils/process_start.h"
 
 #include <QtTest>
+
+#include <ctime>
 
 using namespace std::chrono_literals;
 
@@ -41,6 +44,36 @@ private slots:
         QVERIFY(elapsed.has_value());
         QVERIFY(*elapsed >= 0ms);
         QVERIFY2(*elapsed < 10min, qPrintable(QString::number(elapsed->count())));
+    }
+
+    // The zone is read once from the system's file, so local times stay what they were; a
+    // zone the environment names is kept.
+    void timeZoneIsReadOnce_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("unset: the system's file") << QByteArray() << QByteArray(":/etc/localtime");
+        QTest::newRow("set: kept") << QByteArray("Asia/Yekaterinburg") << QByteArray("Asia/Yekaterinburg");
+    }
+
+    void timeZoneIsReadOnce()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QByteArray saved = qgetenv("TZ");
+        const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        const auto restore = qScopeGuard([&] {
+            wasSet ? qputenv("TZ", saved) : qunsetenv("TZ");
+            tzset();
+        });
+        before.isNull() ? qunsetenv("TZ") : qputenv("TZ", before);
+        tzset();
+        const QDateTime instant = QDateTime::fromSecsSinceEpoch(1781000000, Qt::UTC);
+        const int offsetBefore = instant.toLocalTime().offsetFromUtc();
+        ProcessTimeZone::readOnce();
+        QCOMPARE(qgetenv("TZ"), after);
+        tzset();
+        QCOMPARE(instant.toLocalTime().offsetFromUtc(), offsetBefore);
     }
 };
 

@@ -1,5 +1,6 @@
 // Secrets in message bodies that may not be valid JSON.
 
+#include "support/json/json_serializable_model.h"
 #include "support/json/raw_json_mask.h"
 
 #include <QtTest>
@@ -28,6 +29,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(RawJsonMask::masked(text), shown);
+    }
+
+    // The quick check that skips the match must know every kind of secret key.
+    void everySecretKeyIsMasked_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *key : {"password", "settings_pin", "access_token", "refresh_token", "click_house_password", "api_key",
+                                "intercom_ios_api_key", "app_metrica_key", "debug_config_secret"}) {
+            QTest::newRow(key) << QString::fromLatin1(key);
+        }
+    }
+
+    void everySecretKeyIsMasked()
+    {
+        QFETCH(QString, key);
+        QVERIFY(JsonMask::isSecretKey(key.toStdString()));
+        QCOMPARE(RawJsonMask::masked(QStringLiteral("{\"%1\":\"s\"}").arg(key)), QStringLiteral("{\"%1\":\"***\"}").arg(key));
     }
 };
 

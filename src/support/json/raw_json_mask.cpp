@@ -4,8 +4,27 @@
 
 #include <QRegularExpression>
 
+bool RawJsonMask::mayHoldSecretKey(QStringView text)
+{
+    // Kept in step with JsonMask::isSecretKey: each key it accepts contains one of these.
+    static constexpr QLatin1String marks[] = {QLatin1String("password"), QLatin1String("settings_pin"),
+                                              QLatin1String("_token"),   QLatin1String("api_key"),
+                                              QLatin1String("app_metrica_key"), QLatin1String("_secret")};
+    for (const QLatin1String mark : marks) {
+        if (text.contains(mark)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString RawJsonMask::masked(const QString &text)
 {
+    // Most bodies hold no secret: they are shown as they are, without the match below (a
+    // third of the cost of taking a message).
+    if (!mayHoldSecretKey(text)) {
+        return text;
+    }
     // "key" : "value" or "key" : scalar
     static const QRegularExpression member(QStringLiteral(
         "\"((?:[^\"\\\\]|\\\\.)*)\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"?|[^\\s,}\\]\"{\\[]+)"));
