@@ -115,6 +115,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");
+    // An update asked for is drawn at once rather than after the platform's idle wait of 5 ms.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     qputenv("GUEST_SCREEN_LOG_STDERR", "0");
     QGuiApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(2, std::atoi(argv[1])) : 40;
@@ -151,10 +153,16 @@ int main(int argc, char **argv)
     window->resize(1920, 1080);
     di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
     window->show();
-    // A frame: events, layout and drawing.
+    // A frame as the screen makes one: events, layout and drawing, up to the frame's swap. (A
+    // grab would add a copy of the whole window that the screen never makes.)
     const auto frame = [&] {
-        QCoreApplication::processEvents();
-        window->grabWindow();
+        bool swapped = false;
+        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+        window->update();
+        while (!swapped) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QObject::disconnect(connection);
     };
     frame();
 
