@@ -496,6 +496,13 @@ private slots:
         QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 1024.0);
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("figmaImage"))));
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("figmaPanel"))));
+
+        // Switched on again, the controls come back with the same frame.
+        figma->setFigmaEnabled(true);
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 390.0);
+        QTRY_VERIFY(QmlScene::isShown(scene.find(QStringLiteral("figmaPanel"))));
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("figmaImage"))));
     }
 };
 

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import GuestScreen
 
 // The design overlay around a page. Switched off, the page is shown as it is. Switched on, the
@@ -19,7 +17,7 @@ Item {
         id: area
         objectName: "figmaArea"
         width: root.width
-        height: root.height - (panel.visible ? panel.height : 0)
+        height: root.height - (controls.item ? controls.item.panelHeight : 0)
         clip: tools.overlayOn
 
         Item {
@@ -47,93 +45,14 @@ Item {
                 enabled: false
             }
         }
-
-        Button {
-            objectName: "figmaShowPanel"
-            visible: tools.overlayOn && !tools.panelShown
-            anchors.left: parent.left
-            anchors.bottom: parent.bottom
-            text: "\u25B2"
-            onClicked: tools.showPanel()
-        }
     }
 
-    Rectangle {
-        id: panel
-        objectName: "figmaPanel"
-        visible: tools.overlayOn && tools.panelShown
-        anchors.bottom: parent.bottom
-        width: root.width
-        height: panelColumn.implicitHeight + 16
-        color: "#f44336"
-        onHeightChanged: tools.setPanelHeight(height)
-
-        ColumnLayout {
-            id: panelColumn
-            x: 8
-            y: 8
-            width: parent.width - 16
-
-            BusyIndicator {
-                visible: tools.loading
-                running: visible
-            }
-            Text {
-                objectName: "figmaError"
-                visible: tools.errorText !== ""
-                text: tools.errorText
-                color: "white"
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            Button {
-                objectName: "figmaHidePanel"
-                visible: tools.hasImage
-                Layout.alignment: Qt.AlignRight
-                text: "\u25BC"
-                onClicked: tools.hidePanel()
-            }
-            RowLayout {
-                visible: tools.hasImage
-                Layout.fillWidth: true
-                Text { text: tools.offsetLabel; color: "white" }
-                Button {
-                    objectName: "figmaMinus"
-                    text: "-"
-                    onPressed: tools.onPress(-1)
-                    onReleased: tools.onRelease()
-                    onCanceled: tools.onRelease()
-                }
-                Slider {
-                    objectName: "figmaOffset"
-                    Layout.fillWidth: true
-                    from: tools.offsetMin
-                    to: tools.offsetMax
-                    value: tools.offset
-                    onMoved: tools.offset = value
-                }
-                Button {
-                    objectName: "figmaPlus"
-                    text: "+"
-                    onPressed: tools.onPress(1)
-                    onReleased: tools.onRelease()
-                    onCanceled: tools.onRelease()
-                }
-            }
-            RowLayout {
-                visible: tools.hasImage
-                Layout.fillWidth: true
-                Text { text: tools.alphaLabel + " " + tools.alphaText; color: "white" }
-                Slider {
-                    objectName: "figmaAlpha"
-                    Layout.fillWidth: true
-                    from: 0
-                    to: 1
-                    stepSize: 0.01
-                    value: tools.alpha
-                    onMoved: tools.alpha = value
-                }
-            }
-        }
+    // The buttons and the panel load with the overlay, and Qt Quick Controls with them: the
+    // screen needs those nowhere else, and loading them took a fifth of its views' start.
+    Loader {
+        id: controls
+        anchors.fill: parent
+        active: tools.overlayOn
+        Component.onCompleted: setSource("WidgetToolsFigmaControls.qml", { tools: tools })
     }
 }
