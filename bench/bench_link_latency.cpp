@@ -11,11 +11,14 @@
 // a private node, runs this program and stops the node again.
 // Usage: bench_link_latency PORT [burst-size]
 
+#include "app/api/terminals_rest_client.h"
 #include "app/models/events.h"
 #include "app/services/amqp/amqp_client.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/link_registrations.h"
 #include "app/services/service_rabbit.h"
@@ -275,6 +278,10 @@ int main(int argc, char *argv[])
     registry.registerSingleton<ToolsEventBus>(bus);
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
     registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
+    // Not called here (the bench starts the listener itself), but the terminal service holds them.
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
     LinkRegistrations::registerLinkServices();
 
     di::get<ServiceTerminals>()->init();

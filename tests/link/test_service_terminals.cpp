@@ -3,6 +3,7 @@
 // HTTP fake on loopback; time runs on the virtual clock. No broker is involved here.
 
 #include "app/models/errors/failed_subscribe_error.h"
+#include "app/services/link_registrations.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
@@ -75,13 +76,13 @@ private slots:
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(id));
 
         // The next start reads the same id.
-        auto next = std::make_shared<ServiceTerminals>([] { return true; });
+        auto next = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
         next->init();
         QCOMPARE(next->terminalId(), id);
 
         // An empty stored text counts as none.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QString());
-        auto fresh = std::make_shared<ServiceTerminals>([] { return true; });
+        auto fresh = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
         fresh->init();
         QVERIFY(fresh->terminalId() != id);
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(fresh->terminalId()));

@@ -312,7 +312,10 @@ private slots:
             payloads.init();
             QVERIFY(!payloads.payload());
         } else if (key == QLatin1String("ServiceTerminals.keyTerminalId")) {
-            ServiceTerminals terminals([] { return true; });
+            // Reading the id needs the store alone.
+            ServiceTerminals::Links links;
+            links.storage = storage();
+            ServiceTerminals terminals(links);
             terminals.init();
             QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
             QVERIFY(terminals.terminalId() != value);

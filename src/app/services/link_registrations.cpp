@@ -1,9 +1,11 @@
 #include "app/services/link_registrations.h"
 
+#include "app/api/terminals_rest_client.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
 #include "app/services/service_link_bring_up.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
@@ -11,14 +13,40 @@
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
+#include "support/storage/tools_storage.h"
+#include "support/ui/alert_presenter.h"
+#include "support/wrappers/wrapper_package_info.h"
 
 namespace LinkRegistrations {
+
+ServiceTerminals::Links terminalsLinks()
+{
+    auto config = di::get<Config>();
+    return ServiceTerminals::Links{
+        .isRebuildIdle = [] { return di::get<ServiceReconnectManager>()->isIdle(); },
+        .componentKey = config->componentKey(),
+        .defaultSettingsPin = config->defaultSettingsPin(),
+        .storage = di::get<ToolsStorage>(),
+        .device = di::get<ServiceDevice>(),
+        .payloads = di::get<ServicePayloads>(),
+        .auth = di::get<ServiceAuth>(),
+        .client = di::get<TerminalsRestClient>(),
+        .contexts = di::get<ServiceAppContext>(),
+        .health = di::get<ServiceConnectionHealth>(),
+        .rabbit = [] { return di::get<ServiceRabbit>(); },
+        .packageInfo = [] { return di::get<WrapperPackageInfo>(); },
+        // A program without a window (a benchmark) has no presenter: no alert is shown.
+        .alerts = []() -> std::shared_ptr<AlertPresenter> {
+            return di::isRegistered<AlertPresenter>() ? di::get<AlertPresenter>() : nullptr;
+        },
+    };
+}
 
 void registerLinkServices()
 {
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<ServiceTerminals>([] {
-        auto terminals = std::make_shared<ServiceTerminals>([] { return di::get<ServiceReconnectManager>()->isIdle(); });
+        auto terminals = std::make_shared<ServiceTerminals>(terminalsLinks());
         QObject::connect(terminals.get(), &ServiceTerminals::rebuildWanted,
                          [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
         // Never throws; runs on by itself.

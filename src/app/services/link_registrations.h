@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/service_terminals.h"
+
 // Registers the services of the terminal link and wires them together: the terminal service,
 // the broker listener, the full-reconnect manager, the connection health monitor, the
 // link bring-up and the broker session. The listener and the terminal service only report (a
@@ -8,4 +10,6 @@
 // register them the same way.
 namespace LinkRegistrations {
 void registerLinkServices();
-}
+// The terminal service's collaborators, from the registry (which must hold them).
+ServiceTerminals::Links terminalsLinks();
+} // namespace LinkRegistrations

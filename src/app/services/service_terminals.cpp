@@ -13,9 +13,7 @@
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
-#include "configs/config.h"
 #include "support/async/attempt.h"
-#include "support/di/service_registry.h"
 #include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
@@ -37,11 +35,6 @@ QString seconds(Clock::Duration duration)
     return QString::number(std::chrono::duration_cast<std::chrono::seconds>(duration).count());
 }
 
-std::shared_ptr<ServiceConnectionHealth> health()
-{
-    return di::get<ServiceConnectionHealth>();
-}
-
 void report(const AnyError &error)
 {
     // With the stack of the place that reports it.
@@ -50,19 +43,15 @@ void report(const AnyError &error)
 
 } // namespace
 
-ServiceTerminals::ServiceTerminals(std::function<bool()> isRebuildIdle)
-    : m_isRebuildIdle(std::move(isRebuildIdle))
-{
-}
+ServiceTerminals::ServiceTerminals(Links links) : m_links(std::move(links)) {}
 
 ServiceTerminals::~ServiceTerminals() = default;
 
 void ServiceTerminals::init()
 {
-    std::shared_ptr<ToolsStorage> storage;
+    const std::shared_ptr<ToolsStorage> &storage = m_links.storage;
     std::optional<QString> stored;
     try {
-        storage = di::get<ToolsStorage>();
         stored = storage->getStringNullable(keyTerminalId);
     } catch (const std::exception &error) {
         logE(QStringLiteral("stored terminal id cannot be read"), error);
@@ -77,9 +66,7 @@ void ServiceTerminals::init()
     }
     m_terminalId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
-        if (storage) {
-            storage->putString(keyTerminalId, m_terminalId);
-        }
+        storage->putString(keyTerminalId, m_terminalId);
     } catch (const std::exception &error) {
         logE(QStringLiteral("terminal id not stored"), error);
     }
@@ -94,14 +81,13 @@ void ServiceTerminals::setData(std::optional<ConnectResponse> response)
 QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
 {
     auto self = shared_from_this();
-    auto device = di::get<ServiceDevice>();
-    auto naming = device->getDeviceName();
+    auto naming = m_links.device->getDeviceName();
     const QString deviceName = co_await naming;
 
     QString version;
     QString buildNumber;
     std::optional<AnyError> versionFailure;
-    auto packageInfo = di::get<WrapperPackageInfo>();
+    auto packageInfo = m_links.packageInfo();
     if (!packageInfo->isInitialized()) {
         versionFailure = co_await attempt(packageInfo->init());
     }
@@ -130,9 +116,9 @@ QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
     };
     add(QStringLiteral("Device.os"), QStringLiteral("windows"));
     add(QStringLiteral("Device.name"), deviceName);
-    add(QStringLiteral("App.%1.Version").arg(di::get<Config>()->componentKey()), versionLabel);
+    add(QStringLiteral("App.%1.Version").arg(m_links.componentKey), versionLabel);
     add(QStringLiteral("Device.DeviceGuid"), m_terminalId);
-    if (const auto &payload = di::get<ServicePayloads>()->payload()) {
+    if (const auto &payload = m_links.payloads->payload()) {
         const TerminalInfo &info = payload->payload.terminalInfo;
         add(QStringLiteral("Iiko.Restaurant.Address"), info.restaurant.address);
         add(QStringLiteral("Iiko.Restaurant.CompanyName"), info.restaurant.companyName);
@@ -148,7 +134,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
 {
     auto self = shared_from_this();
     // After a refused renewal no login data are held: the link gets a new token by itself.
-    auto ensuring = di::get<ServiceAuth>()->ensureToken(QStringLiteral("sendConnect"));
+    auto ensuring = m_links.auth->ensureToken(QStringLiteral("sendConnect"));
     const std::optional<AnyError> noToken = co_await ensuring;
     if (noToken) {
         co_return Outcome<ConnectResponse>::failure(*noToken);
@@ -156,8 +142,8 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     auto building = buildConnectData();
     const ConnectData data = co_await building;
 
-    auto client = di::get<TerminalsRestClient>();
-    const QString componentKey = di::get<Config>()->componentKey();
+    auto client = m_links.client;
+    const QString componentKey = m_links.componentKey;
     const QString terminalId = m_terminalId;
     Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); },
                                      options.isShowDefaultErrors);
@@ -172,7 +158,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     }
 
     setData(outcome.value());
-    auto rabbit = di::get<ServiceRabbit>();
+    auto rabbit = m_links.rabbit();
     if (std::optional<AnyError> listenFailure = co_await attempt(rabbit->startListen(outcome.value().rabbitMqConfig))) {
         // The response stays stored: the next subscription check renews from it.
         co_return Outcome<ConnectResponse>::failure(std::move(*listenFailure));
@@ -185,14 +171,13 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     using Result = Outcome<std::optional<TaskResponse>>;
     auto self = shared_from_this();
     const QString source = options.source;
-    auto device = di::get<ServiceDevice>();
-    auto naming = device->getDeviceName();
+    auto naming = m_links.device->getDeviceName();
     const QString deviceName = co_await naming;
 
-    const auto &payload = di::get<ServicePayloads>()->payload();
+    const auto &payload = m_links.payloads->payload();
     if (!payload) {
         logE(QStringLiteral("sendSubscribe[%1] пропущен: pluginConnectionData == null").arg(source));
-        health()->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
+        m_links.health->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
         co_return Result::success(std::nullopt);
     }
     const Connection connection = payload->payload.connection;
@@ -200,10 +185,10 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] terminalIdЛокальный[%4]")
              .arg(source, connection.terminalId, connection.componentName, m_terminalId));
 
-    auto ensuring = di::get<ServiceAuth>()->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
+    auto ensuring = m_links.auth->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
     const std::optional<AnyError> noToken = co_await ensuring;
     if (noToken) {
-        health()->markSubscribeError(noToken->toString(), source);
+        m_links.health->markSubscribeError(noToken->toString(), source);
         if (options.restartTimerOnSuccess) {
             startSubscriptionTimer();
         }
@@ -215,8 +200,8 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     task.relativeExpiration = kSubscribeTaskExpiration;
     task.payload.terminalId = m_terminalId;
     task.payload.deviceName = deviceName;
-    task.payload.componentKey = di::get<Config>()->componentKey();
-    auto client = di::get<TerminalsRestClient>();
+    task.payload.componentKey = m_links.componentKey;
+    auto client = m_links.client;
     Request<TaskResponse> request(
         [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
         options.isShowDefaultErrors);
@@ -226,7 +211,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
 
     if (details.isError || !details.data) {
         logE(QStringLiteral("sendSubscribe[%1] ошибка запроса elapsedMs[%2] details[%3]").arg(source).arg(elapsedMs).arg(details.toString()));
-        health()->markSubscribeError(details.toString(), source);
+        m_links.health->markSubscribeError(details.toString(), source);
         if (options.restartTimerOnSuccess) {
             startSubscriptionTimer();
         }
@@ -258,7 +243,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
 void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source)
 {
     m_timerErrorSince.reset();
-    health()->markSubscribeSuccess(source);
+    m_links.health->markSubscribeSuccess(source);
     updateSubscribedAt();
     if (restartTimer) {
         startSubscriptionTimer();
@@ -269,7 +254,7 @@ void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bo
     // The answer carries the POS's current state: shown at once, without waiting for the queue.
     try {
         const AppContext context = AppContext::fromJson(*response.result);
-        di::get<ServiceAppContext>()->setContext(context);
+        m_links.contexts->setContext(context);
         logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] currentIikoScreen[%3] orderOpened[%4]")
                  .arg(source, context.terminalId.value_or(QStringLiteral("null")),
                       context.currentIikoScreen.value_or(QStringLiteral("null")), LogValues::flag(context.orderOpened)));
@@ -285,7 +270,7 @@ AnyError ServiceTerminals::failedSubscribeErrorForResponse(const TaskResponse &r
     const std::optional<QString> message = extractTaskErrorMessage(response.result);
     const QString resultText = response.result ? logText(*response.result) : QStringLiteral("null");
     logE(QStringLiteral("sendSubscribe[%1] завершился неуспешно по статусу status[%2] result[%3]").arg(source).arg(response.status).arg(resultText));
-    health()->markSubscribeError(QStringLiteral("status[%1] result[%2]").arg(response.status).arg(resultText), source);
+    m_links.health->markSubscribeError(QStringLiteral("status[%1] result[%2]").arg(response.status).arg(resultText), source);
     return AnyError::from(FailedSubscribeError(message));
 }
 
@@ -335,9 +320,9 @@ void ServiceTerminals::ensureListening()
     if (!m_connectData) {
         return;
     }
-    auto rabbit = di::get<ServiceRabbit>();
+    auto rabbit = m_links.rabbit();
     // Whatever lost the consumer without asking for a rebuild, the screen must not stay deaf.
-    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !m_isRebuildIdle()) {
+    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !m_links.isRebuildIdle()) {
         return;
     }
     logI(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect"));
@@ -380,7 +365,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
         startSubscriptionTimer();
         co_return;
     }
-    health()->markSubscribeError(failure->toString(), sourceTimerCallbackError);
+    m_links.health->markSubscribeError(failure->toString(), sourceTimerCallbackError);
     logE(QStringLiteral("_onSubscriptionTimerFire завершился с ошибкой, включаем восстановление"), failure->toString());
     auto recovering = handleSubscriptionTimerError(*failure);
     co_await recovering;
@@ -419,8 +404,7 @@ QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
 
     AlertClosing closing = AlertClosing::NotShown;
     std::optional<AnyError> showFailure;
-    if (di::isRegistered<AlertPresenter>()) {
-        auto presenter = di::get<AlertPresenter>();
+    if (auto presenter = m_links.alerts()) {
         m_isErrorPopupShown = true;
         const Outcome<AlertClosing> shown = co_await attempt(presenter->showAlertAndWait(alert));
         if (shown.isSuccess()) {
@@ -475,7 +459,7 @@ QString ServiceTerminals::getSettingsPin() const
     if (m_connectData && m_connectData->config.data && m_connectData->config.data->settingsPin) {
         return *m_connectData->config.data->settingsPin;
     }
-    return di::get<Config>()->defaultSettingsPin();
+    return m_links.defaultSettingsPin;
 }
 
 void ServiceTerminals::clear()

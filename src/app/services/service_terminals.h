@@ -19,6 +19,17 @@
 #include <memory>
 #include <optional>
 
+class AlertPresenter;
+class ServiceAppContext;
+class ServiceAuth;
+class ServiceConnectionHealth;
+class ServiceDevice;
+class ServicePayloads;
+class ServiceRabbit;
+class TerminalsRestClient;
+class ToolsStorage;
+class WrapperPackageInfo;
+
 // How `ServiceTerminals::sendConnect` runs its request.
 struct SendConnectOptions {
     // The request framework shows its own error alerts; with false the caller alone reports.
@@ -72,9 +83,37 @@ public:
     // Relative expiration of the subscribe task, in seconds.
     static constexpr qint64 kSubscribeTaskExpiration = 60;
 
-    // `isRebuildIdle` tells whether no rebuild of the link runs, waits for its debounce or waits
-    // for a retry; the subscription check asks it before it asks for a rebuild of its own.
-    explicit ServiceTerminals(std::function<bool()> isRebuildIdle);
+    // What this service works with, given when the registry builds it
+    // (LinkRegistrations::terminalsLinks).
+    struct Links {
+        // Whether no rebuild of the link runs, waits for its debounce or waits for a retry; the
+        // subscription check asks it before it asks for a rebuild of its own.
+        std::function<bool()> isRebuildIdle;
+        // This program's component key: the connect's component and the subscribe task's key.
+        QString componentKey;
+        // The PIN of the service screens when the backend's settings name none.
+        QString defaultSettingsPin;
+        // Where the terminal id is kept.
+        std::shared_ptr<ToolsStorage> storage;
+        std::shared_ptr<ServiceDevice> device;
+        // The launch payload: the POS terminal that the subscribe task goes to.
+        std::shared_ptr<ServicePayloads> payloads;
+        std::shared_ptr<ServiceAuth> auth;
+        std::shared_ptr<TerminalsRestClient> client;
+        // Where the context that a subscription answer carries goes.
+        std::shared_ptr<ServiceAppContext> contexts;
+        std::shared_ptr<ServiceConnectionHealth> health;
+        // The broker listener that a connect starts. Asked for at the time: it reads this
+        // service's terminal id in turn.
+        std::function<std::shared_ptr<ServiceRabbit>()> rabbit;
+        // The program's version for the connect's attributes, read at each connect.
+        std::function<std::shared_ptr<WrapperPackageInfo>()> packageInfo;
+        // Shows the subscription error alert; asked for at the time, because the application
+        // puts its own presenter in place once its window exists. Null: no alert can be shown.
+        std::function<std::shared_ptr<AlertPresenter>()> alerts;
+    };
+
+    explicit ServiceTerminals(Links links);
     ~ServiceTerminals() override;
     ServiceTerminals(const ServiceTerminals &) = delete;
     ServiceTerminals &operator=(const ServiceTerminals &) = delete;
@@ -151,7 +190,7 @@ private:
     void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
-    std::function<bool()> m_isRebuildIdle;
+    Links m_links;
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     Timer m_subscriptionTimer;
