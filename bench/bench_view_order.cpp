@@ -1,7 +1,11 @@
 // The order screen under the cashier's hands: the real QML scene offscreen (software drawing,
 // a pessimistic stand-in for the GPU of a POS) at 1920 x 1080. It measures, per context that
 // adds a line, the time from storing the context to a drawn frame, and, while the summary's
-// counters roll, the time of each drawn frame. A frame at 60 Hz has 16.7 ms.
+// counters roll, the time of each drawn frame. Then the order is paid (the payment overlay
+// opens and closes) and closed (the idle carousel of full-screen pictures, loaded from a local
+// image host, runs through two turns of its 6-second period), each timed the same way. A
+// watchdog reports how often the application thread kept a probe waiting over one frame.
+// A frame at 60 Hz has 16.7 ms.
 // Usage: bench_view_order [lines] [preset]
 
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
@@ -18,12 +22,19 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/ui/flushbar_overlay.h"
+#include "support/images/base_cache_manager.h"
+#include "support/images/cached_image_provider.h"
+#include "fake_image_host.h"
+#include "ui_stall_watchdog.h"
 
 #include <QAnimationDriver>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -88,14 +99,27 @@ Json line(int n)
                 {"modifiers", Json::array()}};
 }
 
-AppContext context(int lines)
+// The order of `lines` lines, on the payment screen when `paying`.
+AppContext context(int lines, bool paying = false);
+
+// No order open: the greeting pictures of the idle carousel.
+AppContext idleContext(const QStringList &pictures)
+{
+    Json urls = Json::array();
+    for (const QString &url : pictures) {
+        urls.push_back(url.toStdString());
+    }
+    return AppContext::fromJson(Json{{"orderOpened", false}, {"currentIikoScreen", "OrderEditScreen"}, {"greetingPromoImages", urls}});
+}
+
+AppContext context(int lines, bool paying)
 {
     Json items = Json::array();
     for (int i = 1; i <= lines; ++i) {
         items.push_back(line(i));
     }
     Json json{{"orderOpened", true},
-              {"currentIikoScreen", "OrderEditScreen"},
+              {"currentIikoScreen", paying ? "OrderPayScreen" : "OrderEditScreen"},
               {"order", Json{{"number", "42"},
                              {"orderItems", items},
                              {"discountAmount", lines * 5},
@@ -140,10 +164,25 @@ int main(int argc, char **argv)
     di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
     FontsLoader::loadShippedFonts();
 
+    // Full-screen greeting pictures, served on loopback and cached as the program caches them.
+    // They are made and encoded here: the host runs on this thread, and making one while
+    // answering would stall the scene for the bench's own sake.
+    FakeImageHost pictures;
+    pictures.setImageSize(QSize(1920, 1080));
+    const QStringList pictureNames{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+    QStringList pictureUrls;
+    for (const QString &name : pictureNames) {
+        pictures.addImage(name, pictures.image(name));
+        pictureUrls.append(pictures.imageUrl(name));
+    }
+    QTemporaryDir cacheDir;
+    BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(cacheDir.path()));
+
     SteppedDriver driver;
     driver.install();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    CachedImageProvider::install(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/GuestScreen/views/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) {
@@ -166,6 +205,8 @@ int main(int argc, char **argv)
     };
     frame();
 
+    UiStallWatchdog watchdog;
+    watchdog.stage("order lines");
     std::vector<double> updates;
     std::vector<double> rolls;
     for (int n = 1; n <= lines; ++n) {
@@ -183,8 +224,55 @@ int main(int argc, char **argv)
             rolls.push_back(millisecondsSince(frameStart));
         }
     }
+    // Stores `next`, times the frame that shows it, then runs `frames` frames of 16 ms of
+    // animation time each, back to back; or, with `forMs`, one every 16 ms of real time for that
+    // long, the thread taking its events between them (timers, pictures arriving).
+    const auto show = [&](const AppContext &next, std::vector<double> &shown, std::vector<double> &after, int frames, int forMs = 0) {
+        const auto start = std::chrono::steady_clock::now();
+        di::get<ServiceAppContext>()->setContext(next);
+        frame();
+        shown.push_back(millisecondsSince(start));
+        for (int f = 0; forMs > 0 ? millisecondsSince(start) < forMs : f < frames; ++f) {
+            if (forMs > 0) {
+                QEventLoop wait;
+                QTimer::singleShot(std::max(0, int(16 * (f + 1) - millisecondsSince(start))), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
+            const auto frameStart = std::chrono::steady_clock::now();
+            driver.step();
+            frame();
+            after.push_back(millisecondsSince(frameStart));
+        }
+    };
+
+    // The guest pays: the overlay opens over the order and closes again, three times.
+    watchdog.stage("payment overlay");
+    std::vector<double> payments;
+    std::vector<double> paymentFrames;
+    for (int round = 0; round < 3; ++round) {
+        show(context(lines, true), payments, paymentFrames, 60);
+        show(context(lines), payments, paymentFrames, 60);
+    }
+
+    // The order is closed: the idle carousel turns its pictures every 6 seconds.
+    watchdog.stage("idle carousel");
+    std::vector<double> idles;
+    std::vector<double> idleFrames;
+    show(idleContext(pictureUrls), idles, idleFrames, 0, 13000);
+    watchdog.stop();
+
     std::printf("order view, preset %s, 1920x1080, contexts of 1..%d lines (software drawing)\n", preset.c_str(), lines);
     report("context stored -> frame drawn", updates);
     report("frame while counters roll", rolls);
+    report("payment overlay opened/closed -> frame", payments);
+    report("frame while the overlay moves", paymentFrames);
+    report("idle carousel shown -> frame drawn", idles);
+    report("frame while the carousel turns (13 s)", idleFrames);
+    int fetched = 0;
+    for (const QString &url : pictureUrls) {
+        fetched += pictures.hits(url) > 0 ? 1 : 0;
+    }
+    std::printf("carousel pictures fetched: %d of %d\n", fetched, int(pictureUrls.size()));
+    watchdog.print();
     return 0;
 }
