@@ -9,7 +9,8 @@
 //
 // Needs a running RabbitMQ on loopback (guest/guest, vhost "/"): bench/run-link-latency starts
 // a private node, runs this program and stops the node again.
-// Usage: bench_link_latency PORT [burst-size]
+// Usage: bench_link_latency PORT [burst-size]; BENCH_LOG_TO_FILE=1 logs to the program's log
+// file output.
 
 #include "app/api/terminals_rest_client.h"
 #include "app/models/events.h"
@@ -29,6 +30,7 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/json/json.h"
+#include "support/logger/limited_file_output.h"
 #include "support/logger/logger.h"
 #include "support/reporting/logging_error_reporter.h"
 #include "support/storage/tools_storage.h"
@@ -266,8 +268,13 @@ int main(int argc, char *argv[])
     qputenv("GUEST_SCREEN_KEYCHAIN", "off");
 
     auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<Logger>([] {
-        return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{std::make_shared<DiscardOutput>()});
+    // By default the log goes nowhere, as in the program while its log file is off (the
+    // debug screen's switch); with BENCH_LOG_TO_FILE=1 it goes to the program's file output.
+    const bool toFile = qEnvironmentVariableIntValue("BENCH_LOG_TO_FILE") == 1;
+    registry.registerLazySingleton<Logger>([toFile, dir = dataDir.path()] {
+        std::shared_ptr<LogOutput> output = toFile ? std::shared_ptr<LogOutput>(std::make_shared<LimitedFileOutput>(dir))
+                                                   : std::shared_ptr<LogOutput>(std::make_shared<DiscardOutput>());
+        return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{output});
     });
     registry.registerSingleton<Config>(std::make_shared<ConfigProduct>());
     auto storage = std::make_shared<ToolsStorage>();

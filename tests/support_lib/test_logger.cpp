@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -185,13 +188,13 @@ private slots:
         for (int i = 1; i <= 500; ++i) {
             file.output(eventWith(QString::number(i)));
         }
-        QCOMPARE(file.source()->readLines().size(), 500);
+        QCOMPARE(file.readLines().value().size(), 500);
         file.output(eventWith(QStringLiteral("501")));
-        const QStringList lines = file.source()->readLines();
+        const QStringList lines = file.readLines().value();
         QCOMPARE(lines.size(), 400);
         QCOMPARE(lines.first(), QStringLiteral("102"));
         QCOMPARE(lines.last(), QStringLiteral("501"));
-        QCOMPARE(file.source()->rowsCount(), 400);
+        QCOMPARE(file.rowsCount(), 400);
     }
 
     // The trim writes a new file and swaps it in: when writing fails half-way (here the file
@@ -225,6 +228,39 @@ private slots:
         QCOMPARE(source.rowsCount(), 50);
     }
 
+    // The file is written on the output's own thread: lines logged from several threads keep
+    // each thread's order, and every line queued is in the file once the output is gone.
+    void queuedLinesAreWrittenBeforeTheOutputGoes()
+    {
+        QTemporaryDir dir;
+        {
+            LimitedFileOutput file(dir.path());
+            std::vector<std::thread> loggers;
+            for (int t = 0; t < 3; ++t) {
+                loggers.emplace_back([&file, t] {
+                    for (int i = 0; i < 100; ++i) {
+                        file.output(eventWith(QStringLiteral("%1 %2").arg(t).arg(i)));
+                    }
+                });
+            }
+            for (auto &thread : loggers) {
+                thread.join();
+            }
+        }
+        const QStringList lines = FileSource(dir.filePath(QStringLiteral("app_logs.txt"))).readLines();
+        QCOMPARE(lines.size(), 300);
+        for (int t = 0; t < 3; ++t) {
+            int next = 0;
+            for (const QString &line : lines) {
+                if (line.startsWith(QString::number(t) + QLatin1Char(' '))) {
+                    QCOMPARE(line, QStringLiteral("%1 %2").arg(t).arg(next));
+                    ++next;
+                }
+            }
+            QCOMPARE(next, 100);
+        }
+    }
+
     void existingFileCountsItsRowsBeforeTheFirstTrim()
     {
         QTemporaryDir dir;
@@ -239,9 +275,9 @@ private slots:
         for (int i = 0; i < 50; ++i) {
             file.output(eventWith(QStringLiteral("new")));
         }
-        QCOMPARE(file.source()->rowsCount(), 500);
+        QCOMPARE(file.rowsCount(), 500);
         file.output(eventWith(QStringLiteral("new")));
-        QCOMPARE(file.source()->readLines().size(), 400);
+        QCOMPARE(file.readLines().value().size(), 400);
     }
 
     void longLineIsCutInTheFileOnly()
@@ -252,7 +288,7 @@ private slots:
         auto ring = std::make_shared<LimitedConsoleOutput>();
         Logger logger(LogFilterAll{}, SupportPrinter{}, {ring, file});
         logger.log(LogLevel::Info, QString(6000, QLatin1Char('x')));
-        const QString stored = file->source()->readLines().first();
+        const QString stored = file->readLines().value().first();
         QCOMPARE(stored.size(), 5000);
         QVERIFY(ring->getCash().first().joined().size() > 6000);
     }
@@ -265,7 +301,7 @@ private slots:
         logger.log(LogLevel::Info, QStringLiteral("one"));
         logger.log(LogLevel::Info, QStringLiteral("two"));
         QCOMPARE(ring->getCash().size(), 2);
-        QVERIFY(file->source() == nullptr);
+        QVERIFY(!file->readLines());
     }
 
     void readLinesSplitsEveryLineBreakKindAndReplacesBadUtf8()
@@ -299,7 +335,7 @@ private slots:
         // The remote output still receives lines after the rebuild.
         QVERIFY(remote->contains("after"));
         // The ring's lines were replayed at info level with their old text after a new prefix.
-        const QStringList fileLines = di::get<LimitedFileOutput>()->source()->readLines();
+        const QStringList fileLines = di::get<LimitedFileOutput>()->readLines().value();
         QVERIFY(!fileLines.isEmpty());
         QVERIFY(fileLines.first().contains("[I] "));
         QVERIFY(fileLines.first().contains("[TestLogger.updateLoggerSwitchesTheFileAndKeepsAdditionalOutputs] before"));
@@ -328,7 +364,7 @@ private slots:
         }
         // The ring and the file still have every line.
         QCOMPARE(di::get<LimitedConsoleOutput>()->getCash().size(), 21);
-        QCOMPARE(di::get<LimitedFileOutput>()->source()->readLines().size(), 21);
+        QCOMPARE(di::get<LimitedFileOutput>()->readLines().value().size(), 21);
     }
 
     void updateLoggerToTheCurrentStateDoesNothing()

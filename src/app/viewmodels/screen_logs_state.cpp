@@ -42,9 +42,7 @@ QCoro::Task<> ScreenLogsState::show(QStringList offeredFilters)
     }
     std::optional<QStringList> file;
     if (di::isRegistered<LimitedFileOutput>()) {
-        if (FileSource *source = di::get<LimitedFileOutput>()->source()) {
-            file = source->readLines();
-        }
+        file = di::get<LimitedFileOutput>()->readLines();
     }
     auto *state = new ScreenLogsState(std::move(offeredFilters), std::move(ring), std::move(file));
     co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);

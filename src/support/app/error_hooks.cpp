@@ -1,5 +1,7 @@
 #include "support/app/error_hooks.h"
 
+#include "support/di/service_registry.h"
+#include "support/logger/limited_file_output.h"
 #include "support/logger/logger_extension.h"
 
 #include <QtGlobal>
@@ -8,6 +10,16 @@
 #include <exception>
 
 namespace {
+
+// The log file is written on a thread of its own: before the program ends on an error, the
+// lines queued so far (the error's among them) are written.
+void flushLogFile()
+{
+    if (di::isRegistered<LimitedFileOutput>()) {
+        di::get<LimitedFileOutput>()->flush();
+    }
+}
+
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -36,6 +48,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         break;
     case QtFatalMsg:
         writeLog(LogLevel::Fatal, QStringLiteral("Unhandled error: ") + text);
+        flushLogFile(); // Qt ends the program next
         break;
     }
 }
@@ -52,6 +65,7 @@ void onTerminate()
         }
     }
     writeLog(LogLevel::Fatal, QStringLiteral("Unhandled error: ") + what);
+    flushLogFile();
     std::abort();
 }
 
