@@ -99,9 +99,6 @@ Json line(int n)
                 {"modifiers", Json::array()}};
 }
 
-// The order of `lines` lines, on the payment screen when `paying`.
-AppContext context(int lines, bool paying = false);
-
 // No order open: the greeting pictures of the idle carousel.
 AppContext idleContext(const QStringList &pictures)
 {
@@ -112,7 +109,8 @@ AppContext idleContext(const QStringList &pictures)
     return AppContext::fromJson(Json{{"orderOpened", false}, {"currentIikoScreen", "OrderEditScreen"}, {"greetingPromoImages", urls}});
 }
 
-AppContext context(int lines, bool paying)
+// The order of `lines` lines, on the payment screen when `paying`.
+AppContext context(int lines, bool paying = false)
 {
     Json items = Json::array();
     for (int i = 1; i <= lines; ++i) {

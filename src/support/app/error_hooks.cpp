@@ -4,6 +4,8 @@
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger_extension.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -12,14 +14,19 @@
 namespace {
 
 // The log file is written on a thread of its own: before the program ends on an error, the
-// lines queued so far (the error's among them) are written.
+// lines queued so far (the error's among them) are written. Only on the application's thread,
+// where log lines are delivered at once and the registry may be read; a line logged on another
+// thread is on its way to that thread and does not reach the file before the end anyway.
 void flushLogFile()
 {
+    const auto *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        return;
+    }
     if (di::isRegistered<LimitedFileOutput>()) {
         di::get<LimitedFileOutput>()->flush();
     }
 }
-
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {

@@ -15,7 +15,7 @@ bool JsonMask::isSecretKey(const std::string &key)
     auto endsWith = [&key](const std::string &suffix) {
         return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
-    // RawJsonMask::mayHoldSecretKey looks for these keys' marks: keep the two in step.
+    // RawJsonMask looks for these keys' marks: keep the two in step.
     // Link records, then the access keys and passwords that build configurations carry
     // ("click_house_password", "api_key", "intercom_ios_api_key", "app_metrica_key").
     return key == "password" || key == "settings_pin" || key == "access_token" || key == "refresh_token"

@@ -4,9 +4,12 @@
 
 #include <QRegularExpression>
 
-bool RawJsonMask::mayHoldSecretKey(QStringView text)
+namespace {
+
+// False when `text` holds no secret key anywhere: each key that JsonMask::isSecretKey accepts
+// contains one of these marks (keep the two in step), so a text without any has nothing to mask.
+bool mayHoldSecretKey(QStringView text)
 {
-    // Kept in step with JsonMask::isSecretKey: each key it accepts contains one of these.
     static constexpr QLatin1String marks[] = {QLatin1String("password"), QLatin1String("settings_pin"),
                                               QLatin1String("_token"),   QLatin1String("api_key"),
                                               QLatin1String("app_metrica_key"), QLatin1String("_secret")};
@@ -17,6 +20,8 @@ bool RawJsonMask::mayHoldSecretKey(QStringView text)
     }
     return false;
 }
+
+} // namespace
 
 QString RawJsonMask::masked(const QString &text)
 {
