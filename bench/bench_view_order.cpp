@@ -34,17 +34,50 @@
 #include <QQuickWindow>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
+
+// The image host on a thread of its own, as a real host is another machine: sending a 6 MB
+// picture copies it into the socket's buffer, which is the host's work, not the screen's.
+class ImageHostThread {
+public:
+    ImageHostThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        onThread([this] { m_host = std::make_unique<FakeImageHost>(); });
+    }
+    ~ImageHostThread()
+    {
+        onThread([this] { m_host.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Runs `work` with the host on the host's thread and waits for it.
+    template <typename Work>
+    void onThread(Work work)
+    {
+        QMetaObject::invokeMethod(&m_context, std::move(work), Qt::BlockingQueuedConnection);
+    }
+    FakeImageHost &host() { return *m_host; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<FakeImageHost> m_host;
+};
 
 // Animation time that moves only when stepped, so that every measured frame is one 16 ms step.
 class SteppedDriver : public QAnimationDriver {
@@ -163,16 +196,18 @@ int main(int argc, char **argv)
     FontsLoader::loadShippedFonts();
 
     // Full-screen greeting pictures, served on loopback and cached as the program caches them.
-    // They are made and encoded here: the host runs on this thread, and making one while
-    // answering would stall the scene for the bench's own sake.
-    FakeImageHost pictures;
-    pictures.setImageSize(QSize(1920, 1080));
+    // They are made and encoded before the run, so that the host only sends them.
+    ImageHostThread pictures;
     const QStringList pictureNames{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
     QStringList pictureUrls;
-    for (const QString &name : pictureNames) {
-        pictures.addImage(name, pictures.image(name));
-        pictureUrls.append(pictures.imageUrl(name));
-    }
+    pictures.onThread([&] {
+        FakeImageHost &host = pictures.host();
+        host.setImageSize(QSize(1920, 1080));
+        for (const QString &name : pictureNames) {
+            host.addImage(name, host.image(name));
+            pictureUrls.append(host.imageUrl(name));
+        }
+    });
     QTemporaryDir cacheDir;
     BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(cacheDir.path()));
 
@@ -267,9 +302,11 @@ int main(int argc, char **argv)
     report("idle carousel shown -> frame drawn", idles);
     report("frame while the carousel turns (13 s)", idleFrames);
     int fetched = 0;
-    for (const QString &url : pictureUrls) {
-        fetched += pictures.hits(url) > 0 ? 1 : 0;
-    }
+    pictures.onThread([&] {
+        for (const QString &url : pictureUrls) {
+            fetched += pictures.host().hits(url) > 0 ? 1 : 0;
+        }
+    });
     std::printf("carousel pictures fetched: %d of %d\n", fetched, int(pictureUrls.size()));
     watchdog.print();
     return 0;

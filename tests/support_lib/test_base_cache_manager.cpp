@@ -47,9 +47,13 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("serverHits");
         QTest::addColumn<bool>("secondFromCache");
-        QTest::newRow("image: downloaded once, then from disk") << "image" << true << 1 << true;
-        QTest::newRow("missing: an error each time, nothing kept") << "missing" << false << 2 << false;
-        QTest::newRow("corrupt on the server: an error each time, nothing kept") << "corrupt" << false << 2 << false;
+        QTest::addColumn<QSize>("size");
+        const QSize small(64, 48);
+        QTest::newRow("image: downloaded once, then from disk") << "image" << true << 1 << true << small;
+        // Some 6 MB of PNG, taken from the reply in many pieces.
+        QTest::newRow("full-screen picture: whole, then from disk") << "image" << true << 1 << true << QSize(1920, 1080);
+        QTest::newRow("missing: an error each time, nothing kept") << "missing" << false << 2 << false << small;
+        QTest::newRow("corrupt on the server: an error each time, nothing kept") << "corrupt" << false << 2 << false << small;
     }
 
     void fetchTwice()
@@ -58,8 +62,10 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, serverHits);
         QFETCH(bool, secondFromCache);
+        QFETCH(QSize, size);
         TestEnvironment env;
         FakeImageHost server;
+        server.setImageSize(size);
         BaseCacheManager cache(env.dataDir() + QStringLiteral("/cache/images"));
         const QString url = kind == QStringLiteral("image") ? server.imageUrl(QStringLiteral("a"))
             : kind == QStringLiteral("missing")             ? server.missingUrl(QStringLiteral("a"))
@@ -77,6 +83,7 @@ private slots:
         const CachedImage second = fetch(cache, url);
         QCOMPARE(second.isValid(), valid);
         QCOMPARE(second.fromCache, secondFromCache);
+        QCOMPARE(second.bytes, first.bytes);
         QCOMPARE(server.hits(url), serverHits);
     }
 

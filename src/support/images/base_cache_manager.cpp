@@ -9,10 +9,13 @@
 #include <QMutexLocker>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QPromise>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +37,36 @@ QImage decodeImage(const QByteArray &bytes)
     return reader.read();
 }
 
+// A download's body is taken from its reply in pieces of at most this size, one per pass of
+// the event loop: copying a picture of several megabytes in one go would hold the UI thread
+// for longer than a frame.
+constexpr qint64 bodyPieceBytes = 256 * 1024;
+
+// A file of the disk cache, read and decoded on the thread pool.
+struct CachedFile {
+    bool found = false;
+    QByteArray bytes;
+    QImage image;
+};
+
+// Reads the cached file of `url` through a cache object of its own: QNetworkDiskCache is not
+// thread-safe, and reading a file needs nothing that the UI thread's object keeps in memory.
+// A file that is replaced or dropped meanwhile reads as the old file or as none.
+CachedFile readCachedFile(const QString &directory, const QUrl &url)
+{
+    QNetworkDiskCache reader;
+    reader.setCacheDirectory(directory);
+    const std::unique_ptr<QIODevice> device(reader.data(url));
+    if (!device) {
+        return {};
+    }
+    CachedFile file;
+    file.found = true;
+    file.bytes = device->readAll();
+    file.image = decodeImage(file.bytes);
+    return file;
+}
+
 } // namespace
 
 // One download and decoding, and everyone waiting for it. Each caller has a promise of its own,
@@ -41,6 +74,10 @@ QImage decodeImage(const QByteArray &bytes)
 struct BaseCacheManager::Fetch {
     QUrl url;
     RawHeaders headers;
+    // The body of the download in flight, as far as it has been taken from the reply.
+    QByteArray body;
+    // Whether a pass that takes the next piece of the body is already queued.
+    bool takePosted = false;
     std::vector<std::unique_ptr<QPromise<CachedImage>>> waiting;
 
     QFuture<CachedImage> join()
@@ -139,18 +176,28 @@ void BaseCacheManager::removeFile(const QUrl &url)
 
 void BaseCacheManager::start(const std::shared_ptr<Fetch> &fetch, bool allowCache)
 {
+    if (!allowCache) {
+        download(fetch);
+        return;
+    }
     // A file on disk is used as it is, whatever its age: image addresses name fixed content,
     // and many image hosts send no caching headers at all.
-    if (allowCache) {
-        if (std::unique_ptr<QIODevice> cached(m_diskCache->data(fetch->url)); cached) {
-            CachedImage result;
-            result.url = fetch->url;
-            result.fromCache = true;
-            result.bytes = cached->readAll();
-            decode(fetch, std::move(result));
+    QtConcurrent::run(readCachedFile, directory(), fetch->url).then(this, [this, fetch](CachedFile file) {
+        if (!file.found) {
+            download(fetch);
             return;
         }
-    }
+        CachedImage result;
+        result.url = fetch->url;
+        result.fromCache = true;
+        result.bytes = std::move(file.bytes);
+        result.image = std::move(file.image);
+        decoded(fetch, std::move(result));
+    });
+}
+
+void BaseCacheManager::download(const std::shared_ptr<Fetch> &fetch)
+{
     QNetworkRequest request(fetch->url);
     for (const auto &[name, value] : fetch->headers) {
         request.setRawHeader(name, value);
@@ -158,18 +205,65 @@ void BaseCacheManager::start(const std::shared_ptr<Fetch> &fetch, bool allowCach
     // The answer replaces whatever the cache held for the address.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_network.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, fetch, reply] {
-        reply->deleteLater();
-        CachedImage result;
-        result.url = fetch->url;
-        if (reply->error() != QNetworkReply::NoError) {
-            result.error = reply->errorString();
-            finish(fetch, std::move(result));
+    fetch->body.clear();
+    fetch->takePosted = false;
+    const QPointer<QNetworkReply> guarded(reply);
+    connect(reply, &QNetworkReply::readyRead, this, [this, fetch, guarded] { postTake(fetch, guarded); });
+    connect(reply, &QNetworkReply::finished, this, [this, fetch, guarded] { postTake(fetch, guarded); });
+}
+
+void BaseCacheManager::postTake(const std::shared_ptr<Fetch> &fetch, const QPointer<QNetworkReply> &reply)
+{
+    if (fetch->takePosted) {
+        return;
+    }
+    fetch->takePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, fetch, reply] {
+            fetch->takePosted = false;
+            if (reply) {
+                take(fetch, *reply);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void BaseCacheManager::take(const std::shared_ptr<Fetch> &fetch, QNetworkReply &reply)
+{
+    QByteArray &body = fetch->body;
+    if (const qint64 available = reply.bytesAvailable(); available > 0) {
+        if (body.isEmpty()) {
+            // Room for the whole body, when the server says how long it is and that fits the
+            // cache; its pages are touched only as the pieces land.
+            const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0 && length <= maximumSize()) {
+                body.reserve(length);
+            }
+        }
+        const qsizetype had = body.size();
+        body.resize(had + std::min(available, bodyPieceBytes));
+        const qint64 read = reply.read(body.data() + had, body.size() - had);
+        body.resize(had + std::max<qint64>(read, 0));
+        if (reply.bytesAvailable() > 0) {
+            postTake(fetch, &reply);
             return;
         }
-        result.bytes = reply->readAll();
-        decode(fetch, std::move(result));
-    });
+    }
+    if (!reply.isFinished()) {
+        return;
+    }
+    reply.deleteLater();
+    CachedImage result;
+    result.url = fetch->url;
+    QByteArray bytes = std::exchange(body, QByteArray());
+    if (reply.error() != QNetworkReply::NoError) {
+        result.error = reply.errorString();
+        finish(fetch, std::move(result));
+        return;
+    }
+    result.bytes = std::move(bytes);
+    decode(fetch, std::move(result));
 }
 
 void BaseCacheManager::decode(const std::shared_ptr<Fetch> &fetch, CachedImage result)

@@ -8,12 +8,14 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 
 class QNetworkDiskCache;
+class QNetworkReply;
 
 // One network image as the cache hands it out: decoded, or the reason it is not.
 struct CachedImage {
@@ -35,8 +37,9 @@ struct CachedImage {
 // Files are kept across restarts and served from disk without asking the server again, whatever
 // caching headers the server sent.
 //
-// Lives on the UI thread; the network and the disk cache are driven from there without
-// blocking, and images are decoded on the thread pool. A cached file that does not decode is
+// Lives on the UI thread and drives the network from there without blocking; a download's body
+// is taken in pieces, so that no single pass of the event loop copies a whole picture. Cached
+// files are read, and images decoded, on the thread pool. A cached file that does not decode is
 // dropped and fetched again from the network once; a file from the network that does not
 // decode is dropped and reported as an error. Requests for an address already in flight share
 // that fetch.
@@ -82,7 +85,14 @@ public:
 
 private:
     struct Fetch;
+    // Reads the file from disk on the thread pool, if allowed and there is one; else downloads.
     void start(const std::shared_ptr<Fetch> &fetch, bool allowCache);
+    void download(const std::shared_ptr<Fetch> &fetch);
+    // Queues one pass of `take`, unless one is queued already.
+    void postTake(const std::shared_ptr<Fetch> &fetch, const QPointer<QNetworkReply> &reply);
+    // Takes the next piece of the reply's body; once the reply has ended and all is taken, goes
+    // on to decoding, or finishes with the reply's error.
+    void take(const std::shared_ptr<Fetch> &fetch, QNetworkReply &reply);
     // Decodes on the thread pool, then goes on with `decoded` on this thread.
     void decode(const std::shared_ptr<Fetch> &fetch, CachedImage result);
     void decoded(const std::shared_ptr<Fetch> &fetch, CachedImage result);
