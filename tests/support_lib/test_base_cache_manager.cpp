@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDiskCache>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -182,6 +185,34 @@ private slots:
             largest = std::max(largest, QFileInfo(file).size());
         }
         QVERIFY(onDisk <= bound + largest);
+    }
+
+    // Qt's raster engine scales large pictures on Qt's global pool while it draws a frame, and
+    // waits for a free thread there: pictures are read and decoded elsewhere, so neither waits
+    // for the other. Every thread of the global pool is held while an image is fetched from the
+    // network and then from disk.
+    void decodesWhileQtsGlobalPoolIsBusy()
+    {
+        TestEnvironment env;
+        FakeImageHost server;
+        BaseCacheManager cache(env.dataDir() + QStringLiteral("/cache/images"));
+        const QString url = server.imageUrl(QStringLiteral("e"));
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        QSemaphore held;
+        for (int i = 0; i < threads; ++i) {
+            global->start([&held] { held.acquire(); });
+        }
+        const auto release = qScopeGuard([&] {
+            held.release(threads);
+            global->waitForDone();
+        });
+
+        const CachedImage downloaded = fetch(cache, url);
+        QVERIFY2(downloaded.isValid(), qPrintable(downloaded.error));
+        const CachedImage cached = fetch(cache, url);
+        QVERIFY2(cached.isValid(), qPrintable(cached.error));
+        QVERIFY(cached.fromCache);
     }
 
     // Requests carry the caller's headers; requests for an address in flight share one download.

@@ -2,6 +2,7 @@
 
 #include "app/services/service_dish_images.h"
 #include "support/di/service_registry.h"
+#include "support/images/image_decoding_pool.h"
 
 #include <QCoroFuture>
 #include <QPainter>
@@ -17,7 +18,7 @@ QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString ur
         const ImageFile file = co_await di::get<ServiceDishImages>()->getImageFile(url);
         // Decoded off the UI thread. The future is a named local: GCC destroys a temporary that
         // holds captures in a co_await expression twice.
-        QFuture<QImage> decoded = QtConcurrent::run([bytes = file.bytes] { return QImage::fromData(bytes); });
+        QFuture<QImage> decoded = QtConcurrent::run(&ImageDecodingPool::instance(), [bytes = file.bytes] { return QImage::fromData(bytes); });
         image = co_await decoded;
     } catch (const std::exception &) {
         image = QImage();

@@ -1,6 +1,7 @@
 #include "support/images/base_cache_manager.h"
 
 #include "support/app/app_paths.h"
+#include "support/images/image_decoding_pool.h"
 #include "support/logger/logger_extension.h"
 
 #include <QBuffer>
@@ -26,7 +27,7 @@ constexpr int imageTransferTimeoutMs = 30000;
 QMutex g_defaultCacheMutex;
 std::shared_ptr<BaseCacheManager> g_defaultCache;
 
-// Decodes on the thread pool; a null image when the bytes are no image.
+// Decodes on the image pool; a null image when the bytes are no image.
 QImage decodeImage(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -42,7 +43,7 @@ QImage decodeImage(const QByteArray &bytes)
 // for longer than a frame.
 constexpr qint64 bodyPieceBytes = 256 * 1024;
 
-// A file of the disk cache, read and decoded on the thread pool.
+// A file of the disk cache, read and decoded on the image pool.
 struct CachedFile {
     bool found = false;
     QByteArray bytes;
@@ -182,7 +183,7 @@ void BaseCacheManager::start(const std::shared_ptr<Fetch> &fetch, bool allowCach
     }
     // A file on disk is used as it is, whatever its age: image addresses name fixed content,
     // and many image hosts send no caching headers at all.
-    QtConcurrent::run(readCachedFile, directory(), fetch->url).then(this, [this, fetch](CachedFile file) {
+    QtConcurrent::run(&ImageDecodingPool::instance(), readCachedFile, directory(), fetch->url).then(this, [this, fetch](CachedFile file) {
         if (!file.found) {
             download(fetch);
             return;
@@ -269,7 +270,7 @@ void BaseCacheManager::take(const std::shared_ptr<Fetch> &fetch, QNetworkReply &
 void BaseCacheManager::decode(const std::shared_ptr<Fetch> &fetch, CachedImage result)
 {
     const QByteArray bytes = result.bytes;
-    QtConcurrent::run(decodeImage, bytes).then(this, [this, fetch, result](QImage image) mutable {
+    QtConcurrent::run(&ImageDecodingPool::instance(), decodeImage, bytes).then(this, [this, fetch, result](QImage image) mutable {
         result.image = std::move(image);
         decoded(fetch, std::move(result));
     });

@@ -39,10 +39,10 @@ struct CachedImage {
 //
 // Lives on the UI thread and drives the network from there without blocking; a download's body
 // is taken in pieces, so that no single pass of the event loop copies a whole picture. Cached
-// files are read, and images decoded, on the thread pool. A cached file that does not decode is
-// dropped and fetched again from the network once; a file from the network that does not
-// decode is dropped and reported as an error. Requests for an address already in flight share
-// that fetch.
+// files are read, and images decoded, on the image pool (ImageDecodingPool). A cached file that
+// does not decode is dropped and fetched again from the network once; a file from the network
+// that does not decode is dropped and reported as an error. Requests for an address already in
+// flight share that fetch.
 //
 // `setDefault` makes one instance the cache of the images that the views show (through the
 // "image://cache/" provider, see CachedImageProvider).
@@ -85,7 +85,7 @@ public:
 
 private:
     struct Fetch;
-    // Reads the file from disk on the thread pool, if allowed and there is one; else downloads.
+    // Reads the file from disk on the image pool, if allowed and there is one; else downloads.
     void start(const std::shared_ptr<Fetch> &fetch, bool allowCache);
     void download(const std::shared_ptr<Fetch> &fetch);
     // Queues one pass of `take`, unless one is queued already.
@@ -93,7 +93,7 @@ private:
     // Takes the next piece of the reply's body; once the reply has ended and all is taken, goes
     // on to decoding, or finishes with the reply's error.
     void take(const std::shared_ptr<Fetch> &fetch, QNetworkReply &reply);
-    // Decodes on the thread pool, then goes on with `decoded` on this thread.
+    // Decodes on the image pool, then goes on with `decoded` on this thread.
     void decode(const std::shared_ptr<Fetch> &fetch, CachedImage result);
     void decoded(const std::shared_ptr<Fetch> &fetch, CachedImage result);
     void finish(const std::shared_ptr<Fetch> &fetch, CachedImage result);
