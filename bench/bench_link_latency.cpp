@@ -12,6 +12,7 @@
 // Usage: bench_link_latency PORT [burst-size]; BENCH_LOG_TO_FILE=1 logs to the program's log
 // file output.
 
+#include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/models/events.h"
 #include "app/services/amqp/amqp_client.h"
@@ -283,12 +284,14 @@ int main(int argc, char *argv[])
     registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
     auto bus = std::make_shared<ToolsEventBus>();
     registry.registerSingleton<ToolsEventBus>(bus);
-    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
-    // Not called here (the bench starts the listener itself), but the terminal service holds them.
-    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
+    // Not called here (the bench starts the listener itself), but the terminal service holds them
+    // (and the login service its client).
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
+    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
     LinkRegistrations::registerLinkServices();
 
     di::get<ServiceTerminals>()->init();

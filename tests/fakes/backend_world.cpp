@@ -6,6 +6,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/link_registrations.h"
 #include "configs/config_product.h"
 #include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
@@ -42,8 +43,8 @@ BackendWorld::BackendWorld(QHash<QString, QString> overrides)
     registry.registerSingleton<ErrorReporter>(std::static_pointer_cast<ErrorReporter>(reporter));
     registry.registerLazySingleton<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
 
-    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(); });
-    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(); });
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
+    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });

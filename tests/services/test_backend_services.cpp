@@ -229,14 +229,14 @@ private slots:
         QCOMPARE(stored, QString::fromUtf8(JsonText::dumpUtf8(samplePayload(1).toJson())));
 
         // A restart reads it back.
-        ServicePayloads restarted;
+        ServicePayloads restarted(storage());
         restarted.init();
         QCOMPARE(restarted.payload(), samplePayload(1));
 
         payloads->setData(std::nullopt);
         QVERIFY(env.log().contains("[ServicePayloads.setData] Вызван null"));
         QVERIFY(!storage()->getStringNullable(QStringLiteral("ServicePayloads.keyPayload")));
-        ServicePayloads afterClear;
+        ServicePayloads afterClear(storage());
         afterClear.init();
         QVERIFY(!afterClear.payload());
     }
@@ -246,7 +246,7 @@ private slots:
         TestEnvironment env;
         BackendWorld world;
         storage()->putString(QStringLiteral("ServicePayloads.keyPayload"), R"({"seconds_left":"soon"})");
-        ServicePayloads payloads;
+        ServicePayloads payloads(storage());
         payloads.init();
         QVERIFY(!payloads.payload());
         QVERIFY(env.log().contains("Сохраненное значение отброшено key[ServicePayloads.keyPayload]"));
@@ -304,11 +304,14 @@ private slots:
         env.log().clear();
 
         if (key == QLatin1String("ServiceAuth.keyStorageAuthData")) {
-            ServiceAuth auth;
+            // Reading the login needs the store alone.
+            ServiceAuth::Links links;
+            links.storage = storage();
+            ServiceAuth auth(links);
             auth.init();
             QVERIFY(!auth.authData());
         } else if (key == QLatin1String("ServicePayloads.keyPayload")) {
-            ServicePayloads payloads;
+            ServicePayloads payloads(storage());
             payloads.init();
             QVERIFY(!payloads.payload());
         } else if (key == QLatin1String("ServiceTerminals.keyTerminalId")) {

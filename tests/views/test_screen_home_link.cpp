@@ -9,7 +9,6 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/screen_home_model.h"
 #include "clock_driver.h"
-#include "configs/config_product.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
@@ -72,10 +71,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         // The stored token is gone and the service password is no longer accepted.
-        auto settings = world.settings;
-        settings.insert(QStringLiteral("service_password"), QStringLiteral("wrong"));
-        ServiceRegistry::instance().unregister<Config>();
-        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
+        world.token.setRefusing(true);
         di::get<ServiceAuth>()->clear();
 
         ScreenHomeModel home;

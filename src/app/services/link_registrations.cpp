@@ -1,5 +1,6 @@
 #include "app/services/link_registrations.h"
 
+#include "app/api/auth_rest_client.h"
 #include "app/api/terminals_rest_client.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
@@ -39,6 +40,16 @@ ServiceTerminals::Links terminalsLinks()
         .alerts = []() -> std::shared_ptr<AlertPresenter> {
             return di::isRegistered<AlertPresenter>() ? di::get<AlertPresenter>() : nullptr;
         },
+    };
+}
+
+ServiceAuth::Links authLinks()
+{
+    return ServiceAuth::Links{
+        .storage = di::get<ToolsStorage>(),
+        .payloads = di::get<ServicePayloads>(),
+        .client = di::get<AuthRestClient>(),
+        .config = di::get<Config>(),
     };
 }
 

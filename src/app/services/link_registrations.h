@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/service_auth.h"
 #include "app/services/service_terminals.h"
 
 // Registers the services of the terminal link and wires them together: the terminal service,
@@ -12,4 +13,6 @@ namespace LinkRegistrations {
 void registerLinkServices();
 // The terminal service's collaborators, from the registry (which must hold them).
 ServiceTerminals::Links terminalsLinks();
+// The login service's collaborators, from the registry (which must hold them).
+ServiceAuth::Links authLinks();
 } // namespace LinkRegistrations

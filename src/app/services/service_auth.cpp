@@ -5,16 +5,17 @@
 #include "app/models/log_text.h"
 #include "app/services/service_payloads.h"
 #include "configs/config.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
+
+ServiceAuth::ServiceAuth(Links links) : m_links(std::move(links)) {}
 
 void ServiceAuth::init()
 {
     m_authData.reset();
     try {
-        const auto stored = di::get<ToolsStorage>()->getStringNullable(keyStorageAuthData);
+        const auto stored = m_links.storage->getStringNullable(keyStorageAuthData);
         if (stored && !stored->isEmpty()) {
             m_authData = AuthData::fromJson(JsonText::parse(*stored));
         }
@@ -30,11 +31,10 @@ void ServiceAuth::setAuthData(std::optional<AuthData> data)
     logI(QStringLiteral("Вызван ") + logText(data));
     m_authData = std::move(data);
     try {
-        auto storage = di::get<ToolsStorage>();
         if (m_authData) {
-            storage->putString(keyStorageAuthData, JsonText::dump(m_authData->toJson()));
+            m_links.storage->putString(keyStorageAuthData, JsonText::dump(m_authData->toJson()));
         } else {
-            storage->remove(keyStorageAuthData);
+            m_links.storage->remove(keyStorageAuthData);
         }
     } catch (const std::exception &error) {
         logE(QStringLiteral("login data not stored"), error);
@@ -49,7 +49,7 @@ void ServiceAuth::clear()
 void ServiceAuth::clearApp()
 {
     clear();
-    di::get<ServicePayloads>()->clear();
+    m_links.payloads->clear();
 }
 
 bool ServiceAuth::isContainsToken() const
@@ -70,11 +70,10 @@ std::optional<QString> ServiceAuth::accessToken() const
 
 QCoro::Task<Outcome<AuthData>> ServiceAuth::getNewToken(bool withProgressDialog)
 {
-    auto client = di::get<AuthRestClient>();
-    auto config = di::get<Config>();
-    const QString password = config->servicePassword();
-    const QString realm = config->authRealm();
-    const QString userName = config->authUserName();
+    auto client = m_links.client;
+    const QString password = m_links.config->servicePassword();
+    const QString realm = m_links.config->authRealm();
+    const QString userName = m_links.config->authUserName();
 
     Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); },
                               /*isShowDefaultErrors*/ false, /*isAutoCatchTokenError*/ false);

@@ -10,12 +10,30 @@
 #include <memory>
 #include <optional>
 
+class AuthRestClient;
+class Config;
+class ServicePayloads;
+class ToolsStorage;
+
 // The access token of the service account: obtained with the password grant, kept here and in
 // storage, attached to backend requests and renewed when the backend answers 401. A lazy
 // singleton of the registry.
 class ServiceAuth {
 public:
     static inline const QString keyStorageAuthData = QStringLiteral("ServiceAuth.keyStorageAuthData");
+
+    // What the service works with, given when the registry builds it
+    // (LinkRegistrations::authLinks). Reading the stored login needs only the store.
+    struct Links {
+        std::shared_ptr<ToolsStorage> storage;
+        // Forgotten with the login by `clearApp`.
+        std::shared_ptr<ServicePayloads> payloads;
+        std::shared_ptr<AuthRestClient> client;
+        // The service account's password, realm and user name.
+        std::shared_ptr<Config> config;
+    };
+
+    explicit ServiceAuth(Links links);
 
     // Reads the stored login data; a stored value that cannot be decoded reads as none.
     void init();
@@ -45,6 +63,7 @@ public:
     const std::shared_ptr<SerialQueue> &renewalQueue() const { return m_renewalQueue; }
 
 private:
+    Links m_links;
     std::optional<AuthData> m_authData;
     std::shared_ptr<SerialQueue> m_renewalQueue = SerialQueue::create();
 };

@@ -1,16 +1,17 @@
 #include "app/services/service_payloads.h"
 
 #include "app/models/log_text.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
+
+ServicePayloads::ServicePayloads(std::shared_ptr<ToolsStorage> storage) : m_storage(std::move(storage)) {}
 
 void ServicePayloads::init()
 {
     m_payload.reset();
     try {
-        const auto stored = di::get<ToolsStorage>()->getStringNullable(keyPayload);
+        const auto stored = m_storage->getStringNullable(keyPayload);
         if (stored && !stored->isEmpty()) {
             m_payload = RootPayload::fromJson(JsonText::parse(*stored));
         }
@@ -26,11 +27,10 @@ void ServicePayloads::setData(std::optional<RootPayload> payload)
     logI(QStringLiteral("Вызван ") + logText(payload));
     m_payload = std::move(payload);
     try {
-        auto storage = di::get<ToolsStorage>();
         if (m_payload) {
-            storage->putString(keyPayload, JsonText::dump(m_payload->toJson()));
+            m_storage->putString(keyPayload, JsonText::dump(m_payload->toJson()));
         } else {
-            storage->remove(keyPayload);
+            m_storage->remove(keyPayload);
         }
     } catch (const std::exception &error) {
         logE(QStringLiteral("payload not stored"), error);

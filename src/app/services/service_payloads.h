@@ -2,7 +2,10 @@
 
 #include "app/models/payload/root_payload.h"
 
+#include <memory>
 #include <optional>
+
+class ToolsStorage;
 
 // The current connection payload: which POS terminal and plugin component the guest screen
 // talks to, and the names of terminal, group and restaurant. Kept in storage. A lazy singleton
@@ -10,6 +13,8 @@
 class ServicePayloads {
 public:
     static inline const QString keyPayload = QStringLiteral("ServicePayloads.keyPayload");
+
+    explicit ServicePayloads(std::shared_ptr<ToolsStorage> storage);
 
     // Reads the stored payload; a stored value that cannot be decoded reads as none.
     void init();
@@ -20,5 +25,6 @@ public:
     const std::optional<RootPayload> &payload() const { return m_payload; }
 
 private:
+    std::shared_ptr<ToolsStorage> m_storage;
     std::optional<RootPayload> m_payload;
 };
