@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 
 #include <atomic>
@@ -17,7 +18,7 @@
 // thread a probe and times how long the probe waits to run; a wait over one frame (16.7 ms)
 // is a stall. Only one probe is out at a time, so a stall counts once, at about its length.
 // The run names its stages (`stage`) on the application's thread; a probe counts to the stage
-// in force when it was sent.
+// in force when it was sent, and a new stage begins only after the probe out has run.
 class UiStallWatchdog {
 public:
     explicit UiStallWatchdog(std::chrono::milliseconds every = std::chrono::milliseconds(5))
@@ -34,6 +35,16 @@ public:
 
     void stage(const std::string &name)
     {
+        // A probe still waiting belongs to the stage that kept it waiting: it runs now, before
+        // the next stage's work, which would otherwise be counted to the stage before.
+        bool probeOut = false;
+        {
+            const std::lock_guard lock(m_shared->mutex);
+            probeOut = m_shared->probeOut;
+        }
+        if (probeOut) {
+            QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        }
         m_shared->stages.push_back(Stage{name});
         m_shared->current = int(m_shared->stages.size()) - 1;
     }
