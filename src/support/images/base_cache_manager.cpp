@@ -246,7 +246,8 @@ void BaseCacheManager::take(const std::shared_ptr<Fetch> &fetch, QNetworkReply &
         body.resize(had + std::min(available, bodyPieceBytes));
         const qint64 read = reply.read(body.data() + had, body.size() - had);
         body.resize(had + std::max<qint64>(read, 0));
-        if (reply.bytesAvailable() > 0) {
+        // A reply that gives nothing although it says it has more goes on at its next signal.
+        if (read > 0 && reply.bytesAvailable() > 0) {
             postTake(fetch, &reply);
             return;
         }
