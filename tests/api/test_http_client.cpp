@@ -7,6 +7,7 @@
 #include "support/rest/slow_request_simulation.h"
 #include "support/async/completion.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
@@ -482,5 +483,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHttpClient)
+GS_TEST_MAIN(TestHttpClient)
 #include "test_http_client.moc"

@@ -6,6 +6,7 @@
 #include "support/di/service_registry.h"
 #include "support/time/timer.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -516,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequest)
+GS_TEST_MAIN(TestRequest)
 #include "test_request.moc"

@@ -6,6 +6,7 @@
 #include "support/di/service_registry.h"
 #include "support/rest/http_error.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRestClients)
+GS_TEST_MAIN(TestRestClients)
 #include "test_rest_clients.moc"

@@ -7,6 +7,7 @@
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -330,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTokenRenewal)
+GS_TEST_MAIN(TestTokenRenewal)
 #include "test_token_renewal.moc"

@@ -19,6 +19,7 @@
 #include "support/storage/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlExtensionPlugin>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStart)
+GS_TEST_MAIN(TestAppStart)
 #include "test_app_start.moc"

@@ -1,5 +1,6 @@
 #include "app/launch_options.h"
 #include "configs/config_product.h"
+#include "test_main.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConfig)
+GS_TEST_GUILESS_MAIN(TestConfig)
 #include "test_config.moc"

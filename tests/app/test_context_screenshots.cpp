@@ -7,6 +7,7 @@
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QQmlExtensionPlugin>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContextScreenshots)
+GS_TEST_MAIN(TestContextScreenshots)
 #include "test_context_screenshots.moc"

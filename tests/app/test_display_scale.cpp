@@ -1,6 +1,7 @@
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayScale)
+GS_TEST_GUILESS_MAIN(TestDisplayScale)
 #include "test_display_scale.moc"

@@ -3,6 +3,7 @@
 #include "app/cursor_hider.h"
 #include "app/screen_choice.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKiosk)
+GS_TEST_MAIN(TestKiosk)
 #include "test_kiosk.moc"

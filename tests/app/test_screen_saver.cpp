@@ -4,6 +4,7 @@
 #include "app/screen_saver_inhibitor.h"
 #include "clock_driver.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -145,5 +146,5 @@ private:
     QString m_address;
 };
 
-QTEST_MAIN(TestScreenSaver)
+GS_TEST_MAIN(TestScreenSaver)
 #include "test_screen_saver.moc"

@@ -7,6 +7,7 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceAssets)
+GS_TEST_MAIN(TestServiceAssets)
 #include "test_service_assets.moc"

@@ -2,6 +2,7 @@
 #include "design_fixture.h"
 #include "support/app/app_assets.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShippedAssets)
+GS_TEST_MAIN(TestShippedAssets)
 #include "test_shipped_assets.moc"

@@ -6,6 +6,7 @@
 #include "end_to_end_run.h"
 #include "fake_loki.h"
 #include "test_broker.h"
+#include "test_main.h"
 
 #include <QImage>
 #include <QtTest>
@@ -205,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEndToEnd)
+GS_TEST_MAIN(TestEndToEnd)
 #include "test_end_to_end.moc"

@@ -9,6 +9,7 @@
 #include "fake_loki.h"
 #include "fake_sentry.h"
 #include "test_broker.h"
+#include "test_main.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSecretScan)
+GS_TEST_MAIN(TestSecretScan)
 #include "test_secret_scan.moc"

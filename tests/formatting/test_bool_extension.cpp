@@ -1,4 +1,5 @@
 #include "app/libs/extensions/bool_extension.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoolExtension)
+GS_TEST_GUILESS_MAIN(TestBoolExtension)
 #include "test_bool_extension.moc"

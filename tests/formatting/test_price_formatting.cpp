@@ -1,5 +1,6 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_mapper.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceFormatting)
+GS_TEST_GUILESS_MAIN(TestPriceFormatting)
 #include "test_price_formatting.moc"

@@ -1,6 +1,7 @@
 #include "app/libs/extensions/upper_case_extension.h"
 #include "design_fixture.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpperCaseExtension)
+GS_TEST_GUILESS_MAIN(TestUpperCaseExtension)
 #include "test_upper_case_extension.moc"

@@ -2,6 +2,7 @@
 #include "test_broker.h"
 #include "tcp_proxy.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -407,5 +408,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAmqpService)
+GS_TEST_GUILESS_MAIN(TestAmqpService)
 #include "test_amqp_service.moc"

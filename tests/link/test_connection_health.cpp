@@ -1,5 +1,6 @@
 #include "app/services/service_connection_health.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionHealth)
+GS_TEST_GUILESS_MAIN(TestConnectionHealth)
 #include "test_connection_health.moc"

@@ -11,6 +11,7 @@
 #include "link_world.h"
 #include "test_broker.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHealthEndpoint)
+GS_TEST_MAIN(TestHealthEndpoint)
 #include "test_health_endpoint.moc"

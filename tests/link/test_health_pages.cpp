@@ -3,6 +3,7 @@
 #include "app/services/health/health_metrics.h"
 #include "app/services/health/healthz_verdict.h"
 #include "support/utils/process_memory.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHealthPages)
+GS_TEST_GUILESS_MAIN(TestHealthPages)
 #include "test_health_pages.moc"

@@ -4,6 +4,7 @@
 
 #include "app/services/service_link_bring_up.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkBringUp)
+GS_TEST_GUILESS_MAIN(TestLinkBringUp)
 #include "test_link_bring_up.moc"

@@ -15,6 +15,7 @@
 #include "support/di/service_registry.h"
 #include "test_broker.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkRecovery)
+GS_TEST_GUILESS_MAIN(TestLinkRecovery)
 #include "test_link_recovery.moc"

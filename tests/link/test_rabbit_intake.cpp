@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include "rendered_log.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -338,5 +339,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRabbitIntake)
+GS_TEST_GUILESS_MAIN(TestRabbitIntake)
 #include "test_rabbit_intake.moc"

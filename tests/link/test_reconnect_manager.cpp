@@ -10,6 +10,7 @@
 #include "link_world.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReconnectManager)
+GS_TEST_GUILESS_MAIN(TestReconnectManager)
 #include "test_reconnect_manager.moc"

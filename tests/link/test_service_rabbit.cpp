@@ -13,6 +13,7 @@
 #include "support/di/service_registry.h"
 #include "test_broker.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -357,5 +358,5 @@ private slots:
 
 };
 
-QTEST_GUILESS_MAIN(TestServiceRabbit)
+GS_TEST_GUILESS_MAIN(TestServiceRabbit)
 #include "test_service_rabbit.moc"

@@ -18,6 +18,7 @@
 #include "support/storage/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QUuid>
 #include <QtTest>
@@ -529,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServiceTerminals)
+GS_TEST_GUILESS_MAIN(TestServiceTerminals)
 #include "test_service_terminals.moc"

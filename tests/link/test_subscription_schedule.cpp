@@ -4,6 +4,7 @@
 #include "app/services/link/subscription_schedule.h"
 
 #include "rendered_log.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSubscriptionSchedule)
+GS_TEST_GUILESS_MAIN(TestSubscriptionSchedule)
 #include "test_subscription_schedule.moc"

@@ -1,5 +1,6 @@
 #include "app/models/app_context/app_context.h"
 #include "model_test_helpers.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -527,5 +528,5 @@ void TestAppContext::isPayed()
     QCOMPARE(order.isPayed(), payed);
 }
 
-QTEST_GUILESS_MAIN(TestAppContext)
+GS_TEST_GUILESS_MAIN(TestAppContext)
 #include "test_app_context.moc"

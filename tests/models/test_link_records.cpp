@@ -8,6 +8,7 @@
 #include "app/models/tasks/task_data.h"
 #include "app/models/tasks/task_response.h"
 #include "model_test_helpers.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -428,5 +429,5 @@ void TestLinkRecords::failedSubscribeErrorText()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLinkRecords)
+GS_TEST_GUILESS_MAIN(TestLinkRecords)
 #include "test_link_records.moc"

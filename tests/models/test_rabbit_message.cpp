@@ -1,6 +1,7 @@
 #include "app/models/log_text.h"
 #include "app/models/rabbit/rabbit_message.h"
 #include "model_test_helpers.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -300,5 +301,5 @@ void TestRabbitMessage::withoutCreatedAt()
     QVERIFY(!logText(message).contains(QStringLiteral("created_at")));
 }
 
-QTEST_GUILESS_MAIN(TestRabbitMessage)
+GS_TEST_GUILESS_MAIN(TestRabbitMessage)
 #include "test_rabbit_message.moc"

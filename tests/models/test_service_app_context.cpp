@@ -2,6 +2,7 @@
 #include "app/services/service_app_context.h"
 #include "model_test_helpers.h"
 #include "support/di/service_registry.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -258,5 +259,5 @@ void TestServiceAppContext::noPromotionsWithoutOrder()
     QVERIFY(m_service->getPromotions().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestServiceAppContext)
+GS_TEST_GUILESS_MAIN(TestServiceAppContext)
 #include "test_service_app_context.moc"

@@ -3,6 +3,7 @@
 #include "app/previews/preview_samples.h"
 #include "support/json/json.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreviews)
+GS_TEST_MAIN(TestPreviews)
 #include "test_previews.moc"

@@ -6,6 +6,7 @@
 #include "configs/config_product.h"
 #include "design_services.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -412,5 +413,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuildConfig)
+GS_TEST_MAIN(TestBuildConfig)
 #include "test_build_config.moc"

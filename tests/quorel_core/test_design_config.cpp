@@ -1,6 +1,7 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/models/design_config.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -474,5 +475,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesignConfig)
+GS_TEST_MAIN(TestDesignConfig)
 #include "test_design_config.moc"

@@ -3,6 +3,7 @@
 
 #include "app/libs/quorel_core/services/design_config_builder.h"
 #include "rendered_log.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesignConfigBuilder)
+GS_TEST_GUILESS_MAIN(TestDesignConfigBuilder)
 #include "test_design_config_builder.moc"

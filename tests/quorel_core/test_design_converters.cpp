@@ -2,6 +2,7 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QFontInfo>
 #include <QtTest>
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesignConverters)
+GS_TEST_MAIN(TestDesignConverters)
 #include "test_design_converters.moc"

@@ -1,5 +1,6 @@
 #include "design_services.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesignQml)
+GS_TEST_MAIN(TestDesignQml)
 #include "test_design_qml.moc"

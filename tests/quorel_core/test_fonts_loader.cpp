@@ -2,6 +2,7 @@
 #include "support/app/app_assets.h"
 #include "support/app/app_paths.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontsLoader)
+GS_TEST_MAIN(TestFontsLoader)
 #include "test_fonts_loader.moc"

@@ -2,6 +2,7 @@
 #include "support/rest/slow_request_simulation.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceQuorelDebug)
+GS_TEST_MAIN(TestServiceQuorelDebug)
 #include "test_service_quorel_debug.moc"

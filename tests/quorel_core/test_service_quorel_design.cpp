@@ -2,6 +2,7 @@
 #include "design_services.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceQuorelDesign)
+GS_TEST_MAIN(TestServiceQuorelDesign)
 #include "test_service_quorel_design.moc"

@@ -5,6 +5,7 @@
 #include "support/reporting/crash_report_store.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrashReports)
+GS_TEST_MAIN(TestCrashReports)
 #include "test_crash_reports.moc"

@@ -8,6 +8,7 @@
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QTcpServer>
 #include <QThread>
@@ -425,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSentryReporter)
+GS_TEST_MAIN(TestSentryReporter)
 #include "test_sentry_reporter.moc"

@@ -13,6 +13,7 @@
 #include "support/reporting/error_reports.h"
 #include "support/reporting/sentry_error_reporter.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShippedSecrets)
+GS_TEST_MAIN(TestShippedSecrets)
 #include "test_shipped_secrets.moc"

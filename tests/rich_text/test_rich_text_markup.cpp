@@ -1,5 +1,6 @@
 #include "app/libs/quorel_core/tools/tools_rich_text.h"
 #include "app/models/app_context/promotion.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRichTextMarkup)
+GS_TEST_GUILESS_MAIN(TestRichTextMarkup)
 #include "test_rich_text_markup.moc"

@@ -2,6 +2,7 @@
 #include "app/models/app_context/promotion.h"
 #include "design_fixture.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRichTextSpans)
+GS_TEST_GUILESS_MAIN(TestRichTextSpans)
 #include "test_rich_text_spans.moc"

@@ -11,6 +11,7 @@
 #include "support/tools/tools_flushbar.h"
 #include "support/time/timer.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QUuid>
@@ -459,5 +460,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackendServices)
+GS_TEST_MAIN(TestBackendServices)
 #include "test_backend_services.moc"

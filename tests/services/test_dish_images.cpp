@@ -6,6 +6,7 @@
 #include "fake_image_host.h"
 #include "support/events/tools_event_bus.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDishImages)
+GS_TEST_MAIN(TestDishImages)
 #include "test_dish_images.moc"

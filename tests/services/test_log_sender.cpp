@@ -8,6 +8,7 @@
 #include "support/logger/logger.h"
 #include "support/logger/logger_extension.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -546,5 +547,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestLogSender)
+GS_TEST_MAIN(TestLogSender)
 #include "test_log_sender.moc"

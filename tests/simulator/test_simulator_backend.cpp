@@ -7,6 +7,7 @@
 #include "support/rest/http_error.h"
 #include "support/time/iso_timestamp.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -491,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulatorBackend)
+GS_TEST_MAIN(TestSimulatorBackend)
 #include "test_simulator_backend.moc"

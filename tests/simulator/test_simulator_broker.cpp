@@ -8,6 +8,7 @@
 #include "support/di/service_registry.h"
 #include "test_broker.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulatorBroker)
+GS_TEST_MAIN(TestSimulatorBroker)
 #include "test_simulator_broker.moc"

@@ -1,6 +1,7 @@
 #include "images/image_server.h"
 #include "simulator_test_world.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QImage>
 #include <QtTest>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulatorImages)
+GS_TEST_MAIN(TestSimulatorImages)
 #include "test_simulator_images.moc"

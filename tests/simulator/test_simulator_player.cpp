@@ -4,6 +4,7 @@
 #include "recording_broker_channel.h"
 #include "scenario/scenario_library.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimulatorPlayer)
+GS_TEST_GUILESS_MAIN(TestSimulatorPlayer)
 #include "test_simulator_player.moc"

@@ -2,6 +2,7 @@
 #include "scenario/restaurant.h"
 #include "simulator_test_world.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimulatorProgram)
+GS_TEST_GUILESS_MAIN(TestSimulatorProgram)
 #include "test_simulator_program.moc"

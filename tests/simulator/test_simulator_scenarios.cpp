@@ -2,6 +2,7 @@
 #include "scenario/scenario_error.h"
 #include "scenario/scenario_library.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulatorScenarios)
+GS_TEST_MAIN(TestSimulatorScenarios)
 #include "test_simulator_scenarios.moc"

@@ -1,4 +1,5 @@
 #include "settings/simulator_settings.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimulatorSettings)
+GS_TEST_GUILESS_MAIN(TestSimulatorSettings)
 #include "test_simulator_settings.moc"

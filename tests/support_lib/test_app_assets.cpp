@@ -1,4 +1,5 @@
 #include "support/app/app_assets.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -41,5 +42,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppAssets)
+GS_TEST_GUILESS_MAIN(TestAppAssets)
 #include "test_app_assets.moc"

@@ -9,6 +9,7 @@
 #include "support/di/service_registry.h"
 #include "support/time/timer.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsyncTools)
+GS_TEST_GUILESS_MAIN(TestAsyncTools)
 #include "test_async_tools.moc"

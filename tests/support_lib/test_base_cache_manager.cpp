@@ -2,6 +2,7 @@
 #include "support/images/base_cache_manager.h"
 #include "support/images/cached_image_provider.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBaseCacheManager)
+GS_TEST_GUILESS_MAIN(TestBaseCacheManager)
 #include "test_base_cache_manager.moc"

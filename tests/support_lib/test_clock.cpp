@@ -3,6 +3,7 @@
 #include "support/time/virtual_clock.h"
 #include "support/utils/utils_timer.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClock)
+GS_TEST_GUILESS_MAIN(TestClock)
 #include "test_clock.moc"

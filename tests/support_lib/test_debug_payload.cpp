@@ -1,5 +1,6 @@
 #include "support/debug/debug_data_rows.h"
 #include "support/debug/debug_payload.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDebugPayload)
+GS_TEST_GUILESS_MAIN(TestDebugPayload)
 #include "test_debug_payload.moc"

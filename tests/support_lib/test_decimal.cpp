@@ -1,4 +1,5 @@
 #include "support/decimal/decimal.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecimal)
+GS_TEST_GUILESS_MAIN(TestDecimal)
 #include "test_decimal.moc"

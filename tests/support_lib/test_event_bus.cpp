@@ -2,6 +2,7 @@
 #include "app/models/events.h"
 #include "support/events/tools_event_bus.h"
 #include "support/figma/figma_events.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventBus)
+GS_TEST_GUILESS_MAIN(TestEventBus)
 #include "test_event_bus.moc"

@@ -3,6 +3,7 @@
 #include "support/json/json_serializable_model.h"
 #include "support/time/iso_timestamp.h"
 #include "support/tools/tools_mapper.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+GS_TEST_GUILESS_MAIN(TestJson)
 #include "test_json.moc"

@@ -2,6 +2,7 @@
 #include "support/json/json.h"
 #include "support/json/json_node.h"
 #include "support/json/json_writer.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonNode)
+GS_TEST_GUILESS_MAIN(TestJsonNode)
 #include "test_json_node.moc"

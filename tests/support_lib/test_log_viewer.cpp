@@ -1,5 +1,6 @@
 #include "support/logger/log_viewer/log_filters.h"
 #include "support/logger/log_viewer/log_item.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogViewer)
+GS_TEST_MAIN(TestLogViewer)
 #include "test_log_viewer.moc"

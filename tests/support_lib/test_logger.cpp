@@ -7,6 +7,7 @@
 #include "support/logger/logger_extension.h"
 #include "support/logger/support_printer.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QThread>
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogger)
+GS_TEST_GUILESS_MAIN(TestLogger)
 #include "test_logger.moc"

@@ -1,6 +1,7 @@
 // The masked-input formatter: edits of a field with a mask, and switching the mask.
 
 #include "support/ui/mask_text_input_formatter.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMaskTextInputFormatter)
+GS_TEST_GUILESS_MAIN(TestMaskTextInputFormatter)
 #include "test_mask_text_input_formatter.moc"

@@ -1,5 +1,6 @@
 #include "support/app/process_time_zone.h"
 #include "support/utils/process_start.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcessStart)
+GS_TEST_GUILESS_MAIN(TestProcessStart)
 #include "test_process_start.moc"

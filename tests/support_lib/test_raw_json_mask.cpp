@@ -2,6 +2,7 @@
 
 #include "support/json/json_serializable_model.h"
 #include "support/json/raw_json_mask.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRawJsonMask)
+GS_TEST_GUILESS_MAIN(TestRawJsonMask)
 #include "test_raw_json_mask.moc"

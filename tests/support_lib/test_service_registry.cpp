@@ -1,6 +1,7 @@
 #include "support/di/service_registry.h"
 
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTimer>
 #include <QtTest>
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServiceRegistry)
+GS_TEST_GUILESS_MAIN(TestServiceRegistry)
 #include "test_service_registry.moc"

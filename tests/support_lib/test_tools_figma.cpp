@@ -6,6 +6,7 @@
 #include "support/figma/tools_figma.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestToolsFigma)
+GS_TEST_MAIN(TestToolsFigma)
 #include "test_tools_figma.moc"

@@ -1,5 +1,6 @@
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolsStorage)
+GS_TEST_GUILESS_MAIN(TestToolsStorage)
 #include "test_tools_storage.moc"

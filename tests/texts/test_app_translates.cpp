@@ -4,6 +4,7 @@
 #include "design_fixture.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppTranslates)
+GS_TEST_GUILESS_MAIN(TestAppTranslates)
 #include "test_app_translates.moc"

@@ -3,6 +3,7 @@
 #include "app/libs/quorel_core/translate/translator_service.h"
 #include "support/di/service_registry.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslationTable)
+GS_TEST_GUILESS_MAIN(TestTranslationTable)
 #include "test_translation_table.moc"

@@ -18,6 +18,7 @@
 #include "support/storage/tools_storage.h"
 #include "support/tools/tools_navigator.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -506,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDebugScreens)
+GS_TEST_MAIN(TestDebugScreens)
 #include "test_debug_screens.moc"

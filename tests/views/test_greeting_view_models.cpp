@@ -7,6 +7,7 @@
 #include "app/viewmodels/widget_idle_model.h"
 #include "app/viewmodels/widget_profile_image_model.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -391,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGreetingViewModels)
+GS_TEST_MAIN(TestGreetingViewModels)
 #include "test_greeting_view_models.moc"

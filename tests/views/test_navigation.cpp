@@ -1,6 +1,7 @@
 #include "support/tools/tools_flushbar.h"
 #include "support/async/completion.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNavigation)
+GS_TEST_MAIN(TestNavigation)
 #include "test_navigation.moc"

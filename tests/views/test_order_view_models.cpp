@@ -7,6 +7,7 @@
 #include "view_world.h"
 
 #include "support/json/json_node.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -639,5 +640,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderViewModels)
+GS_TEST_MAIN(TestOrderViewModels)
 #include "test_order_view_models.moc"

@@ -4,6 +4,7 @@
 #include "app/viewmodels/widget_recommendation_model.h"
 #include "app/viewmodels/widget_slider_indicator_model.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromoBar)
+GS_TEST_MAIN(TestPromoBar)
 #include "test_promo_bar.moc"

@@ -2,6 +2,7 @@
 #include "app/viewmodels/promo_name_item.h"
 #include "qml_scene.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromoName)
+GS_TEST_MAIN(TestPromoName)
 #include "test_promo_name.moc"

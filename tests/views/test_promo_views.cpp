@@ -1,5 +1,6 @@
 #include "qml_scene.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromoViews)
+GS_TEST_MAIN(TestPromoViews)
 #include "test_promo_views.moc"

@@ -12,6 +12,7 @@
 #include "test_broker.h"
 #include "test_support.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenHomeBroker)
+GS_TEST_MAIN(TestScreenHomeBroker)
 #include "test_screen_home_broker.moc"

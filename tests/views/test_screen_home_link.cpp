@@ -13,6 +13,7 @@
 #include "support/di/service_registry.h"
 #include "test_support.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenHomeLink)
+GS_TEST_MAIN(TestScreenHomeLink)
 #include "test_screen_home_link.moc"

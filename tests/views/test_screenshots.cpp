@@ -5,6 +5,7 @@
 #include "qml_scene.h"
 #include "support/images/base_cache_manager.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenshots)
+GS_TEST_MAIN(TestScreenshots)
 #include "test_screenshots.moc"

@@ -25,6 +25,7 @@
 #include "support/tools/tools_navigator.h"
 #include "support/ui/service_display_scale.h"
 #include "test_support.h"
+#include "test_main.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -612,5 +613,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceDialogs)
+GS_TEST_MAIN(TestServiceDialogs)
 #include "test_service_dialogs.moc"

@@ -10,6 +10,7 @@
 #include "app/viewmodels/texts_qml.h"
 #include "app/viewmodels/widget_styles.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -678,5 +679,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestViewModels)
+GS_TEST_MAIN(TestViewModels)
 #include "test_view_models.moc"

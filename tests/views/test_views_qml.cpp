@@ -8,6 +8,7 @@
 #include "support/images/base_cache_manager.h"
 #include "support/tools/tools_flushbar.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -713,5 +714,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewsQml)
+GS_TEST_MAIN(TestViewsQml)
 #include "test_views_qml.moc"

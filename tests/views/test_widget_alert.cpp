@@ -2,6 +2,7 @@
 #include "app/dialogs/widget_general_dialog.h"
 #include "app/models/events.h"
 #include "view_world.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWidgetAlert)
+GS_TEST_MAIN(TestWidgetAlert)
 #include "test_widget_alert.moc"
