@@ -22,12 +22,9 @@
 #include "test_main.h"
 
 #include <QCoro/QCoroTask>
-#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QUuid>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 void writeCrashReport(const QString &dataDir)

@@ -10,14 +10,11 @@
 #include "test_main.h"
 
 #include <QDir>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 using namespace std::chrono_literals;
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-// Fast enough for a short test, slow enough that the screen draws each step.
-constexpr double kSpeed = 4;
-
 // Each step has its own bound, so that a step that hangs fails by name. The scenario plays for
 // about 13 s at this speed. A run's bounds (with the programs' start, at most 30 s each, and
 // their end) add up to under 300 s, both runs to under the test's CTest time-out of 600 s.
@@ -67,7 +64,7 @@ private:
     // Starts both programs and lets the scenario go once the screen has subscribed.
     void startAndPlay(EndToEndRun &run)
     {
-        QVERIFY2(run.startSimulator(kSpeed), qPrintable(run.error()));
+        QVERIFY2(run.startSimulator(kScenarioSpeed), qPrintable(run.error()));
         QVERIFY2(run.startScreen(), qPrintable(run.error()));
         QVERIFY2(waitFor([&] { return screenSubscribed(run); }, kSubscribedMs),
                  qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));

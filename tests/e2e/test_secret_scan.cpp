@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kSpeed = 4;
-
 // Secret settings, each a value that no other text of a run contains by chance.
 const QString kLokiPassword = QStringLiteral("loki-pw-5f3c9e21d7");
 const QString kDebugConfigSecret = QStringLiteral("debug-secret-8e41b07a2c");
@@ -86,7 +84,7 @@ private slots:
         run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_DEFAULT_SETTINGS_PIN"), kDefaultSettingsPin);
 
         // Start, link and a few contexts.
-        QVERIFY2(run.startSimulator(kSpeed), qPrintable(run.error()));
+        QVERIFY2(run.startSimulator(kScenarioSpeed), qPrintable(run.error()));
         QVERIFY2(run.startScreen(), qPrintable(run.error()));
         QVERIFY2(waitFor([&] { return screenSubscribed(run); }, 60000),
                  qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double kSpeed = 4;
 constexpr int kTokenLifetimeSeconds = 30;
 constexpr int kWarmUpMs = 10000;
 constexpr int kCatchUpMs = 120000;
@@ -185,7 +184,7 @@ private slots:
         QRandomGenerator random(seed);
 
         EndToEndRun run;
-        QVERIFY2(run.startSimulator(kSpeed, true, kTokenLifetimeSeconds), qPrintable(run.error()));
+        QVERIFY2(run.startSimulator(kScenarioSpeed, true, kTokenLifetimeSeconds), qPrintable(run.error()));
         QVERIFY2(run.startScreen(), qPrintable(run.error()));
         QVERIFY2(waitFor([&] { return !run.screenQueue().isEmpty(); }, 60000), qPrintable(run.screenLog().right(4000)));
         QVERIFY(run.control(QStringLiteral("resume")));

@@ -6,6 +6,7 @@
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
+#include "support/json/json.h"
 
 #include <memory>
 
@@ -29,4 +30,12 @@ inline QString activeColor(const QString &key)
 {
     const auto color = di::get<ServiceQuorelDesign>()->findColor(key);
     return color ? QStringLiteral("#%1").arg(color->rgba(), 8, 16, QLatin1Char('0')) : QStringLiteral("none");
+}
+
+// Applies a build configuration whose general design is `design` (JSON text).
+inline void applyDesign(const QByteArray &design)
+{
+    Json document = Json::object();
+    document["general_config"] = Json{{"config", JsonText::parse(design)}};
+    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
 }

@@ -5,6 +5,7 @@
 #include "app/libs/quorel_core/tools/tools_links.h"
 #include "configs/config_product.h"
 #include "design_services.h"
+#include "quorel_test_json.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -13,17 +14,10 @@
 
 using namespace std::chrono_literals;
 
+using quorel_test::parse;
+using quorel_test::fixture;
+
 namespace {
-
-Json parse(const QByteArray &text)
-{
-    return JsonText::parse(text);
-}
-
-Json fixture(const QString &name)
-{
-    return JsonText::parse(readTestData(QStringLiteral("quorel_core/") + name));
-}
 
 // The outcome of fetchFromBackEnd: "" when it returned (the configuration in `result`), else the
 // kind of error. The error is caught inside a coroutine: QCoro::waitFor does not return when the

@@ -1,21 +1,15 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/models/design_config.h"
+#include "quorel_test_json.h"
 #include "test_support.h"
 #include "test_main.h"
 
 #include <QtTest>
 
+using quorel_test::parse;
+using quorel_test::fixture;
+
 namespace {
-
-Json parse(const QByteArray &text)
-{
-    return JsonText::parse(text);
-}
-
-Json fixture(const QString &name)
-{
-    return JsonText::parse(readTestData(QStringLiteral("quorel_core/") + name));
-}
 
 QString hex(const std::optional<QColor> &color)
 {

@@ -1,20 +1,14 @@
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
+#include "quorel_test_json.h"
 #include "test_support.h"
 #include "test_main.h"
 
 #include <QFontInfo>
 #include <QtTest>
 
-namespace {
-
-Json parse(const QByteArray &text)
-{
-    return JsonText::parse(text);
-}
-
-} // namespace
+using quorel_test::parse;
 
 class TestDesignConverters : public QObject {
     Q_OBJECT

@@ -4,19 +4,9 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
-
 namespace {
-
-void applyDesign(const QByteArray &design)
-{
-    Json document = Json::object();
-    document["general_config"]["config"] = JsonText::parse(design);
-    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
-}
 
 const QByteArray kView = R"(import QtQuick
 import GuestScreen

@@ -1,4 +1,5 @@
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
+#include "quorel_test_json.h"
 #include "support/app/app_assets.h"
 #include "support/app/app_paths.h"
 #include "test_support.h"
@@ -12,12 +13,9 @@
 #include <QFontInfo>
 #include <QtTest>
 
-namespace {
+using quorel_test::parse;
 
-Json parse(const QByteArray &text)
-{
-    return JsonText::parse(text);
-}
+namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,5 +1,6 @@
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "design_services.h"
+#include "quorel_test_json.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
 #include "test_main.h"
@@ -8,21 +9,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using quorel_test::parse;
+
 namespace {
-
-Json parse(const QByteArray &text)
-{
-    return JsonText::parse(text);
-}
-
-// Applies a build configuration whose general design is `design`.
-void applyDesign(const QByteArray &design)
-{
-    Json document = Json::object();
-    document["general_config"] = Json::object();
-    document["general_config"]["config"] = parse(design);
-    di::get<ServiceQuorelBuildConfig>()->setBuildConfig(BuildConfig::fromJson(document));
-}
 
 std::shared_ptr<ServiceQuorelDesign> design()
 {

@@ -2,7 +2,9 @@
 
 #include "http_exchange.h"
 #include "recording_broker_channel.h"
+#include "scenario/restaurant.h"
 #include "simulator/pos_simulator.h"
+#include "test_support.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,3 +35,9 @@ public:
     std::shared_ptr<RecordingBrokerChannel> broker;
     std::unique_ptr<PosSimulator> simulator;
 };
+
+// The restaurant of tests/data/simulator/restaurant.json.
+inline Restaurant fixtureRestaurant()
+{
+    return Restaurant::load(testDataPath(QStringLiteral("simulator/restaurant.json")));
+}

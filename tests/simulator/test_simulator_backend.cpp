@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kScreen = QStringLiteral("screen-7");
+const QString kScreenId = QStringLiteral("screen-7");
 
 // The guest screen's own clients and services, pointed at the simulator.
 QHash<QString, QString> screenSettings(const SimulatorTestWorld &world)
@@ -32,11 +32,11 @@ ConnectData connectData()
 {
     ConnectData data;
     data.attributes = {Attribute{QStringLiteral("Device.os"), QStringLiteral("windows")},
-                       Attribute{QStringLiteral("Device.DeviceGuid"), kScreen}};
+                       Attribute{QStringLiteral("Device.DeviceGuid"), kScreenId}};
     return data;
 }
 
-TaskData task(const QString &method = QStringLiteral("guest_screen_subscribe"), const QString &screen = kScreen,
+TaskData task(const QString &method = QStringLiteral("guest_screen_subscribe"), const QString &screen = kScreenId,
               const QString &componentKey = QStringLiteral("guest-screen-app"))
 {
     TaskData data;
@@ -173,7 +173,7 @@ private slots:
         BackendWorld screen(screenSettings(world));
         screen.login();
         const ConnectResponse response =
-            waitTask(di::get<TerminalsRestClient>()->sendConnect(QStringLiteral("guest-screen-app"), connectData(), kScreen));
+            waitTask(di::get<TerminalsRestClient>()->sendConnect(QStringLiteral("guest-screen-app"), connectData(), kScreenId));
         QCOMPARE(world.broker->declared, QStringList{QStringLiteral("screen-7-guest-screen-app")});
         QCOMPARE(response.rabbitMqConfig.host, QStringLiteral("127.0.0.1"));
         QCOMPARE(response.rabbitMqConfig.port, QStringLiteral("5999"));

@@ -6,15 +6,6 @@
 #include <QImage>
 #include <QtTest>
 
-namespace {
-
-Restaurant fixtureRestaurant()
-{
-    return Restaurant::load(testDataPath(QStringLiteral("simulator/restaurant.json")));
-}
-
-} // namespace
-
 class TestSimulatorImages : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "images/image_generator.h"
 #include "scenario/scenario_error.h"
 #include "scenario/scenario_library.h"
+#include "simulator_test_world.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 // Not a web address: raw strings with two slashes confuse moc.
 const QString kImages = QStringLiteral("img:");
-
-Restaurant fixtureRestaurant()
-{
-    return Restaurant::load(testDataPath(QStringLiteral("simulator/restaurant.json")));
-}
 
 ScenarioCompiler fixtureCompiler()
 {

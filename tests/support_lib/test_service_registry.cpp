@@ -13,7 +13,7 @@ struct Counter {
     static inline int created = 0;
     int id = ++created;
 };
-struct Other {};
+struct OtherService {};
 
 // Services that note their disposal: plain, awaited (it suspends on the way), failing, and one
 // that is registered but never created.
@@ -96,18 +96,18 @@ private slots:
 
     void lookupOfAnUnregisteredTypeIsAProgrammingError()
     {
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, di::get<Other>());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, di::get<OtherService>());
     }
 
     void lazyFactoryMayRegisterOtherTypes()
     {
         auto &registry = ServiceRegistry::instance();
         registry.registerLazySingleton<Counter>([&registry] {
-            registry.registerSingleton<Other>(std::make_shared<Other>());
+            registry.registerSingleton<OtherService>(std::make_shared<OtherService>());
             return std::make_shared<Counter>();
         });
         auto first = di::get<Counter>();
-        QVERIFY(registry.isRegistered<Other>());
+        QVERIFY(registry.isRegistered<OtherService>());
         QCOMPARE(di::get<Counter>().get(), first.get());
     }
 
@@ -130,7 +130,7 @@ private slots:
         registry.registerLazySingleton<AwaitedService>([] { return std::make_shared<AwaitedService>(); });
         registry.registerLazySingleton<FailingService>([] { return std::make_shared<FailingService>(); });
         registry.registerLazySingleton<UnusedService>([] { return std::make_shared<UnusedService>(); });
-        registry.registerSingleton<Other>(std::make_shared<Other>());
+        registry.registerSingleton<OtherService>(std::make_shared<OtherService>());
         di::get<AwaitedService>();
         di::get<PlainService>();
         di::get<FailingService>();

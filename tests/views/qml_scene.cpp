@@ -3,11 +3,8 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 QmlScene::QmlScene(QSize size) : OffscreenScene(size)
 {

@@ -19,16 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-AppContext context(const char *json)
-{
-    return AppContext::fromJson(JsonText::parse(QByteArray(json)));
-}
-
-void setContext(const char *json)
-{
-    di::get<ServiceAppContext>()->setContext(context(json));
-}
-
 // A view that follows its carousel as the QML view does: a jump lands at once, an animation
 // lands 500 ms later; each landing is reported as the settled page. Records what it was told,
 // with the virtual time in tenths of a second: "60:a1" is an animation to page 1 at 6.0 s.
@@ -161,7 +151,7 @@ private slots:
         registerViewServices();
         // The slashes are escaped in JSON: moc reads "//" inside a raw string as a comment and
         // then misses this class.
-        setContext(R"({"greetingPromoImages":["http:\/\/i/a.jpg","http:\/\/i/b.jpg","http:\/\/i/c.jpg"],"orderOpened":false})");
+        storeContext(R"({"greetingPromoImages":["http:\/\/i/a.jpg","http:\/\/i/b.jpg","http:\/\/i/c.jpg"],"orderOpened":false})");
         WidgetIdleModel idle;
         QCOMPARE(idle.count(), 3);
         QCOMPARE(idle.carousel()->count(), 3);
@@ -172,7 +162,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QVERIFY(env.log().contains(QStringLiteral("Failed show http://i/b.jpg")));
         // A later context with the same image still leaves it out.
-        setContext(R"({"greetingPromoImages":["http:\/\/i/b.jpg"],"orderOpened":false})");
+        storeContext(R"({"greetingPromoImages":["http:\/\/i/b.jpg"],"orderOpened":false})");
         QCOMPARE(idle.count(), 0);
     }
 
@@ -226,7 +216,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         if (!json.isEmpty()) {
-            setContext(json.constData());
+            storeContext(json.constData());
         }
         WidgetAnonymModel anonym;
         QCOMPARE(anonym.isShown(), shown);
@@ -256,7 +246,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        setContext(R"({"order":{"loyalty":{"anonymousGreetingText":"Привет","anonymousLoyaltyText":"Скидка 10% <b>"}}})");
+        storeContext(R"({"order":{"loyalty":{"anonymousGreetingText":"Привет","anonymousLoyaltyText":"Скидка 10% <b>"}}})");
         WidgetAnonymModel anonym;
         const auto design = di::get<ServiceQuorelDesign>();
         const QColor text = design->color(textKey);
@@ -296,7 +286,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         const QByteArray json = R"({"order":{"client":{"name":"Алия"},"loyalty":)" + loyalty + "}}";
-        setContext(json.constData());
+        storeContext(json.constData());
         WidgetClientModel client;
         QVERIFY(client.isShown());
         QCOMPARE(client.message(), message);
@@ -313,7 +303,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        setContext(R"({"order":{"loyalty":{"clientGreetingMessage":"Рады"}}})");
+        storeContext(R"({"order":{"loyalty":{"clientGreetingMessage":"Рады"}}})");
         WidgetClientModel client;
         QVERIFY(!client.isShown());
     }
@@ -343,7 +333,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(JsonText::parse(design));
-        setContext(R"({"order":{"client":{"name":"Алия"}}})");
+        storeContext(R"({"order":{"client":{"name":"Алия"}}})");
         WidgetProfileImageModel profile;
         QVERIFY(!profile.showImage());
         QCOMPARE(profile.placeholderBackground(), di::get<ServiceQuorelDesign>()->color(background));

@@ -15,19 +15,9 @@ namespace {
 
 const QString kNbsp = QStringLiteral("\u00A0");
 
-QColor key(const char *name)
-{
-    return di::get<ServiceQuorelDesign>()->color(QString::fromLatin1(name));
-}
-
 TextStyle style(const char *name)
 {
     return di::get<ServiceQuorelDesign>()->textStyle(QString::fromLatin1(name));
-}
-
-AppContext context(const QByteArray &json)
-{
-    return AppContext::fromJson(JsonText::parse(json));
 }
 
 OrderItem item(const QByteArray &json)
@@ -133,28 +123,28 @@ private slots:
         QCOMPARE(product.price, QStringLiteral("900"));
         QCOMPARE(product.currency, QStringLiteral(" \u20BD"));
         QCOMPARE(product.spaceAbove, 0.0);
-        QCOMPARE(product.nameStyle, style("small_2").withColor(key("basic_1")));
-        QCOMPARE(product.priceStyle, style("small_2").withColor(key("basic_1")));
+        QCOMPARE(product.nameStyle, style("small_2").withColor(designColor("basic_1")));
+        QCOMPARE(product.priceStyle, style("small_2").withColor(designColor("basic_1")));
 
         const Row title = rows.at(1);
         QCOMPARE(title.title, QStringLiteral("Добавки"));
         QCOMPARE(title.indent, 20.0);
-        QCOMPARE(title.lineColor, key("secondary"));
+        QCOMPARE(title.lineColor, designColor("secondary"));
         QCOMPARE(title.lineThickness, 1.5);
-        QCOMPARE(title.titleStyle, style("small").withColor(key("dark_1")));
+        QCOMPARE(title.titleStyle, style("small").withColor(designColor("dark_1")));
 
         // The line's own modifiers first, then the product's.
         QCOMPARE(rows.at(2).name, QStringLiteral("САХАР"));
         QCOMPARE(rows.at(2).spaceAbove, 15.0);
         QCOMPARE(rows.at(2).quantity, QStringLiteral("1"));
         QCOMPARE(rows.at(2).price, QStringLiteral("0"));
-        QCOMPARE(rows.at(2).priceStyle.colorOrInvalid(), key("dark_1"));
+        QCOMPARE(rows.at(2).priceStyle.colorOrInvalid(), designColor("dark_1"));
 
         const Row paid = rows.at(3);
         QCOMPARE(paid.name, QStringLiteral("ДВОЙНАЯ ПОРЦИЯ МЯСА"));
         QCOMPARE(paid.spaceAbove, 12.0);
         QCOMPARE(paid.price, QStringLiteral("+ 300"));
-        QCOMPARE(paid.priceStyle.colorOrInvalid(), key("tertiary"));
+        QCOMPARE(paid.priceStyle.colorOrInvalid(), designColor("tertiary"));
         // The currency sign keeps the product price style.
         QCOMPARE(paid.currencyStyle, product.priceStyle);
 
@@ -190,10 +180,10 @@ private slots:
         registerViewServices();
         applyShippedDesign(preset);
         const auto styles = OrderViewStyles::current();
-        QCOMPARE(styles.modifierPrice, style(qPrintable(amountStyle)).withColor(key(qPrintable(paidColor))));
-        QCOMPARE(styles.modifierPriceFree, style(qPrintable(amountStyle)).withColor(key(qPrintable(freeColor))));
-        QCOMPARE(styles.quantity, style(qPrintable(amountStyle)).withColor(key(qPrintable(textColor))));
-        QCOMPARE(styles.name, style("small_2").withColor(key(qPrintable(textColor))));
+        QCOMPARE(styles.modifierPrice, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(paidColor))));
+        QCOMPARE(styles.modifierPriceFree, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(freeColor))));
+        QCOMPARE(styles.quantity, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(textColor))));
+        QCOMPARE(styles.name, style("small_2").withColor(designColor(qPrintable(textColor))));
     }
 
     void lineWithSecondHalf()
@@ -452,21 +442,21 @@ private slots:
         WidgetOrderModel order;
         WidgetOrderSummaryModel *summary = order.summary();
 
-        QCOMPARE(summary->labelStyle(), style("small_2").withColor(key(qPrintable(label))));
-        QCOMPARE(summary->totalLabelStyle(), style("medium").withColor(key(qPrintable(label))));
-        QCOMPARE(summary->totalStyle(), style("basic").withColor(key(qPrintable(total))));
-        QCOMPARE(summary->dividerColor(), key(qPrintable(divider)));
-        QCOMPARE(summary->costStyle().colorOrInvalid(), key(qPrintable(cost)));
+        QCOMPARE(summary->labelStyle(), style("small_2").withColor(designColor(qPrintable(label))));
+        QCOMPARE(summary->totalLabelStyle(), style("medium").withColor(designColor(qPrintable(label))));
+        QCOMPARE(summary->totalStyle(), style("basic").withColor(designColor(qPrintable(total))));
+        QCOMPARE(summary->dividerColor(), designColor(qPrintable(divider)));
+        QCOMPARE(summary->costStyle().colorOrInvalid(), designColor(qPrintable(cost)));
         // Nothing applied: muted discount, its sign and points.
-        QCOMPARE(summary->discountStyle().colorOrInvalid(), key(qPrintable(muted)));
-        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), key(qPrintable(muted)));
-        QCOMPARE(summary->pointsStyle().colorOrInvalid(), key(qPrintable(muted)));
+        QCOMPARE(summary->discountStyle().colorOrInvalid(), designColor(qPrintable(muted)));
+        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), designColor(qPrintable(muted)));
+        QCOMPARE(summary->pointsStyle().colorOrInvalid(), designColor(qPrintable(muted)));
 
         di::get<ServiceAppContext>()->setContext(
-            context(R"({"order":{"discountAmount":10,"loyalty":{"orderPointsSpent":5}}})"));
-        QCOMPARE(summary->discountStyle().colorOrInvalid(), key(qPrintable(applied)));
-        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), key(qPrintable(label)));
-        QCOMPARE(summary->pointsStyle().colorOrInvalid(), key(qPrintable(applied)));
+            contextFromJson(R"({"order":{"discountAmount":10,"loyalty":{"orderPointsSpent":5}}})"));
+        QCOMPARE(summary->discountStyle().colorOrInvalid(), designColor(qPrintable(applied)));
+        QCOMPARE(summary->discountCurrencyStyle().colorOrInvalid(), designColor(qPrintable(label)));
+        QCOMPARE(summary->pointsStyle().colorOrInvalid(), designColor(qPrintable(applied)));
     }
 
     void tiles_data()
@@ -496,7 +486,7 @@ private slots:
         QFETCH(QString, bonusPrefix);
         TestEnvironment env;
         registerViewServices();
-        di::get<ServiceAppContext>()->setContext(context(json));
+        di::get<ServiceAppContext>()->setContext(contextFromJson(json));
         WidgetOrderModel order;
         QCOMPARE(order.showTiles(), tiles);
         QCOMPARE(order.showBonusTile(), bonus);
@@ -545,19 +535,19 @@ private slots:
         QCOMPARE(order.tileNumberStyle(), style(qPrintable(numberStyle)));
         QCOMPARE(order.tileTitleStyle(), style("small_2"));
 
-        QCOMPARE(order.promotionsTileColor(), key(qPrintable(promoOff[0])));
-        QCOMPARE(order.promotionsTextColor(), key(qPrintable(promoOff[1])));
-        QCOMPARE(order.bonusTileColor(), key(qPrintable(bonusOff[0])));
-        QCOMPARE(order.bonusTextColor(), key(qPrintable(bonusOff[1])));
+        QCOMPARE(order.promotionsTileColor(), designColor(qPrintable(promoOff[0])));
+        QCOMPARE(order.promotionsTextColor(), designColor(qPrintable(promoOff[1])));
+        QCOMPARE(order.bonusTileColor(), designColor(qPrintable(bonusOff[0])));
+        QCOMPARE(order.bonusTextColor(), designColor(qPrintable(bonusOff[1])));
 
         di::get<ServiceAppContext>()->setContext(
-            context(R"({"order":{"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":true,"promotionsApplied":2,"orderPointsEarned":40}}})"));
+            contextFromJson(R"({"order":{"loyalty":{"loyaltyEnabled":true,"bonusEarnEnabled":true,"promotionsApplied":2,"orderPointsEarned":40}}})"));
         QCOMPARE(order.promotionsText(), QStringLiteral("2"));
         QCOMPARE(order.bonusValue(), 40.0);
-        QCOMPARE(order.promotionsTileColor(), key(qPrintable(promoOn[0])));
-        QCOMPARE(order.promotionsTextColor(), key(qPrintable(promoOn[1])));
-        QCOMPARE(order.bonusTileColor(), key(qPrintable(bonusOn[0])));
-        QCOMPARE(order.bonusTextColor(), key(qPrintable(bonusOn[1])));
+        QCOMPARE(order.promotionsTileColor(), designColor(qPrintable(promoOn[0])));
+        QCOMPARE(order.promotionsTextColor(), designColor(qPrintable(promoOn[1])));
+        QCOMPARE(order.bonusTileColor(), designColor(qPrintable(bonusOn[0])));
+        QCOMPARE(order.bonusTextColor(), designColor(qPrintable(bonusOn[1])));
     }
 
     void configuredBonusTextColour()
@@ -565,7 +555,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", "modern"}, {"button_secondary_text_color", "#00FF00"}});
-        di::get<ServiceAppContext>()->setContext(context(R"({"order":{"loyalty":{"orderPointsEarned":40}}})"));
+        di::get<ServiceAppContext>()->setContext(contextFromJson(R"({"order":{"loyalty":{"orderPointsEarned":40}}})"));
         WidgetOrderModel order;
         QCOMPARE(order.bonusTextColor(), QColor(0, 255, 0));
     }
@@ -576,9 +566,9 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("modern"));
         WidgetOrderModel order;
-        QCOMPARE(order.titleBarColor(), key("general"));
-        QCOMPARE(order.titleStyle(), style("name").withColor(key("basic_3")));
-        QCOMPARE(order.serviceIconColor(), key("basic_1"));
+        QCOMPARE(order.titleBarColor(), designColor("general"));
+        QCOMPARE(order.titleStyle(), style("name").withColor(designColor("basic_3")));
+        QCOMPARE(order.serviceIconColor(), designColor("basic_1"));
     }
 
     void everyParentUpdateScrollsToTheEnd()

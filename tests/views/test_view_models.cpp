@@ -16,11 +16,6 @@
 
 namespace {
 
-QColor key(const char *name)
-{
-    return di::get<ServiceQuorelDesign>()->color(QString::fromLatin1(name));
-}
-
 QColor alpha(QColor color, int value)
 {
     color.setAlpha(value);
@@ -28,16 +23,6 @@ QColor alpha(QColor color, int value)
 }
 
 // A context from a JSON text (as the POS plugin sends it).
-AppContext context(const char *json)
-{
-    return AppContext::fromJson(JsonText::parse(QByteArray(json)));
-}
-
-void setContext(const char *json)
-{
-    di::get<ServiceAppContext>()->setContext(context(json));
-}
-
 } // namespace
 
 // The looks of designed widgets and dialogs by preset and theme, the payment dialog and the
@@ -90,13 +75,13 @@ private slots:
         QFETCH(QString, dividerDark);
         QFETCH(QString, page);
         QFETCH(bool, roundDots);
-        QCOMPARE(styles.buttonColor(), key(qPrintable(button)));
-        QCOMPARE(styles.buttonDisabledColor(), key(qPrintable(buttonDisabled)));
-        QCOMPARE(styles.buttonTextColor(), key(qPrintable(buttonText)));
-        QCOMPARE(styles.iconColor(), key(qPrintable(icon)));
-        QCOMPARE(styles.dividerColor(), key(qPrintable(divider)));
-        QCOMPARE(styles.dividerDarkColor(), key(qPrintable(dividerDark)));
-        QCOMPARE(styles.pageColor(), key(qPrintable(page)));
+        QCOMPARE(styles.buttonColor(), designColor(qPrintable(button)));
+        QCOMPARE(styles.buttonDisabledColor(), designColor(qPrintable(buttonDisabled)));
+        QCOMPARE(styles.buttonTextColor(), designColor(qPrintable(buttonText)));
+        QCOMPARE(styles.iconColor(), designColor(qPrintable(icon)));
+        QCOMPARE(styles.dividerColor(), designColor(qPrintable(divider)));
+        QCOMPARE(styles.dividerDarkColor(), designColor(qPrintable(dividerDark)));
+        QCOMPARE(styles.pageColor(), designColor(qPrintable(page)));
         QCOMPARE(styles.progressDotColor(), styles.buttonColor());
         QCOMPARE(styles.progressDotsRound(), roundDots);
         QCOMPARE(styles.shimmerBaseColor().alpha(), 77);
@@ -118,7 +103,7 @@ private slots:
         QCOMPARE(styles.buttonTextColor(), QColor(0x12, 0x34, 0x56));
         QCOMPARE(styles.buttonDisabledTextColor(), QColor(0x12, 0x34, 0x56));
         // Modern covers a disabled button with black at alpha 26.
-        QCOMPARE(styles.buttonDisabledCover(), alpha(key("plain_1"), 26));
+        QCOMPARE(styles.buttonDisabledCover(), alpha(designColor("plain_1"), 26));
     }
 
     void dialogColoursByPreset_data()
@@ -156,11 +141,11 @@ private slots:
         applyShippedDesign(preset, theme);
         DialogStyles styles;
 
-        QCOMPARE(styles.barrierColor(), alpha(key(qPrintable(barrier)), barrierAlpha));
+        QCOMPARE(styles.barrierColor(), alpha(designColor(qPrintable(barrier)), barrierAlpha));
         QCOMPARE(styles.progressDialogColor(), styles.barrierColor());
-        QCOMPARE(styles.dialogColor(), key(qPrintable(box)));
-        QCOMPARE(styles.alertTitleStyle().colorOrInvalid(), key(qPrintable(text)));
-        QCOMPARE(styles.alertMessageStyle().colorOrInvalid(), key(qPrintable(text)));
+        QCOMPARE(styles.dialogColor(), designColor(qPrintable(box)));
+        QCOMPARE(styles.alertTitleStyle().colorOrInvalid(), designColor(qPrintable(text)));
+        QCOMPARE(styles.alertMessageStyle().colorOrInvalid(), designColor(qPrintable(text)));
         QCOMPARE(styles.alertErrorAlignment(), errorAlignment);
         QCOMPARE(styles.alertErrorAfterTitle(), errorAfterTitle);
         QCOMPARE(styles.alertSecondaryOutlined(), preset == QLatin1String("basic"));
@@ -178,14 +163,14 @@ private slots:
         DialogStyles styles;
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 500);
         QCOMPARE(styles.alertErrorStyle().weightOrNormal(), 600);
-        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), key("basic_1"));
+        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), designColor("basic_1"));
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.5) < 0.01);
 
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 800);
         // "dark_1" would be 583030 on 202020: the accent stands out there.
-        QCOMPARE(styles.alertErrorStyle().colorOrInvalid(), key("general"));
-        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), key("basic_3"));
+        QCOMPARE(styles.alertErrorStyle().colorOrInvalid(), designColor("general"));
+        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), designColor("basic_3"));
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.3) < 0.01);
     }
 
@@ -409,7 +394,7 @@ private slots:
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
         DialogPaymentModel model;
         QSignalSpy changed(&model, &DialogPaymentModel::changed);
-        setContext(json.constData());
+        storeContext(json.constData());
         QVERIFY(!changed.isEmpty());
 
         QFETCH(bool, paid);
@@ -436,7 +421,7 @@ private slots:
         registerViewServices();
         applyBuildConfigTexts(Json{{"dialogPaymentSuccessMessageClientName", Json{{"ru", "Спасибо, гость!"}}}});
         DialogPaymentModel model;
-        setContext(R"({"order":{"status":"Closed","client":{"name":"Анна"}}})");
+        storeContext(R"({"order":{"status":"Closed","client":{"name":"Анна"}}})");
         QCOMPARE(model.messageText(), QStringLiteral("Спасибо, гость!"));
     }
 
@@ -470,14 +455,14 @@ private slots:
         applyShippedDesign(preset, theme);
         DialogPaymentModel model;
 
-        QCOMPARE(model.veilColor(), alpha(key(qPrintable(veil)), veilAlpha));
-        QCOMPARE(model.boxColor(), key(qPrintable(box)));
-        QCOMPARE(model.titleStyle().colorOrInvalid(), key(qPrintable(title)));
-        QCOMPARE(model.messageStyle().colorOrInvalid(), key(qPrintable(message)));
-        QCOMPARE(model.doneColor(), key("success"));
+        QCOMPARE(model.veilColor(), alpha(designColor(qPrintable(veil)), veilAlpha));
+        QCOMPARE(model.boxColor(), designColor(qPrintable(box)));
+        QCOMPARE(model.titleStyle().colorOrInvalid(), designColor(qPrintable(title)));
+        QCOMPARE(model.messageStyle().colorOrInvalid(), designColor(qPrintable(message)));
+        QCOMPARE(model.doneColor(), designColor("success"));
         // The points are 24/20 of the message, in the accent colour.
         QCOMPARE(model.bonusStyle().fontSizeOrZero(), model.messageStyle().fontSizeOrZero() * 1.2);
-        QCOMPARE(model.bonusStyle().colorOrInvalid(), key("general"));
+        QCOMPARE(model.bonusStyle().colorOrInvalid(), designColor("general"));
         QCOMPARE(model.bonusStyle().lineHeightOrZero(), 1.1);
     }
 
@@ -511,7 +496,7 @@ private slots:
         registerViewServices();
         ScreenHomeModel home;
         if (!json.isEmpty()) {
-            setContext(json.constData());
+            storeContext(json.constData());
         }
         QCOMPARE(int(home.mode()), mode);
         QCOMPARE(home.showPayment(), payment);
@@ -522,7 +507,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         ScreenHomeModel home;
-        setContext(R"({"greetingPromoImages":["a.jpg"]})");
+        storeContext(R"({"greetingPromoImages":["a.jpg"]})");
         QCOMPARE(home.mode(), ScreenHomeModel::Mode::Idle);
         di::get<ServiceAppContext>()->addFailedImageUrl(QStringLiteral("a.jpg"));
         home.redraw();
@@ -535,11 +520,11 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("classic"));
         ScreenHomeModel home;
-        QCOMPARE(home.leftPanelColor(), key("basic_1"));
-        QCOMPARE(home.pageColor(), key("basic_3"));
+        QCOMPARE(home.leftPanelColor(), designColor("basic_1"));
+        QCOMPARE(home.pageColor(), designColor("basic_3"));
         QVERIFY(!home.showClient());
         QVERIFY(!home.showPromoBar());
-        setContext(R"({"orderOpened":true,"order":{"client":{"name":"Анна"},
+        storeContext(R"({"orderOpened":true,"order":{"client":{"name":"Анна"},
             "loyalty":{"recommendations":[{"name":"Чак-чак","price":290}]}}})");
         QVERIFY(home.showClient());
         QVERIFY(home.showPromoBar());
@@ -664,7 +649,7 @@ private slots:
         QVERIFY(payload["context"].is_null());
         QVERIFY(payload.contains("startPayloadData"));
 
-        setContext(R"({"terminalId":"pos-1","orderOpened":true})");
+        storeContext(R"({"terminalId":"pos-1","orderOpened":true})");
         payload = home.onDebugTap();
         QCOMPARE(payload["context"]["terminalId"].get<std::string>(), std::string("pos-1"));
     }

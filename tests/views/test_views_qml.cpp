@@ -41,11 +41,6 @@ QStringList childTexts(const QList<QQuickItem *> &items, const QString &name)
     return list;
 }
 
-void setContext(const AppContext &context)
-{
-    di::get<ServiceAppContext>()->setContext(context);
-}
-
 AppContext withScreen(AppContext context, const QString &screen, const QString &status)
 {
     context.currentIikoScreen = screen;
@@ -74,7 +69,7 @@ private slots:
         QCOMPARE(text(scene.find(QStringLiteral("orderTitle"))), QStringLiteral("ЗАКАЗ"));
         QVERIFY(scene.findVisible(QStringLiteral("productRow")).isEmpty());
 
-        setContext(contextFixture(QStringLiteral("order_open.json")));
+        storeContext(contextFixture(QStringLiteral("order_open.json")));
         scene.settle();
         QCOMPARE(text(scene.find(QStringLiteral("orderTitle"))), QStringLiteral("ЗАКАЗ 147"));
         const auto products = scene.findVisible(QStringLiteral("productRow"));
@@ -123,7 +118,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(preset, QStringLiteral("light"));
         QmlScene scene(size);
-        setContext(contextFixture(QStringLiteral("order_open.json")));
+        storeContext(contextFixture(QStringLiteral("order_open.json")));
         scene.animate(2500);
         for (const char *tileName : {"promotionsTile", "bonusTile"}) {
             QQuickItem *tile = scene.find(QString::fromLatin1(tileName));
@@ -147,7 +142,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
-        setContext(contextFixture(QStringLiteral("order_open.json")));
+        storeContext(contextFixture(QStringLiteral("order_open.json")));
         scene.settle();
 
         const auto boxes = scene.findVisible(QStringLiteral("priceBox"));
@@ -177,7 +172,7 @@ private slots:
         // An update with narrower prices narrows the column.
         AppContext context = contextFixture(QStringLiteral("order_open.json"));
         context.order->orderItems.remove(3);
-        setContext(context);
+        storeContext(context);
         scene.settle();
         for (QQuickItem *box : scene.findVisible(QStringLiteral("priceBox"))) {
             QVERIFY(box->width() < widest);
@@ -192,11 +187,11 @@ private slots:
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
         AppContext context = contextFixture(QStringLiteral("order_open.json"));
-        setContext(context);
+        storeContext(context);
         scene.settle();
 
         context.order->orderItems.removeFirst();
-        setContext(context);
+        storeContext(context);
         scene.settle();
         QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("name")),
                  QStringList({"ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА", "ПИЦЦА «ПОЛОВИНКИ»: МАРГАРИТА",
@@ -219,7 +214,7 @@ private slots:
             line.primary.name = QStringLiteral("Лепёшка %1").arg(i + 1);
             context.order->orderItems.append(line);
         }
-        setContext(context);
+        storeContext(context);
         scene.settle();
         scene.animate(300);
         auto *list = scene.find(QStringLiteral("orderLines"));
@@ -234,11 +229,11 @@ private slots:
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
         const AppContext open = contextFixture(QStringLiteral("order_open.json"));
-        setContext(open);
+        storeContext(open);
         scene.settle();
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
 
-        setContext(withScreen(open, QStringLiteral("OrderPayScreen"), QStringLiteral("New")));
+        storeContext(withScreen(open, QStringLiteral("OrderPayScreen"), QStringLiteral("New")));
         scene.settle();
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
         QCOMPARE(text(scene.find(QStringLiteral("paymentTitle"))), QStringLiteral("ОПЛАТА ЗАКАЗА"));
@@ -247,7 +242,7 @@ private slots:
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBonus"))));
 
         // Closed: the success texts, the client's points, the done mark; on any POS screen.
-        setContext(withScreen(open, QStringLiteral("OrderEditScreen"), QStringLiteral("Closed")));
+        storeContext(withScreen(open, QStringLiteral("OrderEditScreen"), QStringLiteral("Closed")));
         scene.settle();
         QCOMPARE(text(scene.find(QStringLiteral("paymentTitle"))), QStringLiteral("ЗАКАЗ ОПЛАЧЕН"));
         QCOMPARE(text(scene.find(QStringLiteral("paymentMessage"))), QStringLiteral("Алия, вам начислено"));
@@ -258,7 +253,7 @@ private slots:
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
 
         // Back to editing an open order: the overlay goes.
-        setContext(open);
+        storeContext(open);
         scene.settle();
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
     }
@@ -281,7 +276,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(preset, QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
-        setContext(withScreen(contextFixture(QStringLiteral("order_open.json")), QStringLiteral("OrderEditScreen"),
+        storeContext(withScreen(contextFixture(QStringLiteral("order_open.json")), QStringLiteral("OrderEditScreen"),
                               QStringLiteral("Closed")));
         scene.settle();
         scene.animate(1000);
@@ -373,7 +368,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
-        setContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"greetingPromoImages":["a.jpg"],"orderOpened":false})"))));
+        storeContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"greetingPromoImages":["a.jpg"],"orderOpened":false})"))));
         scene.settle();
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
@@ -646,7 +641,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
         QmlScene scene(QSize(1024, 768));
-        setContext(contextFixture(QStringLiteral("order_open.json")));
+        storeContext(contextFixture(QStringLiteral("order_open.json")));
         scene.settle();
         auto *bar = scene.find(QStringLiteral("orderTitleBar"));
         QCOMPARE(bar->height(), 80.0);
@@ -675,7 +670,7 @@ private slots:
             AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
             const QString missing = images.missingUrl(QStringLiteral("b"));
             idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), missing, images.imageUrl(QStringLiteral("c"))};
-            setContext(idle);
+            storeContext(idle);
             scene.settle();
             QCOMPARE(scene.find(QStringLiteral("idleIndicator"))->property("count").toInt(), 3);
             QVERIFY(QTest::qWaitFor([&] {
@@ -699,7 +694,7 @@ private slots:
         AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
         context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
         context.order->loyalty.anonymousQrData = data;
-        setContext(context);
+        storeContext(context);
         scene.settle();
         QQuickItem *code = scene.find(QStringLiteral("anonymQr"));
         QVERIFY(QmlScene::isShown(code));

@@ -80,3 +80,25 @@ inline void storeContextJson(const char *json)
 {
     di::get<ServiceAppContext>()->setContext(AppContext::fromJson(JsonText::parse(QByteArray(json))));
 }
+
+// A colour of the active design by its key.
+inline QColor designColor(const char *name)
+{
+    return di::get<ServiceQuorelDesign>()->color(QString::fromLatin1(name));
+}
+
+// A display context from its JSON text, and storing one as the link does.
+inline AppContext contextFromJson(const QByteArray &json)
+{
+    return AppContext::fromJson(JsonText::parse(json));
+}
+
+inline void storeContext(const AppContext &context)
+{
+    di::get<ServiceAppContext>()->setContext(context);
+}
+
+inline void storeContext(const char *json)
+{
+    storeContext(contextFromJson(QByteArray(json)));
+}
