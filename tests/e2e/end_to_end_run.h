@@ -13,14 +13,14 @@
 #include <functional>
 #include <memory>
 
-// One run of the whole system on loopback: the POS simulator playing a scenario against the
-// test broker, and the guest screen started as the POS plugin starts it (offscreen, with its
-// launch payload, writing a picture after each context). Both programs write their logs to
-// files of the run, which the test reads.
 // The pace the tests play the scenarios at: fast enough for a short test, slow enough that the
 // screen draws each step.
 inline constexpr double kScenarioSpeed = 4;
 
+// One run of the whole system on loopback: the POS simulator playing a scenario against the
+// test broker, and the guest screen started as the POS plugin starts it (offscreen, with its
+// launch payload, writing a picture after each context). Both programs write their logs to
+// files of the run, which the test reads.
 class EndToEndRun {
 public:
     EndToEndRun();
