@@ -13,8 +13,6 @@
 
 namespace {
 
-const char *const kPresetKeys[] = {"design_config_basic", "design_config_classic", "design_config_modern"};
-
 void appendUnique(QStringList &list, const QStringList &items)
 {
     for (const QString &item : items) {
@@ -27,7 +25,7 @@ void appendUnique(QStringList &list, const QStringList &items)
 void collectPresetFamilies(QStringList &families, const DesignConfig &design)
 {
     const Json json = design.toJson();
-    for (const char *key : kPresetKeys) {
+    for (const char *key : DesignConfig::presetKeys) {
         auto it = json.find(key);
         appendUnique(families, FontsLoader::findFontFamilies(it != json.end() ? *it : Json::object()));
     }

@@ -37,6 +37,9 @@ public:
     Json toJson() const override;
     QString className() const override { return QStringLiteral("DesignConfig"); }
 
+    // The keys of the three preset objects.
+    static constexpr const char *presetKeys[] = {"design_config_basic", "design_config_classic", "design_config_modern"};
+
     // The key lists, in the order they are written.
     static const QStringList &stringKeys();
     static const QStringList &valueKeys();

@@ -2,8 +2,6 @@
 
 namespace {
 
-const char *const kPresetKeys[] = {"design_config_basic", "design_config_classic", "design_config_modern"};
-
 QString jsonText(const Json &json)
 {
     return JsonText::dump(json);
@@ -42,7 +40,7 @@ DesignConfigBuilder::Merged DesignConfigBuilder::merge(const Layers &layers)
 
     result.log.append(LogLine{LogLevel::Info, QStringLiteral("languageCode[%1]").arg(layers.languageCode)});
     const std::string language = layers.languageCode.toStdString();
-    for (const char *presetKey : kPresetKeys) {
+    for (const char *presetKey : DesignConfig::presetKeys) {
         auto presetIt = design.find(presetKey);
         Json presetMap = presetIt != design.end() && presetIt->is_object() ? *presetIt : Json::object();
         Json entry = Json::object();
