@@ -182,7 +182,8 @@ int main(int argc, char **argv)
         [] { return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{}); });
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>(
+        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });

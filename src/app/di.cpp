@@ -83,7 +83,9 @@ QCoro::Task<> setupDI()
     });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
-        return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
+        ServiceQuorelDesign::Links links = ServiceQuorelDesign::registryLinks();
+        links.useDefaultConfig = ServiceQuorelDesign::storedUseDefaultConfig(di::get<ToolsStorage>());
+        return std::make_shared<ServiceQuorelDesign>(std::move(links));
     });
     // Locked (debug off) until start-up has set the debug switch.
     registry.registerLazySingleton<ServiceQuorelDebug>([] {

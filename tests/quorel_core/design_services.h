@@ -18,9 +18,8 @@ inline void registerDesignServices(
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerSingleton<ServiceQuorelBuildConfig>(buildConfig);
-    registry.registerLazySingleton<ServiceQuorelDesign>([] {
-        return std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
-    });
+    registry.registerLazySingleton<ServiceQuorelDesign>(
+        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
 }

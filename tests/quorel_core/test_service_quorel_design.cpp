@@ -208,8 +208,8 @@ private slots:
         auto storage = std::make_shared<ToolsStorage>(env.dataDir() + QStringLiteral("/settings.ini"));
         QCoro::waitFor(storage->init());
         storage->putBool(QStringLiteral("ServiceQuorelDebug.keyUseDefaultConfig"), useDefault);
-        ServiceRegistry::instance().registerSingleton<ToolsStorage>(storage);
         registerDesignServices();
+        design()->setUseDefaultConfigSource(ServiceQuorelDesign::storedUseDefaultConfig(storage));
         applyDesign("{\"preset\":\"classic\",\"design_config_classic\":{\"general\":\"#010203\"},\"design_config_modern\":{\"general\":\"#010203\"}}");
         if (!presetOverride.isEmpty()) {
             design()->setDesignConfigType(presetOverride);

@@ -1,12 +1,22 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/ui/service_display_scale.h"
 #include "support/json/json.h"
 
 #include <memory>
+
+// The registered service of type T, or none.
+template <class T>
+std::shared_ptr<T> registeredOrNone()
+{
+    return di::isRegistered<T>() ? di::get<T>() : nullptr;
+}
 
 // Registers the build configuration and design services (when not yet registered) and applies a
 // build configuration whose design is `design` and whose "texts_model" is `textsModel`, as if
@@ -15,10 +25,15 @@ inline void applyBuildConfig(const Json &design = Json::object(), const Json &te
 {
     auto &registry = ServiceRegistry::instance();
     if (!registry.isRegistered<ServiceQuorelDesign>()) {
+        // Linked to the build configuration, and to the localization, event bus and display scale
+        // that the test registered.
         registry.registerLazySingleton<ServiceQuorelDesign>([] {
-            auto service = std::make_shared<ServiceQuorelDesign>();
-            service->setUseDefaultConfigSource([] { return false; });
-            return service;
+            ServiceQuorelDesign::Links links;
+            links.buildConfig = di::get<ServiceQuorelBuildConfig>();
+            links.baseUrl = registeredOrNone<ServiceQuorelBaseUrl>();
+            links.events = registeredOrNone<ToolsEventBus>();
+            links.displayScale = registeredOrNone<ServiceDisplayScale>();
+            return std::make_shared<ServiceQuorelDesign>(std::move(links));
         });
     }
     if (!registry.isRegistered<ServiceQuorelBuildConfig>()) {

@@ -40,9 +40,7 @@ const QString kCode = QStringLiteral("CODE-42");
 void registerDialogServices()
 {
     auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registerPageServices();
     registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
     di::get<ToolsNavigator>()->attachView();
 }

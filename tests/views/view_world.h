@@ -20,28 +20,31 @@
 
 #include <memory>
 
-// The services the views read, registered as start-up does: design and build configuration,
-// display scale, event bus, context holder, navigator, progress overlay, message bar, and the
-// alert presenter that shows alert dialogs. Call inside a TestEnvironment.
-// What a page reads besides the link: design, build configuration and display scale.
+// What a page reads besides the link: design, build configuration, localization and display
+// scale, and an event bus unless the link's world brought one.
 inline void registerPageServices()
 {
     auto &registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<ToolsEventBus>()) {
+        registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    }
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] { return std::make_shared<ServiceQuorelDesign>(); });
+    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
+    registry.registerLazySingleton<ServiceQuorelDesign>(
+        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
 }
 
+// The services the views read, registered as start-up does: design and build configuration,
+// display scale, event bus, context holder, navigator, progress overlay, message bar, and the
+// alert presenter that shows alert dialogs. Call inside a TestEnvironment.
 inline void registerViewServices()
 {
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>([] {
-        auto design = std::make_shared<ServiceQuorelDesign>(defaultDesignConfig(), ServiceQuorelDesign::LanguageDesignConfigs());
-        design->setUseDefaultConfigSource([] { return false; });
-        return design;
-    });
+    registry.registerLazySingleton<ServiceQuorelDesign>(
+        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });

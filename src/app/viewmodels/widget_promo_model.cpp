@@ -92,7 +92,7 @@ TextStyle WidgetPromoModel::tagStyle()
     if (!style.fontSize) {
         style.fontSize = 14;
     }
-    return ServiceQuorelDesign::scaledTextStyle(style);
+    return design().scaledTextStyle(style);
 }
 
 QColor WidgetPromoModel::cardColor()

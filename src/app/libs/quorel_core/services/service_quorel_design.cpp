@@ -16,15 +16,6 @@ namespace {
 // Font size of a text style that has none.
 constexpr double kDefaultFontSize = 28;
 
-bool storedUseDefaultConfig()
-{
-    if (!di::isRegistered<ToolsStorage>()) {
-        return false;
-    }
-    auto storage = di::get<ToolsStorage>();
-    return storage->isInitialized() && storage->getBool(ServiceQuorelDebug::keyUseDefaultConfig);
-}
-
 template <class Preset>
 void addColors(QVariantMap &map, const Preset &preset)
 {
@@ -37,17 +28,42 @@ void addColors(QVariantMap &map, const Preset &preset)
 }
 
 template <class Preset>
-void addTextStyles(QVariantMap &map, const Preset &preset)
+void addTextStyles(QVariantMap &map, const Preset &preset, const ServiceQuorelDesign &design)
 {
     const auto &styles = preset.schema().textStyles;
     for (std::size_t i = 0; i < styles.size(); ++i) {
         if (const auto &style = preset.textStyleAt(int(i))) {
-            map.insert(QString::fromLatin1(styles[i].key), QVariant::fromValue(ServiceQuorelDesign::scaledTextStyle(*style)));
+            map.insert(QString::fromLatin1(styles[i].key), QVariant::fromValue(design.scaledTextStyle(*style)));
         }
     }
 }
 
 } // namespace
+
+ServiceQuorelDesign::Links ServiceQuorelDesign::registryLinks()
+{
+    return Links{di::get<ServiceQuorelBuildConfig>(), di::get<ServiceQuorelBaseUrl>(), di::get<ToolsEventBus>(),
+                 di::get<ServiceDisplayScale>(), {}};
+}
+
+std::function<bool()> ServiceQuorelDesign::storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage)
+{
+    return [storage = std::move(storage)] {
+        return storage->isInitialized() && storage->getBool(ServiceQuorelDebug::keyUseDefaultConfig);
+    };
+}
+
+ServiceQuorelDesign::ServiceQuorelDesign(Links links, QObject *parent)
+    : QObject(parent), m_links(std::move(links))
+{
+    if (m_links.displayScale) {
+        connect(m_links.displayScale.get(), &ServiceDisplayScale::scaleChanged, this, [this] {
+            m_scaledTextStyles.reset();
+            emit textStylesChanged();
+        });
+    }
+    apply(defaultDesignConfig());
+}
 
 ServiceQuorelDesign::ServiceQuorelDesign(DesignConfig designConfig, LanguageDesignConfigs languageDesignConfigs,
                                          QObject *parent)
@@ -60,8 +76,8 @@ void ServiceQuorelDesign::onBuildConfigUpdate()
 {
     logI(QStringLiteral("вызван"));
     std::optional<DesignConfig> brandDesign;
-    if (di::isRegistered<ServiceQuorelBaseUrl>()) {
-        const Localization localization = di::get<ServiceQuorelBaseUrl>()->getLocalization();
+    if (m_links.baseUrl) {
+        const Localization localization = m_links.baseUrl->getLocalization();
         if (localization.brands.size() == 1) {
             brandDesign = localization.brands.first().config;
         }
@@ -79,14 +95,11 @@ DesignConfig ServiceQuorelDesign::createDesignConfig(const std::optional<DesignC
     layers.colorTheme = m_colorTheme;
     layers.useDefaultConfig = isUseDefaultConfig();
     layers.brand = brandDesign;
-    if (di::isRegistered<ServiceQuorelBaseUrl>()) {
-        layers.localization = di::get<ServiceQuorelBaseUrl>()->getLocalization().designConfig;
+    if (m_links.baseUrl) {
+        layers.localization = m_links.baseUrl->getLocalization().designConfig;
     }
-    if (di::isRegistered<ServiceQuorelBuildConfig>()) {
-        auto service = di::get<ServiceQuorelBuildConfig>();
-        if (service->hasBuildConfig()) {
-            layers.build = service->getBuildConfig().generalConfig.designConfig;
-        }
+    if (m_links.buildConfig && m_links.buildConfig->hasBuildConfig()) {
+        layers.build = m_links.buildConfig->getBuildConfig().generalConfig.designConfig;
     }
     layers.languageCode = BuildConfig::languageCode();
 
@@ -113,24 +126,31 @@ void ServiceQuorelDesign::setDesignConfigType(std::optional<QString> preset)
 {
     m_preset = std::move(preset);
     onBuildConfigUpdate();
-    di::get<ToolsEventBus>()->post(EventDesignUpdate());
+    postDesignUpdate();
 }
 
 void ServiceQuorelDesign::setDesignConfigColor(std::optional<QString> colorTheme)
 {
     m_colorTheme = std::move(colorTheme);
     onBuildConfigUpdate();
-    di::get<ToolsEventBus>()->post(EventDesignUpdate());
+    postDesignUpdate();
+}
+
+void ServiceQuorelDesign::postDesignUpdate()
+{
+    if (m_links.events) {
+        m_links.events->post(EventDesignUpdate());
+    }
 }
 
 void ServiceQuorelDesign::setUseDefaultConfigSource(std::function<bool()> source)
 {
-    m_useDefaultConfigSource = std::move(source);
+    m_links.useDefaultConfig = std::move(source);
 }
 
 bool ServiceQuorelDesign::isUseDefaultConfig() const
 {
-    return m_useDefaultConfigSource ? m_useDefaultConfigSource() : storedUseDefaultConfig();
+    return m_links.useDefaultConfig && m_links.useDefaultConfig();
 }
 
 QString ServiceQuorelDesign::presetName() const
@@ -176,11 +196,10 @@ std::optional<TextStyle> ServiceQuorelDesign::findTextStyle(const QString &key) 
                         [&](const DesignConfigModern &preset) { return preset.textStyle(key); });
 }
 
-TextStyle ServiceQuorelDesign::scaledTextStyle(TextStyle style)
+TextStyle ServiceQuorelDesign::scaledTextStyle(TextStyle style) const
 {
     const double size = style.fontSize.value_or(kDefaultFontSize);
-    const double factor = di::isRegistered<ServiceDisplayScale>() ? NumExtensions::f(1.0) : 1.0;
-    style.fontSize = size * factor;
+    style.fontSize = m_links.displayScale ? m_links.displayScale->scaleF(size) : size;
     return style;
 }
 
@@ -188,9 +207,9 @@ QVariantMap ServiceQuorelDesign::textStyles() const
 {
     if (!m_scaledTextStyles) {
         QVariantMap map;
-        configSwitch([&](const DesignConfigBasic &preset) { addTextStyles(map, preset); },
-                     [&](const DesignConfigClassic &preset) { addTextStyles(map, preset); },
-                     [&](const DesignConfigModern &preset) { addTextStyles(map, preset); });
+        configSwitch([&](const DesignConfigBasic &preset) { addTextStyles(map, preset, *this); },
+                     [&](const DesignConfigClassic &preset) { addTextStyles(map, preset, *this); },
+                     [&](const DesignConfigModern &preset) { addTextStyles(map, preset, *this); });
         m_scaledTextStyles = std::move(map);
     }
     return *m_scaledTextStyles;
@@ -251,19 +270,6 @@ void ServiceQuorelDesign::apply(DesignConfig config)
                  [&](const DesignConfigClassic &preset) { addColors(m_colorMap, preset); },
                  [&](const DesignConfigModern &preset) { addColors(m_colorMap, preset); });
     m_scaledTextStyles.reset();
-    connectDisplayScale();
     emit designChanged();
     emit textStylesChanged();
-}
-
-void ServiceQuorelDesign::connectDisplayScale()
-{
-    if (m_displayScaleConnected || !di::isRegistered<ServiceDisplayScale>()) {
-        return;
-    }
-    m_displayScaleConnected = true;
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, [this] {
-        m_scaledTextStyles.reset();
-        emit textStylesChanged();
-    });
 }

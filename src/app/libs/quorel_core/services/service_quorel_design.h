@@ -11,8 +11,15 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
+
+class ServiceDisplayScale;
+class ServiceQuorelBaseUrl;
+class ServiceQuorelBuildConfig;
+class ToolsEventBus;
+class ToolsStorage;
 
 enum class DesignPreset { basic, classic, modern };
 
@@ -25,7 +32,8 @@ enum class DesignPreset { basic, classic, modern };
 //
 // Views ask for preset-dependent values through configSwitch/textSwitch (C++) or the properties
 // and invokables below (QML). The full preset objects and the colour and text-style tables are
-// built once per rebuild, so lookups are cheap. A registry singleton.
+// built once per rebuild, so lookups are cheap. A registry singleton, built with its links
+// (registryLinks).
 class ServiceQuorelDesign : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString preset READ presetName NOTIFY designChanged)
@@ -46,6 +54,28 @@ public:
     // Per-language design configurations; this product has none.
     using LanguageDesignConfigs = QMap<QString, DesignConfig>;
 
+    // What the design is made from and whom it tells. A link not given leaves its part out: no
+    // build configuration, no localization or brand layer, no EventDesignUpdate posted, text
+    // styles at their own sizes, the "use the standard design" switch off.
+    struct Links {
+        std::shared_ptr<ServiceQuorelBuildConfig> buildConfig;
+        std::shared_ptr<ServiceQuorelBaseUrl> baseUrl;
+        std::shared_ptr<ToolsEventBus> events;
+        // Scales the text styles; a change of scale is followed.
+        std::shared_ptr<ServiceDisplayScale> displayScale;
+        // Whether the debug switch "use the standard design" is on.
+        std::function<bool()> useDefaultConfig;
+    };
+
+    // The registered build configuration, localization, event bus and display scale. The switch
+    // is not among them: start-up gives the stored one (storedUseDefaultConfig).
+    static Links registryLinks();
+    // Reads the stored switch "ServiceQuorelDebug.keyUseDefaultConfig" at each call; off while
+    // the store is not initialized.
+    static std::function<bool()> storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage);
+
+    explicit ServiceQuorelDesign(Links links, QObject *parent = nullptr);
+    // A design of `designConfig` alone, with no links (the built-in design).
     explicit ServiceQuorelDesign(DesignConfig designConfig = defaultDesignConfig(),
                                  LanguageDesignConfigs languageDesignConfigs = {}, QObject *parent = nullptr);
 
@@ -70,8 +100,7 @@ public:
     void setDesignConfigType(std::optional<QString> preset);
     void setDesignConfigColor(std::optional<QString> colorTheme);
 
-    // Whether the debug switch "use the standard design" is on. By default it reads the stored
-    // switch "ServiceQuorelDebug.keyUseDefaultConfig" (off when there is no store yet).
+    // Replaces the source of the debug switch "use the standard design" (Links::useDefaultConfig).
     void setUseDefaultConfigSource(std::function<bool()> source);
     bool isUseDefaultConfig() const;
 
@@ -144,7 +173,7 @@ public:
     std::optional<QColor> findColor(const QString &key) const;
     std::optional<TextStyle> findTextStyle(const QString &key) const;
     // `style` with its font size (28 when none) times the display's font factor.
-    static TextStyle scaledTextStyle(TextStyle style);
+    TextStyle scaledTextStyle(TextStyle style) const;
 
     QVariantMap colors() const { return m_colorMap; }
     QVariantMap textStyles() const;
@@ -167,13 +196,13 @@ signals:
 
 private:
     void apply(DesignConfig config);
-    void connectDisplayScale();
+    void postDesignUpdate();
 
     DesignConfig m_designConfig;
     LanguageDesignConfigs m_languageDesignConfigs;
     std::optional<QString> m_preset;
     std::optional<QString> m_colorTheme;
-    std::function<bool()> m_useDefaultConfigSource;
+    Links m_links;
 
     DesignPreset m_activePreset = DesignPreset::basic;
     DesignConfigBasic m_basic;
@@ -181,5 +210,4 @@ private:
     DesignConfigModern m_modern;
     QVariantMap m_colorMap;
     mutable std::optional<QVariantMap> m_scaledTextStyles;
-    bool m_displayScaleConnected = false;
 };
