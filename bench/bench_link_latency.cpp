@@ -35,6 +35,7 @@
 #include "support/logger/logger.h"
 #include "support/reporting/logging_error_reporter.h"
 #include "support/storage/tools_storage.h"
+#include "support/ui/logging_alert_presenter.h"
 #include "ui_stall_watchdog.h"
 
 #include <amqp.h>
@@ -282,6 +283,8 @@ int main(int argc, char *argv[])
     QCoro::waitFor(storage->init());
     registry.registerSingleton<ToolsStorage>(storage);
     registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    // No window: an alert is only logged.
+    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
     auto bus = std::make_shared<ToolsEventBus>();
     registry.registerSingleton<ToolsEventBus>(bus);
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });

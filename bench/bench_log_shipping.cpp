@@ -4,7 +4,9 @@
 // loads the debug information) and building one Sentry envelope. Prints medians.
 // Usage: bench_log_shipping [samples]
 
+#include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
+#include "support/di/service_registry.h"
 #include "support/reporting/sentry_event_builder.h"
 #include "support/reporting/stack_trace.h"
 #include "support/reporting/symbolizer.h"
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
+    // The stream's labels name the context on screen: none here.
+    ServiceRegistry::instance().registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
     auto sender = std::make_shared<ServiceLogSender>([] { return QStringLiteral("3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f"); });
     constexpr int kEvents = 100000;
     std::vector<LogEvent> events;

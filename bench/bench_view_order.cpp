@@ -25,6 +25,7 @@
 #include "support/images/base_cache_manager.h"
 #include "support/images/cached_image_provider.h"
 #include "fake_image_host.h"
+#include "view_world.h"
 #include "ui_stall_watchdog.h"
 
 #include <QAnimationDriver>
@@ -177,19 +178,13 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::max(2, std::atoi(argv[1])) : 40;
     const std::string preset = argc > 2 ? argv[2] : "basic";
 
+    // The settings store and the image cache live in a folder of this run.
+    QTemporaryDir dataDir;
+    qputenv("GUEST_SCREEN_DATA_DIR", dataDir.path().toUtf8());
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<Logger>(
         [] { return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{}); });
-    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>(
-        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
-    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
-    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
-    registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
-    registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
+    registerViewServices();
 
     Json document = JsonText::parse(*AppAssets::read(QStringLiteral("assets/build_config.json")));
     document["general_config"]["config"]["preset"] = preset;
@@ -209,8 +204,7 @@ int main(int argc, char **argv)
             pictureUrls.append(host.imageUrl(name));
         }
     });
-    QTemporaryDir cacheDir;
-    BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(cacheDir.path()));
+    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
 
     SteppedDriver driver;
     driver.install();

@@ -42,7 +42,7 @@ AppView *g_view = nullptr;
 // "guest-screen@<version>[.<build number>]", as reports name the running program.
 QString releaseName()
 {
-    const QString version = di::isRegistered<WrapperPackageInfo>() && di::get<WrapperPackageInfo>()->isInitialized()
+    const QString version = di::get<WrapperPackageInfo>()->isInitialized()
         ? di::get<WrapperPackageInfo>()->versionLabel()
         : QStringLiteral(GUEST_SCREEN_VERSION);
     return QStringLiteral("guest-screen@") + version;
@@ -117,10 +117,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await di::get<ServiceQuorelBuildConfig>()->init();
     co_await di::get<ServiceAssets>()->init();
 
-    if (di::isRegistered<ToolsFigma>()) {
-        auto config = di::get<Config>();
-        di::get<ToolsFigma>()->init(config->figmaToken(), config->figmaApiBaseUrl());
-    }
+    di::get<ToolsFigma>()->init(di::get<Config>()->figmaToken(), di::get<Config>()->figmaApiBaseUrl());
 
     di::get<ServiceAuth>()->init();
     auto serviceDevice = di::get<ServiceDevice>();

@@ -6,9 +6,6 @@
 QString designedAsset()
 {
     const QString basic = QStringLiteral("assets/basic/image_promo.png");
-    if (!di::isRegistered<ServiceQuorelDesign>()) {
-        return basic;
-    }
     return di::get<ServiceQuorelDesign>()->configSwitch(
         [&](const DesignConfigBasic &) { return basic; },
         [](const DesignConfigClassic &) { return QStringLiteral("assets/classic/image_promo.png"); },

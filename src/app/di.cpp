@@ -42,7 +42,7 @@ namespace {
 // The screen's own terminal id, the "guest_id" label of the shipped logs; read at send time.
 QString terminalIdForLogs()
 {
-    return di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>()->terminalId() : QString();
+    return di::get<ServiceTerminals>()->terminalId();
 }
 
 } // namespace
@@ -77,10 +77,7 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
     // Application services, in order. All are lazy: each is created at its first lookup.
-    registry.registerLazySingleton<Translate>([] {
-        return std::make_shared<Translate>(di::isRegistered<Config>() ? di::get<Config>()->languageCode()
-                                                                      : QStringLiteral("ru"));
-    });
+    registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(di::get<Config>()->languageCode()); });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
         ServiceQuorelDesign::Links links = ServiceQuorelDesign::registryLinks();
@@ -97,8 +94,12 @@ QCoro::Task<> setupDI()
     registry.registerLazySingleton<BaseCacheManager>(
         [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
     registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
-    registry.registerLazySingleton<ServiceDishImages>(
-        [] { return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>())); });
+    registry.registerLazySingleton<ServiceDishImages>([] {
+        return std::make_shared<ServiceDishImages>(
+            std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>()), di::get<ServiceQuorelDesign>(),
+            ServiceDishImages::readConcurrentFetches(
+                di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches)));
+    });
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });

@@ -69,9 +69,18 @@ private slots:
         QCOMPARE(UpperCaseExtension::toUpperCaseIfDefault(u"Итого"_qs), u"ИТОГО"_qs);
     }
 
-    void withoutADesignServiceTheBuiltInDesignAsksForCapitals()
+    // Before a build configuration is read (or when none can be), the built-in design is in force.
+    void withoutABuildConfigurationTheBuiltInDesignAsksForCapitals()
     {
         TestEnvironment env;
+        auto &registry = ServiceRegistry::instance();
+        registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+        registry.registerLazySingleton<ServiceQuorelDesign>([] {
+            ServiceQuorelDesign::Links links;
+            links.buildConfig = di::get<ServiceQuorelBuildConfig>();
+            return std::make_shared<ServiceQuorelDesign>(std::move(links));
+        });
+        QVERIFY(!di::get<ServiceQuorelBuildConfig>()->hasBuildConfig());
         QCOMPARE(UpperCaseExtension::toUpperCaseIfDefault(u"Итого"_qs), u"ИТОГО"_qs);
     }
 };

@@ -17,13 +17,18 @@ namespace {
 
 using Color = std::optional<QColor>;
 
-// The dish image service over a shared image cache in the test's data directory, with the bus
-// registered.
-std::shared_ptr<ServiceDishImages> makeService(const TestEnvironment &env, std::optional<int> concurrentFetches = std::nullopt)
+// The dish image service over a shared image cache in the test's data directory, linked to the
+// design the test applied (the built-in one when it applied none), with the bus registered.
+std::shared_ptr<ServiceDishImages> makeService(const TestEnvironment &env,
+                                               int concurrentFetches = ServiceDishImages::defaultConcurrentFetches)
 {
     ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    if (!di::isRegistered<ServiceQuorelDesign>()) {
+        applyBuildConfig();
+    }
     auto cache = std::make_shared<BaseCacheManager>(QDir(env.dataDir()).filePath(QStringLiteral("images")));
-    return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(cache), concurrentFetches);
+    return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(cache),
+                                               di::get<ServiceQuorelDesign>(), concurrentFetches);
 }
 
 void applyBackground(const QString &mode)

@@ -9,7 +9,7 @@
 #include "app/viewmodels/screen_logs_state.h"
 #include "app/viewmodels/widget_order_model.h"
 #include "app/viewmodels/widget_tools_figma_model.h"
-#include "backend_world.h"
+#include "link_world.h"
 #include "fake_config_server.h"
 #include "fake_figma_api.h"
 #include "qml_scene.h"
@@ -38,7 +38,7 @@ struct DebugWorld {
     DebugWorld()
     {
         registerViewServices();
-        backend.emplace();
+        backend.emplace(false);
         auto &registry = ServiceRegistry::instance();
         registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
             di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
@@ -66,7 +66,8 @@ struct DebugWorld {
     static QString storedString(const QString &key) { return di::get<ToolsStorage>()->getString(key); }
 
     FakeFigmaApi figmaApi{kFigmaToken};
-    std::optional<BackendWorld> backend;
+    // The terminal link without a broker: the home screen's debug data names its terminal.
+    std::optional<LinkWorld> backend;
     QList<bool> loggerUpdates;
     int closes = 0;
 };

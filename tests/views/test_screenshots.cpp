@@ -248,11 +248,7 @@ private slots:
         QFETCH(QSize, size);
         TestEnvironment env;
         registerViewServices();
-        auto cache = std::make_shared<BaseCacheManager>(QDir(env.dataDir()).filePath(QStringLiteral("images")));
-        BaseCacheManager::setDefault(cache);
-        ServiceRegistry::instance().registerLazySingleton<BaseCacheManager>([cache] { return cache; });
-        ServiceRegistry::instance().registerLazySingleton<ServiceDishImages>(
-            [cache] { return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(cache)); });
+        BaseCacheManager::setDefault(di::get<BaseCacheManager>());
         applyShippedDesign(preset, theme);
         FakeImageHost images;
         images.addImage(QStringLiteral("banner"), bannerPicture());

@@ -9,6 +9,7 @@
 #include "app/viewmodels/screen_home_model.h"
 #include "app/viewmodels/texts_qml.h"
 #include "app/viewmodels/widget_styles.h"
+#include "link_world.h"
 #include "view_world.h"
 #include "test_main.h"
 
@@ -282,6 +283,7 @@ private slots:
     void prices()
     {
         TestEnvironment env;
+        registerPageServices();
         QCOMPARE(PricesQml::currencySign(), QStringLiteral("\u20BD"));
         QCOMPARE(PricesQml::optionalDot(QStringLiteral("1234.5")), QStringLiteral("1\u00A0234.50"));
         QCOMPARE(PricesQml::optionalDot(QStringLiteral("150")), QStringLiteral("150"));
@@ -642,10 +644,13 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
+        // The terminal link without a broker: a terminal id, no connect answer yet.
+        LinkWorld link(false);
         ScreenHomeModel home;
         Json payload = home.onDebugTap();
-        QVERIFY(payload.contains("terminalId"));
-        QVERIFY(payload.contains("config"));
+        QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), link.terminalId());
+        QVERIFY(!link.terminalId().isEmpty());
+        QVERIFY(payload["config"].is_null());
         QVERIFY(payload["context"].is_null());
         QVERIFY(payload.contains("startPayloadData"));
 

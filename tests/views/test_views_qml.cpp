@@ -533,7 +533,6 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ServiceRegistry::instance().registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
         QmlScene scene(QSize(1024, 768));
         di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось подключиться к интернету"));
         scene.settle();

@@ -5,7 +5,7 @@
 
 void BearerHeader::apply(HttpRequestOptions &options)
 {
-    if (options.extra.contains(kNotAuth) || !di::isRegistered<ServiceAuth>()) {
+    if (options.extra.contains(kNotAuth)) {
         return;
     }
     const auto token = di::get<ServiceAuth>()->accessToken();

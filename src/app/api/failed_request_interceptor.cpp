@@ -35,9 +35,6 @@ std::optional<qint64> contentLength(const HttpResponse &response)
 
 void FailedRequestInterceptor::report(const HttpError &error) const
 {
-    if (!di::isRegistered<ErrorReporter>()) {
-        return;
-    }
     auto reporter = di::get<ErrorReporter>();
     if (!error.response()) {
         reporter->captureException(ReportedException{QStringLiteral("HttpError"), error.toString(), {}});

@@ -45,7 +45,7 @@ public:
             this->displayError(m_errorUnknownText);
         });
         this->setDisplay([this](const std::optional<QString> &text) {
-            if (!text || text->isEmpty() || !di::isRegistered<AlertPresenter>()) {
+            if (!text || text->isEmpty()) {
                 return;
             }
             AlertRequest alert;
@@ -78,8 +78,7 @@ protected:
     void onApiError(const HttpError &error) override
     {
         m_failedRequestInterceptor.report(error);
-        if (!m_isAutoCatchTokenError || error.statusCode() != 401 || error.extra().value(kHttpErrorLoginKept).toBool()
-            || !di::isRegistered<ServiceAuth>()) {
+        if (!m_isAutoCatchTokenError || error.statusCode() != 401 || error.extra().value(kHttpErrorLoginKept).toBool()) {
             return;
         }
         auto auth = di::get<ServiceAuth>();

@@ -12,8 +12,8 @@ QUrl WidgetGeneralDialog::frameSource()
 QCoro::Task<QVariant> WidgetGeneralDialog::show(QUrl contentSource, QObject *viewModel, QString routeName,
                                                 bool isCancelable)
 {
-    auto navigator = di::isRegistered<ToolsNavigator>() ? di::get<ToolsNavigator>() : nullptr;
-    if (!navigator || !navigator->hasContext()) {
+    auto navigator = di::get<ToolsNavigator>();
+    if (!navigator->hasContext()) {
         logW(QStringLiteral("Нет контекста навигатора, диалог не показан route[%1]").arg(routeName));
         delete viewModel;
         co_return QVariant();

@@ -36,10 +36,7 @@ ServiceTerminals::Links terminalsLinks()
         .health = di::get<ServiceConnectionHealth>(),
         .rabbit = [] { return di::get<ServiceRabbit>(); },
         .packageInfo = [] { return di::get<WrapperPackageInfo>(); },
-        // A program without a window (a benchmark) has no presenter: no alert is shown.
-        .alerts = []() -> std::shared_ptr<AlertPresenter> {
-            return di::isRegistered<AlertPresenter>() ? di::get<AlertPresenter>() : nullptr;
-        },
+        .alerts = [] { return di::get<AlertPresenter>(); },
     };
 }
 

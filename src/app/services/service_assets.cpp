@@ -39,10 +39,8 @@ QCoro::Task<> ServiceAssets::init()
     // Started, not awaited: the first frames may draw with the fallback family.
     FontsLoader::loadFonts(buildConfig);
 
-    if (di::isRegistered<ToolsEventBus>()) {
-        m_eventBus = di::get<ToolsEventBus>();
-        m_designUpdate = EventSubscription(m_eventBus->subscribe<EventDesignUpdate>([](const EventDesignUpdate &) {}));
-    }
+    m_eventBus = di::get<ToolsEventBus>();
+    m_designUpdate = EventSubscription(m_eventBus->subscribe<EventDesignUpdate>([](const EventDesignUpdate &) {}));
 }
 
 void ServiceAssets::loadAssets()

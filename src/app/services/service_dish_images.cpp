@@ -5,7 +5,6 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger_extension.h"
-#include "support/storage/tools_storage.h"
 #include "support/time/clock.h"
 #include "support/tools/tools_mapper.h"
 
@@ -15,26 +14,9 @@
 
 namespace {
 
-std::optional<QString> currentMode()
-{
-    if (!di::isRegistered<ServiceQuorelDesign>()) {
-        return std::nullopt;
-    }
-    return di::get<ServiceQuorelDesign>()->designConfig().backgroundDish();
-}
-
 bool isDefaultMode(const std::optional<QString> &mode)
 {
     return !mode || mode->isEmpty() || *mode == QLatin1String("default");
-}
-
-std::optional<int> storedConcurrentFetches()
-{
-    if (!di::isRegistered<ToolsStorage>()) {
-        return std::nullopt;
-    }
-    return ServiceDishImages::readConcurrentFetches(
-        di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches));
 }
 
 ImageRequestHeaders acceptHeaders()
@@ -44,11 +26,9 @@ ImageRequestHeaders acceptHeaders()
 
 } // namespace
 
-ServiceDishImages::ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::optional<int> concurrentFetches,
-                                     QObject *parent)
-    : QObject(parent),
-      m_cache(std::move(cache)),
-      m_slots(concurrentFetches.value_or(storedConcurrentFetches().value_or(defaultConcurrentFetches)))
+ServiceDishImages::ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::shared_ptr<ServiceQuorelDesign> design,
+                                     int concurrentFetches, QObject *parent)
+    : QObject(parent), m_cache(std::move(cache)), m_design(std::move(design)), m_slots(concurrentFetches)
 {
 }
 
@@ -97,7 +77,7 @@ std::optional<QColor> ServiceDishImages::extractColor(const QByteArray &bytes, C
 
 void ServiceDishImages::checkDesign()
 {
-    const std::optional<QString> mode = currentMode();
+    const std::optional<QString> mode = m_design->designConfig().backgroundDish();
     if (m_modeSeen && mode == m_mode) {
         return;
     }

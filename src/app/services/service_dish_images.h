@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class ServiceQuorelDesign;
+
 // The card colours of recommended dishes and the image files of their pictures. Dish images are
 // fetched through the shared image cache; in the corner modes of the design's
 // "background_dish" ("color_left", "color_right") the colour of the picture's bottom-left or
@@ -32,9 +34,11 @@ public:
 
     enum class Corner { left, right };
 
-    // `cache` is the shared image cache; `concurrentFetches` nothing reads the stored setting.
-    explicit ServiceDishImages(std::shared_ptr<ImageFileCache> cache,
-                               std::optional<int> concurrentFetches = std::nullopt, QObject *parent = nullptr);
+    // `cache` is the shared image cache, `design` the design whose "background_dish" picks the
+    // card colours, `concurrentFetches` the bound on downloads at once (see
+    // readConcurrentFetches for the stored setting).
+    ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::shared_ptr<ServiceQuorelDesign> design,
+                      int concurrentFetches = defaultConcurrentFetches, QObject *parent = nullptr);
 
     // The card colour for the dish image at `url` by the design's "background_dish": none for
     // absent, "" and "default"; the remembered corner colour in the corner modes; otherwise that
@@ -71,6 +75,7 @@ private:
     QCoro::Task<ImageFile> fetch(QString url);
 
     std::shared_ptr<ImageFileCache> m_cache;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
     QHash<QString, QColor> m_colors;
     std::optional<QString> m_mode;
     bool m_modeSeen = false;

@@ -23,10 +23,6 @@ std::string text(const QString &value)
     return JsonText::fromQString(value);
 }
 
-std::shared_ptr<Config> config()
-{
-    return di::isRegistered<Config>() ? di::get<Config>() : nullptr;
-}
 
 } // namespace
 
@@ -42,8 +38,8 @@ void ServiceLogSender::init()
     if (m_started || m_disposed) {
         return;
     }
-    const auto settings = config();
-    if (!settings || !settings->remoteLogShippingEnabled()) {
+    const auto settings = di::get<Config>();
+    if (!settings->remoteLogShippingEnabled()) {
         return;
     }
     if (settings->lokiBaseUrl().trimmed().isEmpty()) {
@@ -139,8 +135,7 @@ HttpRequestOptions ServiceLogSender::pushRequest(const Snapshot &snapshot) const
 {
     HttpRequestOptions request;
     request.method = "POST";
-    const auto settings = config();
-    request.baseUrl = settings ? settings->lokiBaseUrl().trimmed() : QString();
+    request.baseUrl = di::get<Config>()->lokiBaseUrl().trimmed();
     request.path = kPushPath;
     request.headers = headers();
     request.body = HttpBody::json(getBody(snapshot));
@@ -164,9 +159,6 @@ Json ServiceLogSender::getStreamLabels() const
 {
     Json labels = Json::object();
     labels["guest_id"] = text(m_guestId ? m_guestId() : QString());
-    if (!di::isRegistered<ServiceAppContext>()) {
-        return labels;
-    }
     const auto &context = di::get<ServiceAppContext>()->appContext();
     if (!context) {
         return labels;
@@ -198,9 +190,9 @@ Json ServiceLogSender::logsToJson(const Snapshot &snapshot)
 
 QList<QPair<QByteArray, QByteArray>> ServiceLogSender::headers()
 {
-    const auto settings = config();
-    const QString user = settings ? settings->lokiUser() : QString();
-    const QString password = settings ? settings->lokiPassword() : QString();
+    const auto settings = di::get<Config>();
+    const QString user = settings->lokiUser();
+    const QString password = settings->lokiPassword();
     return {
         {"Content-Type", "application/json"},
         {"X-Scope-OrgID", kTenant},

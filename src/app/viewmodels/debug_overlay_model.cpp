@@ -8,16 +8,10 @@
 #include "support/debug/debug_payload_source.h"
 #include "support/di/service_registry.h"
 
-DebugOverlayModel::DebugOverlayModel(QObject *parent) : QObject(parent)
+DebugOverlayModel::DebugOverlayModel(QObject *parent) : QObject(parent), m_debug(di::get<ServiceQuorelDebug>())
 {
-    if (di::isRegistered<ServiceQuorelDebug>()) {
-        m_debug = di::get<ServiceQuorelDebug>();
-        connect(m_debug.get(), &ServiceQuorelDebug::debugEnabledChanged, this, &DebugOverlayModel::changed);
-    }
-    if (di::isRegistered<ServiceQuorelDesign>()) {
-        connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this,
-                &DebugOverlayModel::changed);
-    }
+    connect(m_debug.get(), &ServiceQuorelDebug::debugEnabledChanged, this, &DebugOverlayModel::changed);
+    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &DebugOverlayModel::changed);
 }
 
 void DebugOverlayModel::setSource(QObject *source)
@@ -31,12 +25,12 @@ void DebugOverlayModel::setSource(QObject *source)
 
 bool DebugOverlayModel::iconShown() const
 {
-    return m_debug && m_debug->isDebugEnabled() && !m_hidden;
+    return m_debug->isDebugEnabled() && !m_hidden;
 }
 
 static bool overlayOnBasicPreset()
 {
-    return !di::isRegistered<ServiceQuorelDesign>() || di::get<ServiceQuorelDesign>()->isBasic();
+    return di::get<ServiceQuorelDesign>()->isBasic();
 }
 
 QColor DebugOverlayModel::iconBackground() const

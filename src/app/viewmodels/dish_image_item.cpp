@@ -66,8 +66,8 @@ void DishImageItem::load()
     const int generation = ++m_generation;
     m_image = QImage();
     update();
-    if (m_url.isEmpty() || !di::isRegistered<ServiceDishImages>()) {
-        setStatus(m_url.isEmpty() ? Status::Null : Status::Error);
+    if (m_url.isEmpty()) {
+        setStatus(Status::Null);
         return;
     }
     setStatus(Status::Loading);

@@ -8,7 +8,7 @@
 
 QString PricesQml::currencySign()
 {
-    return di::isRegistered<Config>() ? di::get<Config>()->currencySign() : QStringLiteral("\u20BD");
+    return di::get<Config>()->currencySign();
 }
 
 QString PricesQml::optionalDot(const QString &amount)

@@ -69,7 +69,7 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines)
     if (d.activePreset() == DesignPreset::modern && isLong) {
         size -= 2;
     }
-    const double fontFactor = di::isRegistered<ServiceDisplayScale>() ? di::get<ServiceDisplayScale>()->fontFactor() : 1;
+    const double fontFactor = di::get<ServiceDisplayScale>()->fontFactor();
 
     Promotion promotion;
     promotion.name = name;

@@ -35,14 +35,12 @@ ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
     if (di::isRegistered<ServiceLogSender>()) {
         di::get<ServiceLogSender>()->init();
     }
-    if (di::isRegistered<ServiceQuorelDebug>()) {
-        auto debug = di::get<ServiceQuorelDebug>();
-        debug->setDebugEnabled(false);
-        // Once the first frame is out, the log file output follows the stored switch.
-        QMetaObject::invokeMethod(
-            this, [debug] { runDetached(debug->applySavedLogsInFile(), QStringLiteral("ServiceQuorelDebug.applySavedLogsInFile")); },
-            Qt::QueuedConnection);
-    }
+    auto debug = di::get<ServiceQuorelDebug>();
+    debug->setDebugEnabled(false);
+    // Once the first frame is out, the log file output follows the stored switch.
+    QMetaObject::invokeMethod(
+        this, [debug] { runDetached(debug->applySavedLogsInFile(), QStringLiteral("ServiceQuorelDebug.applySavedLogsInFile")); },
+        Qt::QueuedConnection);
     // One redraw per change: the design service signals every rebuild (a debug switch of the
     // preset or theme included), so the bus's EventDesignUpdate is not listened to as well.
     m_contextService = di::get<ServiceAppContext>();
@@ -64,7 +62,7 @@ bool ScreenHomeModel::isWideScreen() const
 
 QString ScreenHomeModel::brandSlug()
 {
-    return di::isRegistered<Config>() ? di::get<Config>()->brandSlug() : QString();
+    return di::get<Config>()->brandSlug();
 }
 
 QColor ScreenHomeModel::pageColor() const
@@ -136,9 +134,9 @@ void ScreenHomeModel::setServiceButtons(bool value)
 Json ScreenHomeModel::onDebugTap() const
 {
     Json payload = Json::object();
-    auto terminals = di::isRegistered<ServiceTerminals>() ? di::get<ServiceTerminals>() : nullptr;
-    payload["terminalId"] = terminals ? Json(terminals->terminalId().toStdString()) : Json(nullptr);
-    const bool hasConfig = terminals && terminals->connectData() && terminals->connectData()->config.data;
+    auto terminals = di::get<ServiceTerminals>();
+    payload["terminalId"] = Json(terminals->terminalId().toStdString());
+    const bool hasConfig = terminals->connectData() && terminals->connectData()->config.data;
     // The settings PIN is a secret: masked like every logged record.
     payload["config"] = hasConfig ? JsonMask::masked(terminals->connectData()->config.data->toJson()) : Json(nullptr);
     const auto &context = m_contextService->appContext();

@@ -19,9 +19,7 @@ constexpr int kRingCapacity = 1000;
 
 void message(const QString &text)
 {
-    if (di::isRegistered<ToolsFlushbar>()) {
-        di::get<ToolsFlushbar>()->showMessage(text);
-    }
+    di::get<ToolsFlushbar>()->showMessage(text);
 }
 
 } // namespace

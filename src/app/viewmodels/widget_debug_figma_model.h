@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <memory>
+
+class ToolsFigma;
+
 // The design overlay's settings on the debug page: the link of the Figma frame (every edit
 // loads its image) and the overlay switch. The stored link is shown, not loaded, at creation.
 class WidgetDebugFigmaModel : public QObject {
@@ -29,5 +33,6 @@ signals:
     void changed();
 
 private:
+    std::shared_ptr<ToolsFigma> m_figma;
     QString m_link;
 };

@@ -238,7 +238,7 @@ QCoro::Task<> WidgetOrderModel::openSettings()
 void WidgetOrderModel::onTapDebug()
 {
     // One page at a time: a tap while another route is open does nothing.
-    if (di::isRegistered<ToolsNavigator>() && di::get<ToolsNavigator>()->depth() > 0) {
+    if (di::get<ToolsNavigator>()->depth() > 0) {
         return;
     }
     runDetached(ScreenDebugState::show(), QStringLiteral("WidgetOrderModel.onTapDebug"));

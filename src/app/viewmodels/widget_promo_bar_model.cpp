@@ -97,9 +97,6 @@ void WidgetPromoBarModel::prefetchImages(const QList<Recommendation> &recommenda
             }
         }
     }
-    if (!di::isRegistered<ServiceDishImages>()) {
-        return;
-    }
     auto images = di::get<ServiceDishImages>();
     for (const Recommendation &dish : recommendations) {
         if (!dish.imageUrl.isEmpty()) {

@@ -153,10 +153,8 @@ void WidgetRecommendationModel::setNameSize(double value)
 
 QColor WidgetRecommendationModel::cardColor() const
 {
-    if (di::isRegistered<ServiceDishImages>()) {
-        if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
-            return *color;
-        }
+    if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
+        return *color;
     }
     return key("plain_1");
 }

@@ -132,7 +132,7 @@ std::optional<QString> preloaderAsset()
 
 bool assetExists(const QString &path)
 {
-    return di::isRegistered<ServiceAssets>() && di::get<ServiceAssets>()->isAssetExists(path);
+    return di::get<ServiceAssets>()->isAssetExists(path);
 }
 
 } // namespace

@@ -6,16 +6,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::shared_ptr<ToolsFigma> figma()
-{
-    return di::isRegistered<ToolsFigma>() ? di::get<ToolsFigma>() : nullptr;
-}
-
-} // namespace
-
-WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent)
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent), m_figma(di::get<ToolsFigma>())
 {
     m_subscription = EventSubscription(
         di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
@@ -30,8 +21,7 @@ WidgetToolsFigmaModel::~WidgetToolsFigmaModel()
 
 void WidgetToolsFigmaModel::onFigmaUpdate()
 {
-    const auto tools = figma();
-    const QByteArray image = tools && tools->image() ? *tools->image() : QByteArray();
+    const QByteArray image = m_figma->image() ? *m_figma->image() : QByteArray();
     // Every page has this model: the picture is encoded again only when it changed, not on each
     // switch or loading change.
     if (image.constData() != m_imageBytes.constData() || image.size() != m_imageBytes.size()) {
@@ -45,14 +35,12 @@ void WidgetToolsFigmaModel::onFigmaUpdate()
 
 bool WidgetToolsFigmaModel::overlayOn() const
 {
-    const auto tools = figma();
-    return tools && tools->isFigmaEnabled();
+    return m_figma->isFigmaEnabled();
 }
 
 bool WidgetToolsFigmaModel::loading() const
 {
-    const auto tools = figma();
-    return tools && tools->isLoading();
+    return m_figma->isLoading();
 }
 
 bool WidgetToolsFigmaModel::hasImage() const
@@ -62,8 +50,7 @@ bool WidgetToolsFigmaModel::hasImage() const
 
 QString WidgetToolsFigmaModel::errorText() const
 {
-    const auto tools = figma();
-    return tools && tools->error() ? *tools->error() : QString();
+    return m_figma->error() ? *m_figma->error() : QString();
 }
 
 void WidgetToolsFigmaModel::setOffset(double value)

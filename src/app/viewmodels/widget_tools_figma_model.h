@@ -8,6 +8,10 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <memory>
+
+class ToolsFigma;
+
 // The design overlay over a page: while switched on, the page is drawn 390 wide and the loaded
 // design image over it, shifted and faded by the control panel's sliders and buttons. The
 // plus and minus buttons move the image by 0.1 on a tap, and by 0.2 every 15 ms once held
@@ -81,6 +85,7 @@ private:
     void onFigmaUpdate();
     void moveBy(double delta);
 
+    std::shared_ptr<ToolsFigma> m_figma;
     EventSubscription m_subscription;
     // The picture shown (shared with ToolsFigma) and its data URL.
     QByteArray m_imageBytes;

@@ -34,7 +34,7 @@ void RequestSupport::catchInternalError(const AnyError &error)
 
 void RequestSupport::showInMessageBar(const std::optional<QString> &text)
 {
-    if (!text || !di::isRegistered<ToolsFlushbar>()) {
+    if (!text) {
         return;
     }
     di::get<ToolsFlushbar>()->showError(*text);
@@ -42,15 +42,10 @@ void RequestSupport::showInMessageBar(const std::optional<QString> &text)
 
 std::optional<QString> RequestSupport::showProgress(bool isCancelable, std::function<void()> onCancel)
 {
-    if (!di::isRegistered<ProgressPresenter>()) {
-        return std::nullopt;
-    }
     return di::get<ProgressPresenter>()->show(isCancelable, std::move(onCancel));
 }
 
 void RequestSupport::hideProgress(const QString &key)
 {
-    if (di::isRegistered<ProgressPresenter>()) {
-        di::get<ProgressPresenter>()->hide(key);
-    }
+    di::get<ProgressPresenter>()->hide(key);
 }

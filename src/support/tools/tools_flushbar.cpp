@@ -22,9 +22,5 @@ void ToolsFlushbar::showMessage(const QString &text)
 
 void ToolsFlushbar::show(const QString &text, const QColor &color)
 {
-    if (!di::isRegistered<FlushbarPresenter>()) {
-        logW(QStringLiteral("no message bar: [") + text + QLatin1Char(']'));
-        return;
-    }
     di::get<FlushbarPresenter>()->present(FlushbarMessage{text, color, m_textAlignment, m_duration});
 }

@@ -18,15 +18,11 @@ QString ToolsShare::saveToDocuments(const QString &fileName, const QString &text
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         TaggedLogger::error(tag, QStringLiteral("Failed save file [%1] %2").arg(path, file.errorString()));
-        if (di::isRegistered<ToolsFlushbar>()) {
-            di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось сохранить файл"));
-        }
+        di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось сохранить файл"));
         return {};
     }
     toClipboard(path);
-    if (di::isRegistered<ToolsFlushbar>()) {
-        di::get<ToolsFlushbar>()->showMessage(QStringLiteral("Saved"));
-    }
+    di::get<ToolsFlushbar>()->showMessage(QStringLiteral("Saved"));
     return path;
 }
 

@@ -5,7 +5,5 @@
 
 QString UpperCaseExtension::toUpperCaseIfDefault(const QString &text)
 {
-    // Before the design service exists the built-in design is in force, and it asks for capitals.
-    const bool upperCase = !di::isRegistered<ServiceQuorelDesign>() || di::get<ServiceQuorelDesign>()->isDefaultUpperCase();
-    return upperCase ? text.toUpper() : text;
+    return di::get<ServiceQuorelDesign>()->isDefaultUpperCase() ? text.toUpper() : text;
 }

@@ -34,10 +34,6 @@ DebugSource &debugSource()
     return source;
 }
 
-std::shared_ptr<Config> config()
-{
-    return di::isRegistered<Config>() ? di::get<Config>() : nullptr;
-}
 
 // A document for a log line: secrets masked; text that is not JSON only by its size.
 QString logText(const QByteArray &text)
@@ -137,8 +133,7 @@ QString ServiceQuorelBuildConfig::debugUrl()
     if (debugSource().url) {
         return *debugSource().url;
     }
-    const auto settings = config();
-    return settings ? settings->debugConfigUrl() : QString();
+    return di::get<Config>()->debugConfigUrl();
 }
 
 void ServiceQuorelBuildConfig::setDebugUrl(const QString &url)
@@ -151,8 +146,7 @@ QString ServiceQuorelBuildConfig::debugSecret()
     if (debugSource().secret) {
         return *debugSource().secret;
     }
-    const auto settings = config();
-    return settings ? settings->debugConfigSecret() : QString();
+    return di::get<Config>()->debugConfigSecret();
 }
 
 void ServiceQuorelBuildConfig::setDebugSecret(const QString &secret)

@@ -4,35 +4,79 @@
 #include "app/libs/quorel_core/models/build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/app_context/app_context.h"
 #include "app/previews/preview_looks.h"
+#include "app/services/dish_images/shared_image_file_cache.h"
 #include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_dish_images.h"
 #include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
+#include "support/figma/tools_figma.h"
+#include "support/images/base_cache_manager.h"
+#include "configs/config_product.h"
 #include "support/json/json.h"
+#include "support/rest/slow_request_simulation.h"
+#include "support/storage/tools_storage.h"
+#include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/ui/flushbar_overlay.h"
 #include "test_support.h"
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <memory>
 
-// What a page reads besides the link: design, build configuration, localization and display
-// scale, and an event bus unless the link's world brought one.
+// Registers T from `factory` unless the test (or the link's world) already registered one.
+template <class T>
+void registerUnlessPresent(std::function<std::shared_ptr<T>()> factory)
+{
+    if (!di::isRegistered<T>()) {
+        ServiceRegistry::instance().registerLazySingleton<T>(std::move(factory));
+    }
+}
+
+// What a page reads besides the link: design, build configuration, localization, display
+// scale, dish images (their disk cache in the test's data directory), the list of shipped
+// assets (none loaded), the debug service (off; its log file switch does nothing) and the design
+// overlay tool (no token); and, unless
+// the link's world brought them, an event bus, the default settings, a settings store in the
+// data directory and the slow request switch.
 inline void registerPageServices()
 {
     auto &registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ToolsEventBus>()) {
-        registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    registerUnlessPresent<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    registerUnlessPresent<Config>([] { return std::make_shared<ConfigProduct>(); });
+    if (!registry.isRegistered<ToolsStorage>()) {
+        auto storage = std::make_shared<ToolsStorage>();
+        QCoro::waitFor(storage->init());
+        registry.registerSingleton<ToolsStorage>(storage);
     }
+    registerUnlessPresent<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
+    registry.registerLazySingleton<ServiceQuorelDebug>([] {
+        return std::make_shared<ServiceQuorelDebug>(di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(),
+                                                    [](bool) -> QCoro::Task<> { co_return; });
+    });
+    registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    registry.registerLazySingleton<ToolsFigma>(
+        [] { return std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>()); });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
     registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
     registry.registerLazySingleton<ServiceQuorelDesign>(
         [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
     registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registry.registerLazySingleton<BaseCacheManager>(
+        [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
+    registry.registerLazySingleton<ServiceDishImages>([] {
+        return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>()),
+                                                   di::get<ServiceQuorelDesign>());
+    });
 }
 
 // The services the views read, registered as start-up does: design and build configuration,
@@ -49,6 +93,7 @@ inline void registerViewServices()
     registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
     registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
     registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
+    registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
     registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<WidgetAlertPresenter>(); });
 }
 
