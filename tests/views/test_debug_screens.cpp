@@ -38,6 +38,10 @@ struct DebugWorld {
     DebugWorld()
     {
         registerViewServices();
+        // A fixed terminal id, so that the pictures of the debug data stay the same run to run.
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"),
+                                           QStringLiteral("0f6d2c1e-5a4b-4c3d-8e9f-102132435465"));
+        di::get<ToolsStorage>()->sync();
         backend.emplace(false);
         auto &registry = ServiceRegistry::instance();
         registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
