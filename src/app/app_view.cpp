@@ -3,6 +3,7 @@
 #include "app/context_screenshots.h"
 #include "app/cursor_hider.h"
 #include "app/screen_choice.h"
+#include "app/scene_backend.h"
 #include "app/screen_saver_inhibitor.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
@@ -56,6 +57,7 @@ void AppView::placeWindow()
 
 bool AppView::show()
 {
+    SceneBackend::apply();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // The views are compiled in as the module "GuestScreen" under qrc:/GuestScreen.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
