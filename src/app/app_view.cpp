@@ -2,8 +2,8 @@
 
 #include "app/context_screenshots.h"
 #include "app/cursor_hider.h"
-#include "app/screen_choice.h"
 #include "app/scene_backend.h"
+#include "app/screen_choice.h"
 #include "app/screen_saver_inhibitor.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"

@@ -28,7 +28,8 @@ SceneBackend::Choice SceneBackend::apply()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         logI(QStringLiteral("Scene drawn by the software renderer: no GPU render node in /dev/dri"));
     } else if (!inputs.quickBackend.isEmpty() || !inputs.rhiBackend.isEmpty()) {
-        logI(QStringLiteral("Scene drawn as QT_QUICK_BACKEND[%1] QSG_RHI_BACKEND[%2] ask").arg(inputs.quickBackend, inputs.rhiBackend));
+        logI(QStringLiteral("Scene drawn as Qt's switches ask: QT_QUICK_BACKEND[%1] QSG_RHI_BACKEND[%2]")
+                 .arg(inputs.quickBackend, inputs.rhiBackend));
     } else {
         logI(QStringLiteral("Scene drawn with the GPU"));
     }

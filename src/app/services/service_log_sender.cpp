@@ -23,7 +23,6 @@ std::string text(const QString &value)
     return JsonText::fromQString(value);
 }
 
-
 } // namespace
 
 ServiceLogSender::ServiceLogSender(GuestIdSource guestId)

@@ -34,7 +34,6 @@ DebugSource &debugSource()
     return source;
 }
 
-
 // A document for a log line: secrets masked; text that is not JSON only by its size.
 QString logText(const QByteArray &text)
 {
