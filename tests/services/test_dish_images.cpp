@@ -115,6 +115,34 @@ private slots:
         QCOMPARE(service->fetchesInProgress(), 0);
     }
 
+    // Every card of one dish shows the same decoded pixels: one copy while any holds it, a new
+    // one once none does. A file that is no picture, or none, fails as the file does.
+    void decodedPicturesAreSharedWhileShown()
+    {
+        TestEnvironment env;
+        applyBackground(QString());
+        auto service = makeService(env);
+        FakeImageHost server;
+        server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::red));
+        const QString url = server.imageUrl("dish");
+
+        auto first = waitTask(service->getDecodedImage(url));
+        auto second = waitTask(service->getDecodedImage(url));
+        QVERIFY(first && !first->isNull());
+        QCOMPARE(second.get(), first.get());
+        QCOMPARE(server.requests().size(), 1);
+
+        const QSize size = first->size();
+        first.reset();
+        second.reset();
+        auto again = waitTask(service->getDecodedImage(url));
+        QVERIFY(again && !again->isNull());
+        QCOMPARE(again->size(), size);
+
+        QVERIFY_THROWS_EXCEPTION(ImageFileError, waitTask(service->getDecodedImage(server.corruptUrl("dish"))));
+        QVERIFY_THROWS_EXCEPTION(ImageFileError, waitTask(service->getDecodedImage(server.missingUrl("dish"))));
+    }
+
     // A failing download and a corrupt file: logged with the address, passed on, no colour.
     void failures_data()
     {

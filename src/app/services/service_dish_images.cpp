@@ -4,11 +4,14 @@
 #include "app/models/events.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
+#include "support/images/image_decoding_pool.h"
 #include "support/logger/logger_extension.h"
 #include "support/time/clock.h"
 #include "support/tools/tools_mapper.h"
 
+#include <QCoroFuture>
 #include <QImage>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
 
@@ -133,6 +136,28 @@ QCoro::Task<ImageFile> ServiceDishImages::getImageFile(QString url)
     --m_inProgress;
     m_slots.release();
     throw ImageFileError(QStringLiteral("Ошибка при загрузке изображения: %1").arg(url).toStdString());
+}
+
+QCoro::Task<std::shared_ptr<const QImage>> ServiceDishImages::getDecodedImage(QString url)
+{
+    if (auto shown = m_decoded.value(url).lock()) {
+        co_return shown;
+    }
+    const ImageFile file = co_await getImageFile(url);
+    // The future is a named local: GCC destroys a temporary that holds captures in a co_await
+    // expression twice.
+    QFuture<QImage> decoding = QtConcurrent::run(&ImageDecodingPool::instance(), [bytes = file.bytes] { return QImage::fromData(bytes); });
+    QImage image = co_await decoding;
+    // Another caller may have decoded the same picture meanwhile: its copy is the one kept.
+    if (auto shown = m_decoded.value(url).lock()) {
+        co_return shown;
+    }
+    auto decoded = std::make_shared<const QImage>(std::move(image));
+    if (!decoded->isNull()) {
+        m_decoded.removeIf([](const auto &entry) { return entry.value().expired(); });
+        m_decoded.insert(url, decoded);
+    }
+    co_return decoded;
 }
 
 QCoro::Task<ImageFile> ServiceDishImages::fetch(QString url)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,10 @@ public:
     // The image file, from the cache or downloaded; in a corner mode its colour is extracted
     // the first time. Throws ImageFileError (logged) when it cannot be had or decoded.
     QCoro::Task<ImageFile> getImageFile(QString url);
+    // The picture at `url` decoded (off the UI thread), one copy for every caller while any of
+    // them holds it: the cards and bars that show one dish share its pixels. Null when the bytes
+    // are no image; throws ImageFileError (logged) when they cannot be had.
+    QCoro::Task<std::shared_ptr<const QImage>> getDecodedImage(QString url);
     QCoro::Task<std::optional<QByteArray>> getFileFromCache(QString key);
     QCoro::Task<QByteArray> downloadFile(QString url, ImageRequestHeaders headers);
     // Empties the colour cache.
@@ -76,6 +81,8 @@ private:
 
     std::shared_ptr<ImageFileCache> m_cache;
     std::shared_ptr<ServiceQuorelDesign> m_design;
+    // Decoded pictures by address, while something shows them.
+    QHash<QString, std::weak_ptr<const QImage>> m_decoded;
     QHash<QString, QColor> m_colors;
     std::optional<QString> m_mode;
     bool m_modeSeen = false;

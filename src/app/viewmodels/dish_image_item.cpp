@@ -2,26 +2,19 @@
 
 #include "app/services/service_dish_images.h"
 #include "support/di/service_registry.h"
-#include "support/images/image_decoding_pool.h"
 
-#include <QCoroFuture>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString url,
-                        std::function<void(DishImageItem *, int, QImage)> done)
+                        std::function<void(DishImageItem *, int, std::shared_ptr<const QImage>)> done)
 {
-    QImage image;
+    std::shared_ptr<const QImage> image;
     try {
-        const ImageFile file = co_await di::get<ServiceDishImages>()->getImageFile(url);
-        // Decoded off the UI thread. The future is a named local: GCC destroys a temporary that
-        // holds captures in a co_await expression twice.
-        QFuture<QImage> decoded = QtConcurrent::run(&ImageDecodingPool::instance(), [bytes = file.bytes] { return QImage::fromData(bytes); });
-        image = co_await decoded;
+        image = co_await di::get<ServiceDishImages>()->getDecodedImage(url);
     } catch (const std::exception &) {
-        image = QImage();
+        image.reset();
     }
     if (item) {
         done(item.data(), generation, std::move(image));
@@ -64,33 +57,34 @@ void DishImageItem::setStatus(Status status)
 void DishImageItem::load()
 {
     const int generation = ++m_generation;
-    m_image = QImage();
+    m_image.reset();
     update();
     if (m_url.isEmpty()) {
         setStatus(Status::Null);
         return;
     }
     setStatus(Status::Loading);
-    fetchInto(QPointer<DishImageItem>(this), generation, m_url, [](DishImageItem *item, int generation, QImage image) {
+    fetchInto(QPointer<DishImageItem>(this), generation, m_url,
+              [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
         if (generation != item->m_generation) {
             return;
         }
         item->m_image = std::move(image);
-        item->setStatus(item->m_image.isNull() ? Status::Error : Status::Ready);
+        item->setStatus(!item->m_image || item->m_image->isNull() ? Status::Error : Status::Ready);
         item->update();
     });
 }
 
 void DishImageItem::paint(QPainter *painter)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
+    if (!m_image || m_image->isNull() || width() <= 0 || height() <= 0) {
         return;
     }
-    const QSizeF source = m_image.size();
+    const QSizeF source = m_image->size();
     const double scale = m_covers ? std::max(width() / source.width(), height() / source.height())
                                   : width() / source.width();
     const QSizeF drawn = source * scale;
     const QRectF target((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn.width(), drawn.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(target, m_image);
+    painter->drawImage(target, *m_image);
 }

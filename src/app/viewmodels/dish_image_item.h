@@ -5,6 +5,8 @@
 #include <QQuickPaintedItem>
 #include <QString>
 
+#include <memory>
+
 // A dish photo fetched through the dish image service (so that its card colour is taken from
 // it), decoded off the UI thread and drawn covering the item or fitted to its width, centred
 // and clipped. QML type "DishImage".
@@ -43,7 +45,8 @@ private:
     QString m_url;
     bool m_covers = true;
     Status m_status = Status::Null;
-    QImage m_image;
+    // Shared with every other item that shows the same picture.
+    std::shared_ptr<const QImage> m_image;
     // Which load a finished fetch belongs to; older ones are dropped.
     int m_generation = 0;
 };
