@@ -139,6 +139,12 @@ private slots:
         QVERIFY(again && !again->isNull());
         QCOMPARE(again->size(), size);
 
+        // Switched to a corner mode while the picture is shown: its colour is still taken.
+        applyBackground(QStringLiteral("color_right"));
+        auto shownAfterSwitch = waitTask(service->getDecodedImage(url));
+        QVERIFY(shownAfterSwitch && !shownAfterSwitch->isNull());
+        QCOMPARE(service->getColor(url), Color(QColor(Qt::red)));
+
         QVERIFY_THROWS_EXCEPTION(ImageFileError, waitTask(service->getDecodedImage(server.corruptUrl("dish"))));
         QVERIFY_THROWS_EXCEPTION(ImageFileError, waitTask(service->getDecodedImage(server.missingUrl("dish"))));
     }

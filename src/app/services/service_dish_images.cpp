@@ -140,7 +140,11 @@ QCoro::Task<ImageFile> ServiceDishImages::getImageFile(QString url)
 
 QCoro::Task<std::shared_ptr<const QImage>> ServiceDishImages::getDecodedImage(QString url)
 {
-    if (auto shown = m_decoded.value(url).lock()) {
+    // A picture still shown is handed out again, unless a corner mode still wants its colour
+    // (the design changed since): then the file is fetched and its colour taken as well.
+    checkDesign();
+    const bool colourWanted = cornerOf(m_mode) && !m_colors.contains(url);
+    if (auto shown = m_decoded.value(url).lock(); shown && !colourWanted) {
         co_return shown;
     }
     const ImageFile file = co_await getImageFile(url);
