@@ -45,9 +45,8 @@ void registerUnlessPresent(std::function<std::shared_ptr<T>()> factory)
 // What a page reads besides the link: design, build configuration, localization, display
 // scale, dish images (their disk cache in the test's data directory), the list of shipped
 // assets (none loaded), the debug service (off; its log file switch does nothing) and the design
-// overlay tool (no token); and, unless
-// the link's world brought them, an event bus, the default settings, a settings store in the
-// data directory and the slow request switch.
+// overlay tool (no token); and, unless the link's world brought them, an event bus, the default
+// settings, a settings store in the data directory and the slow request switch.
 inline void registerPageServices()
 {
     auto &registry = ServiceRegistry::instance();
@@ -81,7 +80,8 @@ inline void registerPageServices()
 
 // The services the views read, registered as start-up does: design and build configuration,
 // display scale, event bus, context holder, navigator, progress overlay, message bar, and the
-// alert presenter that shows alert dialogs. Call inside a TestEnvironment.
+// alert presenter that shows alert dialogs. Call inside a TestEnvironment (a benchmark sets
+// GUEST_SCREEN_DATA_DIR to a folder of its run instead).
 inline void registerViewServices()
 {
     auto &registry = ServiceRegistry::instance();
