@@ -581,6 +581,112 @@ private slots:
         QVERIFY2(drawn > 50, qPrintable(QString::number(drawn)));
     }
 
+    // The mask covers each corner outside its arc in its colour, and nothing else: not the
+    // straight edges, not the inside of the arcs, not the middle. A radius over half the
+    // shorter side is drawn as half of it.
+    void cornerMaskCoversOnlyTheCorners_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("drawnRadius");
+
+        QTest::newRow("card") << QSizeF(239, 306) << 20.0 << 20.0;
+        QTest::newRow("fractional radius") << QSizeF(488, 626) << 12.5 << 12.5;
+        QTest::newRow("radius over half the height") << QSizeF(200, 60) << 45.0 << 30.0;
+    }
+
+    void cornerMaskCoversOnlyTheCorners()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, radius);
+        QFETCH(double, drawnRadius);
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(800, 800));
+        const QPoint at(30, 40);
+        QQuickItem *page = scene.create(QStringLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 800; height: 800; color: '#00ff00'\n"
+            "    CornerMask { x: %1; y: %2; width: %3; height: %4; radius: %5; color: '#ff0000' }\n"
+            "}\n").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()).arg(radius).toUtf8());
+        QVERIFY(page);
+        scene.settle();
+        const QImage picture = scene.grab();
+        const QColor mask(0xff, 0, 0);
+        const QColor under(0, 0xff, 0);
+        const int w = int(size.width());
+        const int h = int(size.height());
+        // A point a little inside the arc, on the corner's diagonal: 0.29 r from the corner
+        // is the arc itself.
+        const int inside = int(std::ceil(drawnRadius * 0.4));
+        const struct {
+            QPoint corner;
+            QPoint inward;
+        } corners[] = {{{0, 0}, {1, 1}}, {{w - 1, 0}, {-1, 1}}, {{0, h - 1}, {1, -1}}, {{w - 1, h - 1}, {-1, -1}}};
+        for (const auto &corner : corners) {
+            const QPoint outer = at + corner.corner;
+            QCOMPARE(picture.pixelColor(outer), mask);
+            QCOMPARE(picture.pixelColor(outer + corner.inward * inside), under);
+            // Just outside the item the surface shows as it is.
+            QCOMPARE(picture.pixelColor(outer - corner.inward), under);
+        }
+        QList<QPoint> uncovered{QPoint(w / 2, h / 2)};
+        // Where the arcs leave a straight edge between them.
+        if (2 * drawnRadius < w - 1) {
+            uncovered << QPoint(w / 2, 0) << QPoint(w / 2, h - 1);
+        }
+        if (2 * drawnRadius < h - 1) {
+            uncovered << QPoint(0, h / 2) << QPoint(w - 1, h / 2);
+        }
+        for (const QPoint point : uncovered) {
+            QCOMPARE(picture.pixelColor(at + point), under);
+        }
+    }
+
+    // A painted item draws again when what it shows changes and when its size changes.
+    void paintedItemRedrawsOnChange()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(400, 400));
+        QQuickItem *page = scene.create(QByteArrayLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 400; height: 400; color: 'white'\n"
+            "    BarcodeView { objectName: 'code'; width: 100; height: 100; content: 'first'; type: 'qr' }\n"
+            "}\n"));
+        QVERIFY(page);
+        scene.settle();
+        QQuickItem *code = scene.find(QStringLiteral("code"));
+        QVERIFY(code->property("drawn").toBool());
+        const auto darkIn = [](const QImage &picture, const QRect &box) {
+            int dark = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+                }
+            }
+            return dark;
+        };
+        const QImage first = scene.grab();
+        QVERIFY(darkIn(first, QRect(0, 0, 100, 100)) > 0);
+        QCOMPARE(darkIn(first, QRect(100, 0, 100, 100)), 0);
+
+        code->setProperty("content", QStringLiteral("second, a little longer"));
+        scene.settle();
+        const QImage second = scene.grab();
+        QVERIFY(second != first);
+
+        code->setSize(QSizeF(200, 200));
+        scene.settle();
+        const QImage larger = scene.grab();
+        QVERIFY(darkIn(larger, QRect(100, 0, 100, 200)) > 0);
+        QVERIFY(darkIn(larger, QRect(0, 0, 200, 200)) > 2 * darkIn(second, QRect(0, 0, 100, 100)));
+    }
+
     void designedButtonsAndField()
     {
         TestEnvironment env;

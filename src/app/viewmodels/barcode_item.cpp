@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-BarcodeItem::BarcodeItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+BarcodeItem::BarcodeItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     // Modules keep sharp edges.
     setAntialiasing(false);

@@ -3,7 +3,7 @@
 #include "app/tools/barcode_drawing.h"
 
 #include <QQmlEngine>
-#include <QQuickPaintedItem>
+#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>
@@ -13,7 +13,7 @@ class QSvgRenderer;
 // The drawing of WidgetBarcode: the data text `content` as a code of `type` (BarcodeDrawing), scaled into the
 // item keeping its proportions and centred, in opaque black. Data that no code can hold shows a
 // placeholder: a grey frame with a cross. QML type "BarcodeView".
-class BarcodeItem : public QQuickPaintedItem {
+class BarcodeItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(BarcodeView)
     // The data text ("data" is taken by every item's children).

@@ -40,7 +40,7 @@ QRectF coverRectOf(const QSizeF &image, const QRectF &box)
 
 } // namespace
 
-CircleImageItem::CircleImageItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+CircleImageItem::CircleImageItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     setAntialiasing(true);
 }

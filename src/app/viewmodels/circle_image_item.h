@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QQmlEngine>
-#include <QQuickPaintedItem>
+#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>
@@ -15,7 +15,7 @@ class QSvgRenderer;
 // until then and when it cannot be loaded, the placeholder (an asset path, a "qrc:" URL or a
 // network address; a vector drawing with `placeholderVector`, tinted with `placeholderTint`
 // when that is valid). QML type "CircleImage".
-class CircleImageItem : public QQuickPaintedItem {
+class CircleImageItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(CircleImage)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY addressChanged)

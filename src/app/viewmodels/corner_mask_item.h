@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQmlEngine>
+#include <QQuickItem>
 
-// Rounds the corners of what lies under it: paints the area outside a rounded rectangle of the
-// item's size in the colour of the surface around it. Works with every scene graph backend,
-// the software one included. QML type "CornerMask".
-class CornerMaskItem : public QQuickPaintedItem {
+// Rounds the corners of what lies under it: covers the area outside a rounded rectangle of the
+// item's size in the colour of the surface around it. Only the four corners are drawn, each a
+// small image of its own, so that a mask over a whole card or banner costs no more than its
+// corners. Works with every scene graph backend, the software one included. QML type
+// "CornerMask".
+class CornerMaskItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(CornerMask)
 
@@ -21,7 +24,14 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    void paint(QPainter *painter) override;
+    // The radius drawn in a box of this size: at most half its shorter side.
+    static double radiusIn(const QSizeF &box, double radius);
+    // The piece of the mask at `corner`, `side` units square, for a corner of `radius`: the
+    // colour outside the quarter circle, transparent inside it.
+    static QImage cornerImage(Qt::Corner corner, int side, double radius, const QColor &color, qreal devicePixelRatio);
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 signals:
     void changed();

@@ -23,7 +23,7 @@ QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString ur
 
 } // namespace
 
-DishImageItem::DishImageItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+DishImageItem::DishImageItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     setAntialiasing(true);
 }

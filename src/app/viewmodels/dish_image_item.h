@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>
@@ -10,7 +10,7 @@
 // A dish photo fetched through the dish image service (so that its card colour is taken from
 // it), decoded off the UI thread and drawn covering the item or fitted to its width, centred
 // and clipped. QML type "DishImage".
-class DishImageItem : public QQuickPaintedItem {
+class DishImageItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(DishImage)
 

@@ -16,7 +16,7 @@ constexpr qsizetype kLongName = 8;
 
 } // namespace
 
-PromoNameItem::PromoNameItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+PromoNameItem::PromoNameItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     setAntialiasing(true);
     auto *service = di::get<ServiceQuorelDesign>().get();
@@ -46,7 +46,7 @@ void PromoNameItem::setMaxLines(int maxLines)
 
 void PromoNameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedImageItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         relayout();
     }

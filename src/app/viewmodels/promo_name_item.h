@@ -2,7 +2,7 @@
 
 #include "app/tools/promo_name_layout.h"
 
-#include <QQuickPaintedItem>
+#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>
@@ -11,7 +11,7 @@
 // style, shrunk to the largest size that fits the box and the line limit, with rounded colour
 // bands behind the coloured pieces drawn first. The bands may reach `overflow` pixels outside
 // the box, so the item is that much larger than the box on every side. QML type "PromoNameText".
-class PromoNameItem : public QQuickPaintedItem {
+class PromoNameItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PromoNameText)
 

@@ -28,7 +28,7 @@ QString filePath(const QString &source)
 
 } // namespace
 
-SvgIconItem::SvgIconItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+SvgIconItem::SvgIconItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     setAntialiasing(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>
@@ -10,7 +10,7 @@ class QSvgRenderer;
 
 // An SVG asset drawn to the item's size and, when a colour is given, tinted with it: the
 // colour takes the drawing's shape (source-in). QML type "SvgIcon".
-class SvgIconItem : public QQuickPaintedItem {
+class SvgIconItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SvgIcon)
     // An asset path ("assets/icons/close.32.svg") or a URL ("qrc:/...", "file:...").
