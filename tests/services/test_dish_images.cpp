@@ -149,6 +149,68 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ImageFileError, waitTask(service->getDecodedImage(server.missingUrl("dish"))));
     }
 
+    // A picture is decoded at the size it is drawn at: the smallest that covers the bound,
+    // never enlarged; shared by the callers of one bound, apart from those of another.
+    void decodedForTheirBound()
+    {
+        TestEnvironment env;
+        applyBackground(QString());
+        auto service = makeService(env);
+        FakeImageHost server;
+        QImage plate(600, 400, QImage::Format_RGB32);
+        plate.fill(Qt::red);
+        for (int y = 0; y < plate.height(); ++y) {
+            for (int x = plate.width() / 2; x < plate.width(); ++x) {
+                plate.setPixelColor(x, y, Qt::blue);
+            }
+        }
+        server.addImage("plate", plate);
+        const QString url = server.imageUrl("plate");
+
+        auto card = waitTask(service->getDecodedImage(url, QSize(150, 150)));
+        QVERIFY(card && !card->isNull());
+        QCOMPARE(card->size(), QSize(225, 150));
+        auto sameCard = waitTask(service->getDecodedImage(url, QSize(150, 150)));
+        QCOMPARE(sameCard.get(), card.get());
+
+        auto wide = waitTask(service->getDecodedImage(url, QSize(300, 0)));
+        QCOMPARE(wide->size(), QSize(300, 200));
+        auto full = waitTask(service->getDecodedImage(url));
+        QCOMPARE(full->size(), QSize(600, 400));
+        auto larger = waitTask(service->getDecodedImage(url, QSize(1200, 900)));
+        QCOMPARE(larger->size(), QSize(600, 400));
+        // The file itself was fetched once, from the cache after that.
+        QCOMPARE(server.hits(url), 1);
+
+        // The scaled copy is the picture, smaller.
+        QCOMPARE(card->pixelColor(10, 75), QColor(Qt::red));
+        QCOMPARE(card->pixelColor(215, 75), QColor(Qt::blue));
+    }
+
+    void decodedSize_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("square into a card") << QSize(600, 600) << QSize(239, 183) << QSize(239, 239);
+        QTest::newRow("wide into a tall card") << QSize(600, 400) << QSize(100, 200) << QSize(300, 200);
+        QTest::newRow("width alone") << QSize(600, 400) << QSize(150, 0) << QSize(150, 100);
+        QTest::newRow("rounded up to reach the bound") << QSize(1000, 333) << QSize(100, 10) << QSize(100, 34);
+        QTest::newRow("exact") << QSize(600, 400) << QSize(600, 400) << QSize(600, 400);
+        QTest::newRow("never enlarged") << QSize(64, 48) << QSize(640, 480) << QSize(64, 48);
+        QTest::newRow("larger one way") << QSize(600, 100) << QSize(300, 200) << QSize(600, 100);
+        QTest::newRow("no bound") << QSize(600, 400) << QSize() << QSize(600, 400);
+        QTest::newRow("no width") << QSize(600, 400) << QSize(0, 100) << QSize(600, 400);
+        QTest::newRow("a thin line stays a pixel") << QSize(10000, 2) << QSize(10, 0) << QSize(10, 1);
+    }
+
+    void decodedSize()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, bound);
+        QTEST(ServiceDishImages::decodedSize(source, bound), "expected");
+    }
+
     // A failing download and a corrupt file: logged with the address, passed on, no colour.
     void failures_data()
     {

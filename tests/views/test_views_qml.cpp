@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/dish_image_item.h"
 #include "app/viewmodels/screen_logs_state.h"
 #include "app/viewmodels/widget_styles.h"
 #include "fake_image_host.h"
@@ -643,6 +644,46 @@ private slots:
         for (const QPoint point : uncovered) {
             QCOMPARE(picture.pixelColor(at + point), under);
         }
+    }
+
+    // A dish photo is decoded at the size it is drawn at, and decoded again only when the item
+    // grows past it, shrinks to under half of it, or stops covering and fits its width.
+    void dishPhotoDecodedForItsSize()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        images.setImageSize(QSize(600, 600));
+        QmlScene scene(QSize(800, 800));
+        QQuickItem *page = scene.create(QStringLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "DishImage { objectName: 'photo'; width: 200; height: 150; url: '%1' }\n").arg(images.imageUrl("soup")).toUtf8());
+        QVERIFY(page);
+        auto *photo = qobject_cast<DishImageItem *>(scene.find(QStringLiteral("photo")));
+        QVERIFY(photo);
+        QTRY_COMPARE(photo->status(), DishImageItem::Status::Ready);
+        QCOMPARE(photo->picture().size(), QSize(200, 200));
+
+        photo->setSize(QSizeF(160, 120));
+        scene.settle();
+        QCOMPARE(photo->picture().size(), QSize(200, 200));
+
+        photo->setSize(QSizeF(300, 100));
+        QTRY_COMPARE(photo->picture().size(), QSize(300, 300));
+        photo->setSize(QSizeF(100, 40));
+        QTRY_COMPARE(photo->picture().size(), QSize(100, 100));
+        photo->setCovers(false);
+        photo->setSize(QSizeF(120, 60));
+        QTRY_COMPARE(photo->picture().size(), QSize(120, 120));
+        QCOMPARE(photo->status(), DishImageItem::Status::Ready);
+        // The file was downloaded once; every size after the first came from the cache.
+        QCOMPARE(images.hits(images.imageUrl("soup")), 1);
+
+        // Drawn: the picture's middle shows at the item's middle.
+        scene.settle();
+        const QPointF middle = photo->mapToScene(QPointF(60, 30));
+        QCOMPARE(scene.grab().pixelColor(middle.toPoint()), photo->picture().pixelColor(60, 60));
     }
 
     // A painted item draws again when what it shows changes and when its size changes.

@@ -9,10 +9,14 @@
 #include "support/time/clock.h"
 #include "support/tools/tools_mapper.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
 #include <QImage>
+#include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +29,35 @@ bool isDefaultMode(const std::optional<QString> &mode)
 ImageRequestHeaders acceptHeaders()
 {
     return {{QByteArray("Accept"), ServiceDishImages::acceptHeader}};
+}
+
+// Decodes a picture at its size for `bound`, in a format that QPainter draws without
+// converting it first.
+QImage decodeForBound(const QByteArray &bytes, const QSize &bound)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize source = reader.size();
+    if (source.isValid()) {
+        const QSize size = ServiceDishImages::decodedSize(source, bound);
+        if (size != source) {
+            reader.setScaledSize(size);
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return image;
+    }
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return std::move(image).convertToFormat(format);
+}
+
+// The key of a decoded picture: its bound and address.
+QString decodedKey(const QString &url, const QSize &bound)
+{
+    return QStringLiteral("%1x%2 %3").arg(bound.width()).arg(bound.height()).arg(url);
 }
 
 } // namespace
@@ -65,6 +98,20 @@ std::optional<QColor> ServiceDishImages::fixedColorOf(const std::optional<QStrin
         // A text that is no colour gives none.
         return std::nullopt;
     }
+}
+
+QSize ServiceDishImages::decodedSize(const QSize &source, const QSize &bound)
+{
+    if (source.isEmpty() || bound.width() <= 0 || bound.height() < 0) {
+        return source;
+    }
+    const double scale = std::max(double(bound.width()) / source.width(), double(bound.height()) / source.height());
+    if (scale >= 1) {
+        return source;
+    }
+    // Rounded up, so that the picture still reaches the bound; at least a pixel either way.
+    return QSize(std::clamp(int(std::ceil(source.width() * scale - 1e-9)), 1, source.width()),
+                 std::clamp(int(std::ceil(source.height() * scale - 1e-9)), 1, source.height()));
 }
 
 std::optional<QColor> ServiceDishImages::extractColor(const QByteArray &bytes, Corner corner)
@@ -138,28 +185,30 @@ QCoro::Task<ImageFile> ServiceDishImages::getImageFile(QString url)
     throw ImageFileError(QStringLiteral("Ошибка при загрузке изображения: %1").arg(url).toStdString());
 }
 
-QCoro::Task<std::shared_ptr<const QImage>> ServiceDishImages::getDecodedImage(QString url)
+QCoro::Task<std::shared_ptr<const QImage>> ServiceDishImages::getDecodedImage(QString url, QSize bound)
 {
     // A picture still shown is handed out again, unless a corner mode still wants its colour
     // (the design changed since): then the file is fetched and its colour taken as well.
     checkDesign();
+    const QString key = decodedKey(url, bound);
     const bool colourWanted = cornerOf(m_mode) && !m_colors.contains(url);
-    if (auto shown = m_decoded.value(url).lock(); shown && !colourWanted) {
+    if (auto shown = m_decoded.value(key).lock(); shown && !colourWanted) {
         co_return shown;
     }
     const ImageFile file = co_await getImageFile(url);
     // The future is a named local: GCC destroys a temporary that holds captures in a co_await
     // expression twice.
-    QFuture<QImage> decoding = QtConcurrent::run(&ImageDecodingPool::instance(), [bytes = file.bytes] { return QImage::fromData(bytes); });
+    QFuture<QImage> decoding = QtConcurrent::run(&ImageDecodingPool::instance(),
+                                                 [bytes = file.bytes, bound] { return decodeForBound(bytes, bound); });
     QImage image = co_await decoding;
     // Another caller may have decoded the same picture meanwhile: its copy is the one kept.
-    if (auto shown = m_decoded.value(url).lock()) {
+    if (auto shown = m_decoded.value(key).lock()) {
         co_return shown;
     }
     auto decoded = std::make_shared<const QImage>(std::move(image));
     if (!decoded->isNull()) {
         m_decoded.removeIf([](const auto &entry) { return entry.value().expired(); });
-        m_decoded.insert(url, decoded);
+        m_decoded.insert(key, decoded);
     }
     co_return decoded;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -48,10 +49,12 @@ public:
     // The image file, from the cache or downloaded; in a corner mode its colour is extracted
     // the first time. Throws ImageFileError (logged) when it cannot be had or decoded.
     QCoro::Task<ImageFile> getImageFile(QString url);
-    // The picture at `url` decoded (off the UI thread), one copy for every caller while any of
-    // them holds it: the cards and bars that show one dish share its pixels. Null when the bytes
-    // are no image; throws ImageFileError (logged) when they cannot be had.
-    QCoro::Task<std::shared_ptr<const QImage>> getDecodedImage(QString url);
+    // The picture at `url` decoded (off the UI thread) no larger than it is drawn: at the
+    // smallest size that covers `bound` (decodedSize), full size for an empty bound. One copy
+    // for every caller of the same bound while any of them holds it: the cards and bars that
+    // show one dish share its pixels. Null when the bytes are no image; throws ImageFileError
+    // (logged) when they cannot be had.
+    QCoro::Task<std::shared_ptr<const QImage>> getDecodedImage(QString url, QSize bound = {});
     QCoro::Task<std::optional<QByteArray>> getFileFromCache(QString key);
     QCoro::Task<QByteArray> downloadFile(QString url, ImageRequestHeaders headers);
     // Empties the colour cache.
@@ -60,6 +63,11 @@ public:
     // The colour of the bottom-left (or bottom-right) pixel of an encoded image; nothing when
     // the bytes are no image.
     static std::optional<QColor> extractColor(const QByteArray &bytes, Corner corner);
+    // The size a picture of `source` pixels is decoded at for `bound`: scaled, keeping its
+    // proportions, to the smallest size whose width and height both reach the bound's (a
+    // height of 0 asks for the width alone), never larger than the picture itself. An empty
+    // bound asks for the full size.
+    static QSize decodedSize(const QSize &source, const QSize &bound);
     // The corner of a "background_dish" value, nothing for the other modes.
     static std::optional<Corner> cornerOf(const std::optional<QString> &mode);
     // A fixed card colour of a "background_dish" value; nothing for the default and corner
@@ -81,7 +89,7 @@ private:
 
     std::shared_ptr<ImageFileCache> m_cache;
     std::shared_ptr<ServiceQuorelDesign> m_design;
-    // Decoded pictures by address, while something shows them.
+    // Decoded pictures by bound and address, while something shows them.
     QHash<QString, std::weak_ptr<const QImage>> m_decoded;
     QHash<QString, QColor> m_colors;
     std::optional<QString> m_mode;

@@ -4,15 +4,19 @@
 #include "support/di/service_registry.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <cmath>
 
 namespace {
 
-QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString url,
+QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString url, QSize bound,
                         std::function<void(DishImageItem *, int, std::shared_ptr<const QImage>)> done)
 {
     std::shared_ptr<const QImage> image;
     try {
-        image = co_await di::get<ServiceDishImages>()->getDecodedImage(url);
+        image = co_await di::get<ServiceDishImages>()->getDecodedImage(url, bound);
     } catch (const std::exception &) {
         image.reset();
     }
@@ -28,13 +32,47 @@ DishImageItem::DishImageItem(QQuickItem *parent) : PaintedImageItem(parent)
     setAntialiasing(true);
 }
 
+QSize DishImageItem::boundFor(const QSizeF &size, bool covers)
+{
+    const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    if (pixels.width() <= 0 || (covers && pixels.height() <= 0)) {
+        return {};
+    }
+    return covers ? pixels : QSize(pixels.width(), 0);
+}
+
+bool DishImageItem::serves(const QSize &decodedFor, const QSize &needed)
+{
+    if (decodedFor.width() <= 0) {
+        return false;
+    }
+    const bool largeEnough = decodedFor.width() >= needed.width() && decodedFor.height() >= needed.height();
+    // A bound of no height asks for the width alone.
+    const bool tooLarge = decodedFor.width() > 2 * needed.width()
+                          && (needed.height() == 0 || decodedFor.height() > 2 * needed.height());
+    return largeEnough && !tooLarge;
+}
+
+QSize DishImageItem::neededBound() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return boundFor(size() * ratio, m_covers);
+}
+
 void DishImageItem::setUrl(const QString &url)
 {
-    if (url != m_url) {
-        m_url = url;
-        emit urlChanged();
-        load();
+    if (url == m_url) {
+        return;
     }
+    m_url = url;
+    emit urlChanged();
+    ++m_generation;
+    m_image.reset();
+    m_decodedFor = QSize();
+    m_fetching = false;
+    update();
+    setStatus(m_url.isEmpty() ? Status::Null : Status::Loading);
+    fetchIfNeeded();
 }
 
 void DishImageItem::setCovers(bool covers)
@@ -43,6 +81,23 @@ void DishImageItem::setCovers(bool covers)
         m_covers = covers;
         emit coversChanged();
         update();
+        fetchIfNeeded();
+    }
+}
+
+void DishImageItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    PaintedImageItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        fetchIfNeeded();
+    }
+}
+
+void DishImageItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    PaintedImageItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) {
+        fetchIfNeeded();
     }
 }
 
@@ -54,25 +109,43 @@ void DishImageItem::setStatus(Status status)
     }
 }
 
-void DishImageItem::load()
+void DishImageItem::fetchIfNeeded()
 {
-    const int generation = ++m_generation;
-    m_image.reset();
-    update();
-    if (m_url.isEmpty()) {
-        setStatus(Status::Null);
+    const QSize needed = neededBound();
+    // Without an address or a size there is nothing to fetch yet; one fetch at a time, and the
+    // size is looked at again when it ends.
+    if (m_url.isEmpty() || !needed.isValid() || needed.width() <= 0 || m_fetching) {
         return;
     }
-    setStatus(Status::Loading);
-    fetchInto(QPointer<DishImageItem>(this), generation, m_url,
+    if (m_status == Status::Error || (m_image && serves(m_decodedFor, needed))) {
+        return;
+    }
+    m_fetching = true;
+    m_fetchingFor = needed;
+    fetchInto(QPointer<DishImageItem>(this), m_generation, m_url, needed,
               [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
-        if (generation != item->m_generation) {
-            return;
-        }
-        item->m_image = std::move(image);
-        item->setStatus(!item->m_image || item->m_image->isNull() ? Status::Error : Status::Ready);
-        item->update();
+        item->finished(generation, std::move(image));
     });
+}
+
+void DishImageItem::finished(int generation, std::shared_ptr<const QImage> image)
+{
+    if (generation != m_generation) {
+        return;
+    }
+    m_fetching = false;
+    if (!image || image->isNull()) {
+        // A picture already shown stays; without one the item shows that it failed.
+        if (!m_image) {
+            setStatus(Status::Error);
+        }
+        return;
+    }
+    m_image = std::move(image);
+    m_decodedFor = m_fetchingFor;
+    setStatus(Status::Ready);
+    update();
+    fetchIfNeeded();
 }
 
 void DishImageItem::paint(QPainter *painter)
