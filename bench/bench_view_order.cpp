@@ -16,6 +16,7 @@
 #include "app/services/service_app_context.h"
 #include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
+#include "support/app/process_allocator.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger.h"
@@ -168,6 +169,8 @@ AppContext context(int lines, bool paying = false)
 
 int main(int argc, char **argv)
 {
+    // As the program does.
+    ProcessAllocator::returnLargeBlocks();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QSG_RENDER_LOOP", "basic");

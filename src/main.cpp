@@ -2,6 +2,7 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
 
 #include <QCoro/QCoroTask>
@@ -41,6 +42,7 @@ int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
 int main(int argc, char *argv[])
 {
     ProcessTimeZone::readOnce();
+    ProcessAllocator::returnLargeBlocks();
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
     }

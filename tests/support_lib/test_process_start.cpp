@@ -1,3 +1,4 @@
+#include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
 #include "support/utils/process_start.h"
 #include "test_main.h"
@@ -5,6 +6,9 @@
 #include <QtTest>
 
 #include <ctime>
+#include <cstdlib>
+
+#include <malloc.h>
 
 using namespace std::chrono_literals;
 
@@ -75,6 +79,23 @@ private slots:
         QCOMPARE(qgetenv("TZ"), after);
         tzset();
         QCOMPARE(instant.toLocalTime().offsetFromUtc(), offsetBefore);
+    }
+
+    // After a large block was freed, a block of 300 KB is still mapped on its own (and so given
+    // back when freed), where glibc by default would by then take it from the heap and keep it.
+    void largeBlocksAreGivenBack()
+    {
+        ProcessAllocator::returnLargeBlocks();
+        void *large = std::malloc(8 * 1024 * 1024);
+        QVERIFY(large);
+        std::free(large);
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        void *picture = std::malloc(300 * 1024);
+        QVERIFY(picture);
+        const size_t mappedWith = mallinfo2().hblkhd;
+        std::free(picture);
+        QVERIFY2(mappedWith >= mappedBefore + 300 * 1024, qPrintable(QStringLiteral("%1 -> %2").arg(mappedBefore).arg(mappedWith)));
+        QCOMPARE(mallinfo2().hblkhd, mappedBefore);
     }
 };
 

@@ -1,0 +1,17 @@
+#include "support/app/process_allocator.h"
+
+#include <QtGlobal>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void ProcessAllocator::returnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    if (qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_")) {
+        return;
+    }
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// How the process's C library allocator hands large blocks back.
+namespace ProcessAllocator {
+// Blocks of 256 KB and more (pictures, their scaled copies, the window's buffers) are mapped
+// on their own and given back to the system as soon as they are freed. By default glibc raises
+// that bound up to 32 MB each time such a block is freed, after which pictures come from the
+// heaps of the threads that decode and draw them and stay there as free but held memory: about
+// 10 MB of a screen that shows orders with dish photos for a while. A bound that the
+// environment sets (MALLOC_MMAP_THRESHOLD_) is kept. Call before any thread starts.
+void returnLargeBlocks();
+} // namespace ProcessAllocator
