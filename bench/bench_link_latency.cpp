@@ -117,6 +117,73 @@ private:
     amqp_connection_state_t m_connection;
 };
 
+// A consumer with nothing behind it: a blocking rabbitmq-c connection that notes when each
+// message arrives, on a queue of its own. Publish -> this consumer is the broker's and the
+// machine's share of the latency (the publisher's and the broker's wake-ups, the broker's work,
+// the consumer thread's wake-up), which the screen cannot go below: what the screen adds is its
+// hand-over to the application thread, decoding and storing. A message's body starts with its
+// number.
+class BareConsumer {
+public:
+    explicit BareConsumer(int port)
+    {
+        m_connection = amqp_new_connection();
+        amqp_socket_t *socket = amqp_tcp_socket_new(m_connection);
+        if (amqp_socket_open(socket, "127.0.0.1", port) != AMQP_STATUS_OK
+            || amqp_login(m_connection, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest").reply_type != AMQP_RESPONSE_NORMAL) {
+            std::fprintf(stderr, "the bare consumer cannot reach the broker on port %d\n", port);
+            std::exit(2);
+        }
+        amqp_channel_open(m_connection, 1);
+        amqp_get_rpc_reply(m_connection);
+        amqp_queue_declare_ok_t *declared = amqp_queue_declare(m_connection, 1, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
+        if (!declared) {
+            std::fprintf(stderr, "the bare consumer's queue was not declared\n");
+            std::exit(2);
+        }
+        m_queue = QByteArray(static_cast<const char *>(declared->queue.bytes), int(declared->queue.len));
+        amqp_basic_consume(m_connection, 1, declared->queue, amqp_empty_bytes, 0, /*no_ack*/ 1, 0, amqp_empty_table);
+        amqp_get_rpc_reply(m_connection);
+    }
+    ~BareConsumer()
+    {
+        amqp_channel_close(m_connection, 1, AMQP_REPLY_SUCCESS);
+        amqp_connection_close(m_connection, AMQP_REPLY_SUCCESS);
+        amqp_destroy_connection(m_connection);
+    }
+
+    QByteArray queue() const { return m_queue; }
+
+    // Takes messages until `count` have come or none came for five seconds, noting each one's
+    // arrival by its number (1 to count).
+    void receive(int count, std::vector<qint64> &arrivedAt)
+    {
+        timeval patience{5, 0};
+        for (int received = 0; received < count;) {
+            amqp_maybe_release_buffers(m_connection);
+            amqp_envelope_t envelope;
+            const amqp_rpc_reply_t reply = amqp_consume_message(m_connection, &envelope, &patience, 0);
+            const qint64 now = SteadyClock::now().time_since_epoch().count();
+            if (reply.reply_type != AMQP_RESPONSE_NORMAL) {
+                return;
+            }
+            const int number = QByteArray(static_cast<const char *>(envelope.message.body.bytes),
+                                          int(std::min<size_t>(envelope.message.body.len, 12)))
+                                   .trimmed()
+                                   .toInt();
+            if (number >= 1 && number <= count) {
+                arrivedAt[size_t(number)] = now;
+                ++received;
+            }
+            amqp_destroy_envelope(&envelope);
+        }
+    }
+
+private:
+    amqp_connection_state_t m_connection;
+    QByteArray m_queue;
+};
+
 // The display context of a realistic order (the shipped test fixture), numbered.
 class Contexts {
 public:
@@ -173,6 +240,21 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
     return values[index];
+}
+
+// Publishes `bodies` in order to `queue` on a connection of its own, `rate` a second (all at
+// once for 0), noting when each was handed to the socket.
+void publishPaced(int port, const QByteArray &queue, const QList<QByteArray> &bodies, double rate, std::atomic<qint64> *publishedAt)
+{
+    Publisher publisher(port);
+    const auto start = SteadyClock::now();
+    for (qsizetype i = 0; i < bodies.size(); ++i) {
+        if (rate > 0) {
+            std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(double(i) * 1e9 / rate)));
+        }
+        publishedAt[i] = SteadyClock::now().time_since_epoch().count();
+        publisher.publish(queue, bodies[i]);
+    }
 }
 
 QCoro::Task<> startListening(int port)
@@ -363,17 +445,8 @@ int main(int argc, char *argv[])
             bodies.append(contexts.message(number));
         }
         watchdog.stage(run.name.toStdString());
-        QThread *thread = QThread::create([&, first, last, rate = run.rate] {
-            Publisher publisher(port);
-            const auto start = SteadyClock::now();
-            for (int number = first; number <= last; ++number) {
-                if (rate > 0) {
-                    const auto due = start + std::chrono::nanoseconds(qint64(double(number - first) * 1e9 / rate));
-                    std::this_thread::sleep_until(due);
-                }
-                publishedAt[size_t(number)] = SteadyClock::now().time_since_epoch().count();
-                publisher.publish(queue, bodies[number - first]);
-            }
+        QThread *thread = QThread::create([&, first, rate = run.rate] {
+            publishPaced(port, queue, bodies, rate, &publishedAt[size_t(first)]);
         });
         thread->start();
         runEventsUntil([&] { return stored.load() - storedBefore >= last - first + 1 && thread->isFinished(); }, std::chrono::seconds(120));
@@ -404,6 +477,42 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("highest paced rate kept within one frame (p99 <= 16.7 ms): %.0f messages/s\n", keptUpRate);
+
+    // The same paced runs to a consumer with nothing behind it, on the same broker, with bodies
+    // of the same size; the screen's link stays up and idle meanwhile.
+    watchdog.stage("(bench) bare consumer");
+    const qsizetype bodySize = contexts.message(1).size();
+    std::printf("the broker's share: publish -> a bare rabbitmq-c consumer (no screen behind it, same bodies' size)\n");
+    std::printf("run           messages  median ms     p99 ms     max ms\n");
+    for (const Run &run : runs) {
+        if (run.rate <= 0 || run.rate > 4000) {
+            continue;
+        }
+        BareConsumer consumer(port);
+        QList<QByteArray> bodies;
+        for (int number = 1; number <= run.count; ++number) {
+            bodies.append(QByteArray::number(number).leftJustified(bodySize, ' '));
+        }
+        std::vector<std::atomic<qint64>> sentAt(size_t(run.count) + 1);
+        std::vector<qint64> arrivedAt(size_t(run.count) + 1, 0);
+        std::atomic<bool> done{false};
+        std::thread receiving([&] {
+            consumer.receive(run.count, arrivedAt);
+            done = true;
+        });
+        std::thread publishing([&] { publishPaced(port, consumer.queue(), bodies, run.rate, &sentAt[1]); });
+        runEventsUntil([&] { return done.load(); }, std::chrono::seconds(120));
+        publishing.join();
+        receiving.join();
+        std::vector<double> latencies;
+        for (int number = 1; number <= run.count; ++number) {
+            if (arrivedAt[size_t(number)] != 0) {
+                latencies.push_back(double(arrivedAt[size_t(number)] - sentAt[size_t(number)]) / 1e6);
+            }
+        }
+        std::printf("bare %-8s %4d/%-4d %10.2f %10.2f %10.2f\n", qPrintable(run.name), int(latencies.size()), run.count,
+                    percentile(latencies, 0.5), percentile(latencies, 0.99), percentile(latencies, 1.0));
+    }
 
     // Undecodable messages: each is logged, counted and reported with its stack.
     watchdog.stage("3 undecodable messages");
