@@ -91,6 +91,38 @@ private slots:
         QCOMPARE(server.hits(url), serverHits);
     }
 
+    // A picture comes decoded in a format that the scene graph takes without a copy: opaque
+    // ones as RGB32, ones with an alpha channel premultiplied, with the same pixels.
+    void picturesComeInTheSceneGraphsFormat_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QImage::Format>("format");
+        QImage opaque(40, 30, QImage::Format_RGB32);
+        opaque.fill(QColor(200, 40, 10));
+        QImage translucent(40, 30, QImage::Format_ARGB32);
+        translucent.fill(QColor(255, 0, 0, 128));
+        QTest::newRow("opaque") << opaque << QImage::Format_RGB32;
+        QTest::newRow("with an alpha channel") << translucent << QImage::Format_ARGB32_Premultiplied;
+    }
+
+    void picturesComeInTheSceneGraphsFormat()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QImage::Format, format);
+        TestEnvironment env;
+        FakeImageHost server;
+        server.addImage(QStringLiteral("p"), picture);
+        BaseCacheManager cache(env.dataDir() + QStringLiteral("/cache/images"));
+        const QString url = server.imageUrl(QStringLiteral("p"));
+        for (const bool fromDisk : {false, true}) {
+            const CachedImage image = fetch(cache, url);
+            QVERIFY(image.isValid());
+            QCOMPARE(image.fromCache, fromDisk);
+            QCOMPARE(image.image.format(), format);
+            QCOMPARE(image.image.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
     // A file damaged on disk is dropped and fetched again, and the guest still sees the image.
     void corruptCachedFile_data()
     {

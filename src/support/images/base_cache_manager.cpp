@@ -27,7 +27,9 @@ constexpr int imageTransferTimeoutMs = 30000;
 QMutex g_defaultCacheMutex;
 std::shared_ptr<BaseCacheManager> g_defaultCache;
 
-// Decodes on the image pool; a null image when the bytes are no image.
+// Decodes on the image pool; a null image when the bytes are no image. The picture comes in
+// the format that the scene graph takes as it is (premultiplied, or opaque), so that the view
+// does not make a converted copy of it; the conversion is done here, in place.
 QImage decodeImage(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -35,7 +37,12 @@ QImage decodeImage(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return image;
+    }
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return std::move(image).convertToFormat(format);
 }
 
 // A download's body is taken from its reply in pieces of at most this size, one per pass of
