@@ -42,6 +42,20 @@ QStringList childTexts(const QList<QQuickItem *> &items, const QString &name)
     return list;
 }
 
+// A page of QML that holds `item` on an 800 × 800 square in `colour`, which fills the windows
+// of these tests.
+QByteArray pageWith(const QString &item, const QString &colour = QStringLiteral("white"))
+{
+    return QStringLiteral("import QtQuick\n"
+                          "import GuestScreen\n"
+                          "Rectangle {\n"
+                          "    width: 800; height: 800; color: '%1'\n"
+                          "    %2\n"
+                          "}\n")
+        .arg(colour, item)
+        .toUtf8();
+}
+
 AppContext withScreen(AppContext context, const QString &screen, const QString &status)
 {
     context.currentIikoScreen = screen;
@@ -562,13 +576,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QmlScene scene(QSize(400, 400));
-        QQuickItem *page = scene.create(QByteArrayLiteral(
-            "import QtQuick\n"
-            "import GuestScreen\n"
-            "Rectangle {\n"
-            "    width: 400; height: 400; color: 'white'\n"
-            "    WidgetDishPlaceholder { objectName: 'placeholder'; boxWidth: 200 }\n"
-            "}\n"));
+        QQuickItem *page = scene.create(pageWith(QStringLiteral("WidgetDishPlaceholder { objectName: 'placeholder'; boxWidth: 200 }")));
         QVERIFY(page);
         QQuickItem *placeholder = scene.find(QStringLiteral("placeholder"));
         QVERIFY(placeholder->height() > 0);
@@ -605,13 +613,13 @@ private slots:
         registerViewServices();
         QmlScene scene(QSize(800, 800));
         const QPoint at(30, 40);
-        QQuickItem *page = scene.create(QStringLiteral(
-            "import QtQuick\n"
-            "import GuestScreen\n"
-            "Rectangle {\n"
-            "    width: 800; height: 800; color: '#00ff00'\n"
-            "    CornerMask { x: %1; y: %2; width: %3; height: %4; radius: %5; color: '#ff0000' }\n"
-            "}\n").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()).arg(radius).toUtf8());
+        QQuickItem *page = scene.create(pageWith(QStringLiteral("CornerMask { x: %1; y: %2; width: %3; height: %4; radius: %5; color: '#ff0000' }")
+                                                     .arg(at.x())
+                                                     .arg(at.y())
+                                                     .arg(size.width())
+                                                     .arg(size.height())
+                                                     .arg(radius),
+                                                 QStringLiteral("#00ff00")));
         QVERIFY(page);
         scene.settle();
         const QImage picture = scene.grab();
@@ -692,13 +700,8 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         QmlScene scene(QSize(400, 400));
-        QQuickItem *page = scene.create(QByteArrayLiteral(
-            "import QtQuick\n"
-            "import GuestScreen\n"
-            "Rectangle {\n"
-            "    width: 400; height: 400; color: 'white'\n"
-            "    BarcodeView { objectName: 'code'; width: 100; height: 100; content: 'first'; type: 'qr' }\n"
-            "}\n"));
+        QQuickItem *page = scene.create(
+            pageWith(QStringLiteral("BarcodeView { objectName: 'code'; width: 100; height: 100; content: 'first'; type: 'qr' }")));
         QVERIFY(page);
         scene.settle();
         QQuickItem *code = scene.find(QStringLiteral("code"));

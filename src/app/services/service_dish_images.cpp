@@ -5,14 +5,13 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/images/image_decoding_pool.h"
+#include "support/images/picture_decoding.h"
 #include "support/logger/logger_extension.h"
 #include "support/time/clock.h"
 #include "support/tools/tools_mapper.h"
 
-#include <QBuffer>
 #include <QCoroFuture>
 #include <QImage>
-#include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -31,27 +30,11 @@ ImageRequestHeaders acceptHeaders()
     return {{QByteArray("Accept"), ServiceDishImages::acceptHeader}};
 }
 
-// Decodes a picture at its size for `bound`, in a format that QPainter draws without
-// converting it first.
+// Decodes a picture at its size for `bound`. As stored, not turned: its corner colour is read
+// from the stored pixels too.
 QImage decodeForBound(const QByteArray &bytes, const QSize &bound)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize source = reader.size();
-    if (source.isValid()) {
-        const QSize size = ServiceDishImages::decodedSize(source, bound);
-        if (size != source) {
-            reader.setScaledSize(size);
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return image;
-    }
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return std::move(image).convertToFormat(format);
+    return PictureDecoding::decode(bytes, false, [bound](const QSize &source) { return ServiceDishImages::decodedSize(source, bound); });
 }
 
 // The key of a decoded picture: its bound and address.

@@ -2,10 +2,9 @@
 
 #include "support/app/app_paths.h"
 #include "support/images/image_decoding_pool.h"
+#include "support/images/picture_decoding.h"
 #include "support/logger/logger_extension.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkDiskCache>
@@ -27,22 +26,10 @@ constexpr int imageTransferTimeoutMs = 30000;
 QMutex g_defaultCacheMutex;
 std::shared_ptr<BaseCacheManager> g_defaultCache;
 
-// Decodes on the image pool; a null image when the bytes are no image. The picture comes in
-// the format that the scene graph takes as it is (premultiplied, or opaque), so that the view
-// does not make a converted copy of it; the conversion is done here, in place.
+// Decodes on the image pool, turned as the file says; a null image when the bytes are no image.
 QImage decodeImage(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return image;
-    }
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return std::move(image).convertToFormat(format);
+    return PictureDecoding::decode(bytes, true);
 }
 
 // A download's body is taken from its reply in pieces of at most this size, one per pass of
