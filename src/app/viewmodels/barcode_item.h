@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/tools/barcode_drawing.h"
+#include "app/viewmodels/painted_image_item.h"
 
 #include <QQmlEngine>
-#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>

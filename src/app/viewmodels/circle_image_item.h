@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/viewmodels/painted_image_item.h"
+
 #include <QColor>
 #include <QImage>
 #include <QQmlEngine>
-#include "app/viewmodels/painted_image_item.h"
 #include <QString>
 
 #include <memory>

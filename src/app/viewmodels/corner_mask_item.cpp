@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,6 +23,36 @@ bool onRight(Qt::Corner corner)
 bool atBottom(Qt::Corner corner)
 {
     return corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+}
+
+// The radius drawn in a box of this size: at most half its shorter side.
+double radiusIn(const QSizeF &box, double radius)
+{
+    return std::max(0.0, std::min({radius, box.width() / 2, box.height() / 2}));
+}
+
+// The piece of the mask at `corner`, `side` units square, for a corner of `radius`: the colour
+// outside the quarter circle, transparent inside it.
+QImage cornerImage(Qt::Corner corner, int side, double radius, const QColor &color, qreal devicePixelRatio)
+{
+    QImage image(QSize(side, side) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return {};
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    // The quarter circle's centre lies `radius` in from the box's corner, which is this
+    // piece's outer corner.
+    const QPointF centre(onRight(corner) ? side - radius : radius, atBottom(corner) ? side - radius : radius);
+    QPainterPath outside;
+    outside.addRect(QRectF(0, 0, side, side));
+    QPainterPath inside;
+    inside.addEllipse(centre, radius, radius);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outside.subtracted(inside), color);
+    painter.end();
+    return image;
 }
 
 } // namespace
@@ -47,34 +78,6 @@ void CornerMaskItem::setColor(const QColor &color)
         emit changed();
         update();
     }
-}
-
-double CornerMaskItem::radiusIn(const QSizeF &box, double radius)
-{
-    return std::max(0.0, std::min({radius, box.width() / 2, box.height() / 2}));
-}
-
-QImage CornerMaskItem::cornerImage(Qt::Corner corner, int side, double radius, const QColor &color,
-                                   qreal devicePixelRatio)
-{
-    QImage image(QSize(side, side) * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return {};
-    }
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-    // The quarter circle's centre lies `radius` in from the box's corner, which is this
-    // piece's outer corner.
-    const QPointF centre(onRight(corner) ? side - radius : radius, atBottom(corner) ? side - radius : radius);
-    QPainterPath outside;
-    outside.addRect(QRectF(0, 0, side, side));
-    QPainterPath inside;
-    inside.addEllipse(centre, radius, radius);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(outside.subtracted(inside), color);
-    painter.end();
-    return image;
 }
 
 QSGNode *CornerMaskItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -105,7 +108,13 @@ QSGNode *CornerMaskItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
     QSGNode *child = root->firstChild();
     for (const Qt::Corner corner : kCorners) {
         auto *piece = static_cast<QSGImageNode *>(child);
-        piece->setTexture(shownIn->createTextureFromImage(cornerImage(corner, side, radius, m_color, ratio)));
+        const QImage image = cornerImage(corner, side, radius, m_color, ratio);
+        if (image.isNull()) {
+            // No memory for a few hundred pixels: nothing is drawn until the next change.
+            delete root;
+            return nullptr;
+        }
+        piece->setTexture(shownIn->createTextureFromImage(image));
         piece->setRect(QRectF(onRight(corner) ? box.width() - side : 0, atBottom(corner) ? box.height() - side : 0,
                               side, side));
         child = child->nextSibling();

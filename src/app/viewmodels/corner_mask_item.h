@@ -24,12 +24,6 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    // The radius drawn in a box of this size: at most half its shorter side.
-    static double radiusIn(const QSizeF &box, double radius);
-    // The piece of the mask at `corner`, `side` units square, for a corner of `radius`: the
-    // colour outside the quarter circle, transparent inside it.
-    static QImage cornerImage(Qt::Corner corner, int side, double radius, const QColor &color, qreal devicePixelRatio);
-
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 

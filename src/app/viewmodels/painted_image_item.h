@@ -23,11 +23,12 @@ public:
     // Draws the item in its own coordinates, 0,0 to width() x height().
     virtual void paint(QPainter *painter) = 0;
 
-    // What paint() draws at the given device pixel ratio, as the texture gets it: the item's
-    // size rounded to whole units, transparent where nothing was drawn.
-    QImage paintedImage(qreal devicePixelRatio = 1.0);
-
 protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    // What paint() draws at the given device pixel ratio, as the texture gets it: the item's
+    // size rounded to whole units, transparent where nothing was drawn.
+    QImage paintedImage(qreal devicePixelRatio);
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/tools/promo_name_layout.h"
-
 #include "app/viewmodels/painted_image_item.h"
+
 #include <QString>
 
 #include <memory>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QColor>
 #include "app/viewmodels/painted_image_item.h"
+
+#include <QColor>
 #include <QString>
 
 #include <memory>
