@@ -6,6 +6,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
+#include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
@@ -160,6 +161,31 @@ private slots:
         world.token.setRefusing(false);
         QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() == 0 && recovered(world, 1); }, 120s));
         QCOMPARE(world.token.issued(), 2);
+        QVERIFY(showsNext(env, world, QStringLiteral("2")));
+    }
+
+    // The backend answers 401 to the link's requests even after a fresh token (its key set is
+    // briefly away): every rebuild fails and is retried, each with a new token by the password
+    // grant first, and the launch payload is never forgotten; once the backend takes tokens
+    // again the screen shows the next context by itself.
+    void a401ThatOutlivesTheRenewalNeverForgetsThePayload()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(bringUp(env, world));
+        QVERIFY(showsNext(env, world, QStringLiteral("1")));
+
+        auto manager = world.reconnectManager();
+        world.terminals.setOutage(401);
+        TestBroker::closeAllConnections();
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() >= 3 && !manager->isRunning(); }, 120s));
+        QVERIFY(di::get<ServicePayloads>()->payload().has_value());
+        QVERIFY(env.log().contains(QStringLiteral("sendConnect: нет данных входа, запрашиваем новый токен")));
+        QVERIFY(world.alerts->alerts.isEmpty());
+
+        world.terminals.setOutage(std::nullopt);
+        QVERIFY(driveUntil(env.clock(), [&] { return manager->attempt() == 0 && recovered(world, 1); }, 120s));
+        QVERIFY(di::get<ServicePayloads>()->payload().has_value());
         QVERIFY(showsNext(env, world, QStringLiteral("2")));
     }
 

@@ -41,6 +41,17 @@ void report(const AnyError &error)
     ErrorReports::captureError(error.typeName(), error.toString());
 }
 
+// The request framework's 401 rule forgets the launch payload with the login; the link's own
+// requests never do. Their 401 (one that outlived the token renewal) fails the step, which the
+// caller retries; only the login data are dropped, so that the retry starts with a new token
+// by the password grant.
+constexpr bool kLinkForgetsLoginOn401 = false;
+
+bool isUnauthorized(const std::optional<RequestException> &error)
+{
+    return error && error->response().statusCode == 401;
+}
+
 } // namespace
 
 ServiceTerminals::ServiceTerminals(Links links) : m_links(std::move(links)) {}
@@ -146,7 +157,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     const QString componentKey = m_links.componentKey;
     const QString terminalId = m_terminalId;
     Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); },
-                                     options.isShowDefaultErrors);
+                                     options.isShowDefaultErrors, kLinkForgetsLoginOn401);
     if (options.withProgressDialog) {
         request.withProgressDialog();
     }
@@ -154,6 +165,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     const ResponseDetails<ConnectResponse> details = co_await sending;
     Outcome<ConnectResponse> outcome = Request<ConnectResponse>::outcome(details, kUnknownFailure);
     if (!outcome.isSuccess()) {
+        dropLoginAfter401(details.errorApi, QStringLiteral("sendConnect"));
         co_return outcome;
     }
 
@@ -204,7 +216,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     auto client = m_links.client;
     Request<TaskResponse> request(
         [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
-        options.isShowDefaultErrors);
+        options.isShowDefaultErrors, kLinkForgetsLoginOn401);
     auto sending = request.send();
     const ResponseDetails<TaskResponse> details = co_await sending;
     const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - startedAt).count();
@@ -212,6 +224,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     if (details.isError || !details.data) {
         logE(QStringLiteral("sendSubscribe[%1] ошибка запроса elapsedMs[%2] details[%3]").arg(source).arg(elapsedMs).arg(details.toString()));
         m_links.health->markSubscribeError(details.toString(), source);
+        dropLoginAfter401(details.errorApi, QStringLiteral("sendSubscribe[%1]").arg(source));
         if (options.restartTimerOnSuccess) {
             startSubscriptionTimer();
         }
@@ -238,6 +251,15 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
         }
         co_return Result::failure(failedSubscribeErrorForResponse(response, source));
     }
+}
+
+void ServiceTerminals::dropLoginAfter401(const std::optional<RequestException> &error, const QString &operation)
+{
+    if (!isUnauthorized(error) || !m_links.auth->authData()) {
+        return;
+    }
+    logW(QStringLiteral("%1: 401 после обновления токена, данные входа сброшены, payload сохранен").arg(operation));
+    m_links.auth->clear();
 }
 
 void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source)

@@ -6,6 +6,7 @@
 #include "app/models/tasks/task_response.h"
 #include "app/services/link/subscription_schedule.h"
 #include "support/rest/any_error.h"
+#include "support/rest/request_exception.h"
 #include "support/rest/outcome.h"
 #include "support/time/timer.h"
 
@@ -187,6 +188,8 @@ private:
     QCoro::Task<> handleSubscriptionTimerError(AnyError error);
     QCoro::Task<> showSubscriptionErrorPopup(AnyError error);
     void armSubscriptionCheck(Clock::Duration delay);
+    // A 401 that outlived the token renewal: the login data (never the payload) are dropped.
+    void dropLoginAfter401(const std::optional<RequestException> &error, const QString &operation);
     void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
