@@ -168,6 +168,38 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("1357")));
     }
 
+    // The machine's clock is set back (the plugin beside the screen stamps its contexts by the
+    // same clock): the next context, now "older" than the last one applied, is shown, and the
+    // step is logged once.
+    void aWallClockSetBackClearsTheOrderingReference_data()
+    {
+        QTest::addColumn<qint64>("setBackMs");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("120 s") << qint64(120000) << true;
+        QTest::newRow("a day") << qint64(24 * 3600000) << true;
+        // Within the tolerance of the ordering anyway.
+        QTest::newRow("3 s: no step") << qint64(3000) << false;
+    }
+
+    void aWallClockSetBackClearsTheOrderingReference()
+    {
+        QFETCH(qint64, setBackMs);
+        QFETCH(bool, logged);
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
+
+        env.clock().setNow(env.clock().nowPoint() - std::chrono::milliseconds(setBackMs));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("2"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("2"));
+        QCOMPARE(env.log().matching(QStringLiteral("Системные часы переведены назад")).size(), logged ? 1 : 0);
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("3"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("3"));
+        QCOMPARE(env.log().matching(QStringLiteral("Системные часы переведены назад")).size(), logged ? 1 : 0);
+    }
+
     void aStopWithAnOpenConsumerAsksForNothing()
     {
         TestEnvironment env;

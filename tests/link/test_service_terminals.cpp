@@ -311,32 +311,70 @@ private slots:
         QCOMPARE(ServiceTerminals::extractTaskErrorMessage(json).value_or(QStringLiteral("<none>")), message);
     }
 
-    void subscriptionIsRenewedAtThreeQuartersOfTheSessionTimeout()
+    void subscriptionIsRenewedAtThreeQuartersOfAShortSessionTimeout()
     {
         TestEnvironment env;
         LinkWorld world(false);
-        world.terminals.setTerminalConfigData("{\"session_timeout_minutes\":10}");
+        world.terminals.setTerminalConfigData("{\"session_timeout_minutes\":4}");
         auto terminals = world.serviceTerminals();
         terminals->setData(connectResponse(world.terminals));
         QVERIFY(waitTask(terminals->sendSubscribe()).isSuccess());
         const QDateTime subscribed = *terminals->subscribedAt();
 
-        // Renewal age 8 minutes: the checks at minutes 1 to 8 find the subscription current (at
-        // minute 8 it is exactly at the threshold).
-        for (int minute = 1; minute <= 8; ++minute) {
+        // Renewal age 3 minutes: the checks at minutes 1 to 3 find the subscription current (at
+        // minute 3 it is exactly at the threshold).
+        for (int minute = 1; minute <= 3; ++minute) {
             QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
             QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
         }
-        QCOMPARE(env.log().matching(QStringLiteral("пропуск sendSubscribe: подписка еще актуальна")).size(), 8);
-        QVERIFY(env.log().contains(QStringLiteral("_onSubscriptionTimerFire таймаутСессииМинут[8] порогВремени[")));
+        QCOMPARE(env.log().matching(QStringLiteral("пропуск sendSubscribe: подписка еще актуальна")).size(), 3);
+        QVERIFY(env.log().contains(QStringLiteral("_onSubscriptionTimerFire таймаутСессииМинут[3] порогВремени[")));
 
-        // Minute 9 renews with the timer's source and arms the next check itself.
+        // Minute 4 renews with the timer's source and arms the next check itself.
         QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
         QVERIFY(settleUntil([&] { return world.terminals.requestsTo(QStringLiteral("/tasks")).size() == 2; }));
         QVERIFY(settleUntil([&] { return terminals->subscribedAt() != subscribed; }));
         QCOMPARE(terminals->subscribedAt()->secsTo(env.clock().now()), 0);
         QCOMPARE(world.health()->subscribeSuccessBySource(), (ServiceConnectionHealth::Counts{{"ручной", 1}, {"таймер", 1}}));
         QVERIFY(terminals->isSubscriptionTimerActive());
+    }
+
+    // However long the plugin's session, however strange the time-out it names, and wherever
+    // the wall clock is set meanwhile, the subscription is renewed by the sixth check: a plugin
+    // that restarted and forgot its subscribers hears from the screen within 5 minutes.
+    void subscriptionIsRenewedWithinFiveMinutes_data()
+    {
+        QTest::addColumn<QByteArray>("configData");
+        QTest::addColumn<qint64>("wallStepHours"); // the wall clock set by this after the subscribe
+        QTest::addColumn<int>("outOfRangeLines");
+        QTest::newRow("240 minutes") << QByteArray("{\"session_timeout_minutes\":240}") << qint64(0) << 0;
+        QTest::newRow("10^9 minutes") << QByteArray("{\"session_timeout_minutes\":1000000000}") << qint64(0) << 1;
+        QTest::newRow("INT64_MAX minutes") << QByteArray("{\"session_timeout_minutes\":9223372036854775807}") << qint64(0) << 1;
+        QTest::newRow("240 minutes, wall clock set back a day") << QByteArray("{\"session_timeout_minutes\":240}") << qint64(-24) << 0;
+    }
+
+    void subscriptionIsRenewedWithinFiveMinutes()
+    {
+        QFETCH(QByteArray, configData);
+        QFETCH(qint64, wallStepHours);
+        QFETCH(int, outOfRangeLines);
+        TestEnvironment env;
+        LinkWorld world(false);
+        world.terminals.setTerminalConfigData(configData);
+        auto terminals = world.serviceTerminals();
+        terminals->setData(connectResponse(world.terminals));
+        QVERIFY(waitTask(terminals->sendSubscribe()).isSuccess());
+        env.clock().setNow(env.clock().nowPoint() + std::chrono::hours(wallStepHours));
+
+        for (int minute = 1; minute <= 5; ++minute) {
+            QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
+        }
+        QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
+        QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
+        QVERIFY(settleUntil([&] { return world.terminals.requestsTo(QStringLiteral("/tasks")).size() == 2; }));
+        // An out-of-range time-out is logged once, not at every check or connect.
+        terminals->setData(connectResponse(world.terminals));
+        QCOMPARE(env.log().matching(QStringLiteral("вне диапазона [1..1440]")).size(), outOfRangeLines);
     }
 
     void failedChecksRetryEveryFiveMinutesThenShowTheSelfPressingAlert()

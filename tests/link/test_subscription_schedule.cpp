@@ -22,11 +22,27 @@ QDateTime now()
     return QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::LocalTime);
 }
 
-// `now()` moved by `offsetMs`; nothing for kNone.
-constexpr qint64 kNone = std::numeric_limits<qint64>::min();
-std::optional<QDateTime> nowPlus(qint64 offsetMs)
+// The monotonic time of the check.
+Clock::SteadyPoint steadyNow()
 {
-    return offsetMs == kNone ? std::nullopt : std::optional<QDateTime>(now().addMSecs(offsetMs));
+    return Clock::SteadyPoint(std::chrono::hours(500));
+}
+
+Clock::Stamp nowStamp()
+{
+    return Clock::Stamp{now(), steadyNow()};
+}
+
+// `now()` moved by `offsetMs` on both clocks (or by `wallOffsetMs` on the wall clock); nothing
+// for kNone.
+constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+std::optional<Clock::Stamp> nowPlus(qint64 offsetMs, qint64 wallOffsetMs = kNone)
+{
+    if (offsetMs == kNone) {
+        return std::nullopt;
+    }
+    const qint64 wall = wallOffsetMs == kNone ? offsetMs : wallOffsetMs;
+    return Clock::Stamp{now().addMSecs(wall), steadyNow() + std::chrono::milliseconds(offsetMs)};
 }
 
 } // namespace
@@ -42,15 +58,54 @@ private slots:
         tzset();
     }
 
+    void sessionTimeout_data()
+    {
+        QTest::addColumn<qint64>("given"); // kNone: the backend gives none
+        QTest::addColumn<qint64>("used");
+        QTest::addColumn<QString>("log"); // "" when nothing is logged
+        QTest::newRow("none: 240") << kNone << qint64(240) << QString();
+        QTest::newRow("1") << qint64(1) << qint64(1) << QString();
+        QTest::newRow("1440") << qint64(1440) << qint64(1440) << QString();
+        QTest::newRow("0") << qint64(0) << qint64(1)
+                           << QStringLiteral("W session_timeout_minutes[0] вне диапазона [1..1440], используется [1]");
+        QTest::newRow("negative") << qint64(-30) << qint64(1)
+                                  << QStringLiteral("W session_timeout_minutes[-30] вне диапазона [1..1440], используется [1]");
+        QTest::newRow("1441") << qint64(1441) << qint64(1440)
+                              << QStringLiteral("W session_timeout_minutes[1441] вне диапазона [1..1440], используется [1440]");
+        QTest::newRow("10^9") << qint64(1000000000) << qint64(1440)
+                              << QStringLiteral("W session_timeout_minutes[1000000000] вне диапазона [1..1440], используется [1440]");
+        QTest::newRow("INT64_MAX") << std::numeric_limits<qint64>::max() << qint64(1440)
+                                   << QStringLiteral("W session_timeout_minutes[9223372036854775807] вне диапазона [1..1440], используется [1440]");
+        QTest::newRow("INT64_MIN + 1") << std::numeric_limits<qint64>::min() + 1 << qint64(1)
+                                       << QStringLiteral("W session_timeout_minutes[-9223372036854775807] вне диапазона [1..1440], используется [1]");
+    }
+
+    void sessionTimeout()
+    {
+        QFETCH(qint64, given);
+        QFETCH(qint64, used);
+        QFETCH(QString, log);
+        const std::optional<qint64> minutes = given == kNone ? std::nullopt : std::optional<qint64>(given);
+        QCOMPARE(SubscriptionSchedule::sessionTimeoutMinutes(minutes), used);
+        const std::optional<LogLine> line = SubscriptionSchedule::sessionTimeoutOutOfRange(minutes);
+        QCOMPARE(line ? renderedLog({*line}).value(0) : QString(), log);
+    }
+
     void renewalAge_data()
     {
         QTest::addColumn<qint64>("timeout"); // kNone: the backend gives none
         QTest::addColumn<qint64>("age");
-        QTest::newRow("unknown: 240") << kNone << qint64(180);
-        QTest::newRow("240") << qint64(240) << qint64(180);
-        QTest::newRow("10") << qint64(10) << qint64(8);
+        // Never more than 5 minutes: a plugin that forgot its subscribers is reached within 5.
+        QTest::newRow("unknown: 240, at most 5") << kNone << qint64(5);
+        QTest::newRow("240: at most 5") << qint64(240) << qint64(5);
+        QTest::newRow("10: at most 5") << qint64(10) << qint64(5);
+        QTest::newRow("6: 4.5 rounds to 5") << qint64(6) << qint64(5);
+        QTest::newRow("5: 3.75 rounds to 4") << qint64(5) << qint64(4);
         QTest::newRow("2: half rounds up") << qint64(2) << qint64(2);
         QTest::newRow("1: 0.75 rounds to 1") << qint64(1) << qint64(1);
+        QTest::newRow("0: taken as 1") << qint64(0) << qint64(1);
+        QTest::newRow("10^9: taken as 1440") << qint64(1000000000) << qint64(5);
+        QTest::newRow("INT64_MAX: taken as 1440, no overflow") << std::numeric_limits<qint64>::max() << qint64(5);
     }
 
     void renewalAge()
@@ -66,42 +121,62 @@ private slots:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<qint64>("timeout");      // minutes; kNone: the backend gives none
         QTest::addColumn<qint64>("subscribedAt"); // milliseconds from now; kNone: never
+        QTest::addColumn<qint64>("subscribedWall"); // on the wall clock when it differs; kNone: the same
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("log");
 
         const QString skip = QStringLiteral("I _onSubscriptionTimerFire пропуск sendSubscribe: подписка еще актуальна");
         QTest::newRow("no connection: the full reconnect takes over")
-            << false << kNone << qint64(0) << int(CheckAction::FullReconnect)
+            << false << kNone << qint64(0) << kNone << int(CheckAction::FullReconnect)
             << QStringList{"I _onSubscriptionTimerFire: connectData == null, полный reconnect"};
         QTest::newRow("never subscribed")
-            << true << kNone << kNone << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[180] порогВремени[2025-03-14T09:00:00.000] последнееОбновление[null]"};
-        QTest::newRow("unknown time-out: 3 hours ago is exactly at the threshold and still current")
-            << true << kNone << qint64(-3 * 3600 * 1000) << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[180] порогВремени[2025-03-14T09:00:00.000] "
-                           "последнееОбновление[2025-03-14T09:00:00.000]",
+            << true << kNone << kNone << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] последнееОбновление[null]"};
+        QTest::newRow("unknown time-out: 5 minutes ago is exactly at the threshold and still current")
+            << true << kNone << qint64(-5 * 60 * 1000) << kNone << int(CheckAction::StillCurrent)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-14T11:55:00.000]",
                            skip};
-        QTest::newRow("unknown time-out: 3 hours and 1 ms ago is renewed")
-            << true << kNone << qint64(-3 * 3600 * 1000 - 1) << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[180] порогВремени[2025-03-14T09:00:00.000] "
-                           "последнееОбновление[2025-03-14T08:59:59.999]"};
-        QTest::newRow("time-out 10: 8 minutes ago is still current")
-            << true << qint64(10) << qint64(-8 * 60 * 1000) << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[8] порогВремени[2025-03-14T11:52:00.000] "
-                           "последнееОбновление[2025-03-14T11:52:00.000]",
+        QTest::newRow("unknown time-out: 5 minutes and 1 ms ago is renewed")
+            << true << kNone << qint64(-5 * 60 * 1000 - 1) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-14T11:54:59.999]"};
+        QTest::newRow("time-out 240: 6 minutes ago is renewed (a plugin that restarted is reached)")
+            << true << qint64(240) << qint64(-6 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-14T11:54:00.000]"};
+        QTest::newRow("time-out 4: 3 minutes ago is still current")
+            << true << qint64(4) << qint64(-3 * 60 * 1000) << kNone << int(CheckAction::StillCurrent)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[3] порогВремени[2025-03-14T11:57:00.000] "
+                           "последнееОбновление[2025-03-14T11:57:00.000]",
                            skip};
-        QTest::newRow("time-out 10: 9 minutes ago is renewed")
-            << true << qint64(10) << qint64(-9 * 60 * 1000) << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[8] порогВремени[2025-03-14T11:52:00.000] "
-                           "последнееОбновление[2025-03-14T11:51:00.000]"};
+        QTest::newRow("time-out 4: 4 minutes ago is renewed")
+            << true << qint64(4) << qint64(-4 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[3] порогВремени[2025-03-14T11:57:00.000] "
+                           "последнееОбновление[2025-03-14T11:56:00.000]"};
         QTest::newRow("time-out 1: renewed after a minute")
-            << true << qint64(1) << qint64(-61 * 1000) << int(CheckAction::Subscribe)
+            << true << qint64(1) << qint64(-61 * 1000) << kNone << int(CheckAction::Subscribe)
             << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[1] порогВремени[2025-03-14T11:59:00.000] "
                            "последнееОбновление[2025-03-14T11:58:59.000]"};
+        QTest::newRow("time-out 10^9: renewed after 5 minutes")
+            << true << qint64(1000000000) << qint64(-6 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-14T11:54:00.000]"};
         QTest::newRow("just subscribed")
-            << true << qint64(240) << qint64(0) << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[180] порогВремени[2025-03-14T09:00:00.000] "
+            << true << qint64(240) << qint64(0) << kNone << int(CheckAction::StillCurrent)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
                            "последнееОбновление[2025-03-14T12:00:00.000]",
+                           skip};
+        // The wall clock was set back a day after the subscribe: on the wall it is in the
+        // future, yet 6 minutes have passed.
+        QTest::newRow("wall clock set back a day: renewed by its monotonic age")
+            << true << qint64(240) << qint64(-6 * 60 * 1000) << qint64(24 * 3600 * 1000) << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-15T12:00:00.000]"};
+        QTest::newRow("wall clock set forward a day: a minute-old subscription is current")
+            << true << qint64(240) << qint64(-60 * 1000) << qint64(-24 * 3600 * 1000) << int(CheckAction::StillCurrent)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+                           "последнееОбновление[2025-03-13T12:00:00.000]",
                            skip};
     }
 
@@ -110,10 +185,11 @@ private slots:
         QFETCH(bool, connected);
         QFETCH(qint64, timeout);
         QFETCH(qint64, subscribedAt);
+        QFETCH(qint64, subscribedWall);
         QFETCH(int, action);
         QFETCH(QStringList, log);
         const std::optional<qint64> minutes = timeout == kNone ? std::nullopt : std::optional<qint64>(timeout);
-        const auto result = SubscriptionSchedule::check(connected, minutes, nowPlus(subscribedAt), now());
+        const auto result = SubscriptionSchedule::check(connected, minutes, nowPlus(subscribedAt, subscribedWall), nowStamp());
         QCOMPARE(int(result.action), action);
         QCOMPARE(renderedLog(result.log), log);
     }
@@ -144,15 +220,34 @@ private slots:
             << qint64(-75 * 60000) << int(RecoveryAction::ShowAlert) << qint64(-75 * 60000) << QStringList{alert};
     }
 
+    // The run of failures is timed on the monotonic clock: a wall clock set back a day neither
+    // keeps the alert away nor, set forward, brings it early.
+    void afterFailureAgesOnTheMonotonicClock_data()
+    {
+        QTest::addColumn<qint64>("errorSince");     // monotonic milliseconds from now
+        QTest::addColumn<qint64>("errorSinceWall"); // wall milliseconds from now
+        QTest::addColumn<int>("action");
+        QTest::newRow("60 minutes, wall set back a day") << qint64(-60 * 60000) << qint64(23 * 3600000) << int(RecoveryAction::ShowAlert);
+        QTest::newRow("5 minutes, wall set forward a day") << qint64(-5 * 60000) << qint64(-24 * 3600000) << int(RecoveryAction::Retry);
+    }
+
+    void afterFailureAgesOnTheMonotonicClock()
+    {
+        QFETCH(qint64, errorSince);
+        QFETCH(qint64, errorSinceWall);
+        QFETCH(int, action);
+        QCOMPARE(int(SubscriptionSchedule::afterFailure(nowPlus(errorSince, errorSinceWall), nowStamp()).action), action);
+    }
+
     void afterFailure()
     {
         QFETCH(qint64, errorSince);
         QFETCH(int, action);
         QFETCH(qint64, errorSinceAfter);
         QFETCH(QStringList, log);
-        const auto result = SubscriptionSchedule::afterFailure(nowPlus(errorSince), now());
+        const auto result = SubscriptionSchedule::afterFailure(nowPlus(errorSince), nowStamp());
         QCOMPARE(int(result.action), action);
-        QCOMPARE(result.errorSince, now().addMSecs(errorSinceAfter));
+        QCOMPARE(result.errorSince.wall, now().addMSecs(errorSinceAfter));
         QCOMPARE(renderedLog(result.log), log);
     }
 };

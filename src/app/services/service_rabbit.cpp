@@ -1,6 +1,7 @@
 #include "app/services/service_rabbit.h"
 
 #include "app/models/log_text.h"
+#include "app/services/link/clock_step.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_connection_health.h"
@@ -348,7 +349,17 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
     if (const auto &payload = m_links.payloads->payload()) {
         expected.payloadTerminalId = payload->payload.connection.terminalId;
     }
-    const auto now = IsoTimestamp::fromDateTime(Clock::current().now().toLocalTime());
+    const Clock::Stamp stamp = Clock::current().stamp();
+    if (const auto back = ClockStep::setBack(m_clockAtLastMessage, stamp)) {
+        // The plugin stamps its contexts by the same clock: every new one would look older than
+        // the reference, and be ignored until the clock caught up again.
+        logW(QStringLiteral("Системные часы переведены назад на [%1] мс: сброс prevCreatedAt[%2]")
+                 .arg(back->count())
+                 .arg(m_prevCreatedAt ? m_prevCreatedAt->toString() : QStringLiteral("null")));
+        m_prevCreatedAt.reset();
+    }
+    m_clockAtLastMessage = stamp;
+    const auto now = IsoTimestamp::fromDateTime(stamp.wall);
     const IntakeVerdict verdict = RabbitIntake::judge(message, expected, m_prevCreatedAt, now);
     for (const LogLine &line : verdict.log) {
         logLine(line);

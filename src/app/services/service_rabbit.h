@@ -5,6 +5,7 @@
 #include "app/services/amqp/amqp_connection_settings.h"
 #include "app/services/link/rabbit_intake.h"
 #include "support/async/completion.h"
+#include "support/time/clock.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>
@@ -146,6 +147,8 @@ private:
     Links m_links;
     bool m_isConnected = false;
     std::optional<IsoTimestamp> m_prevCreatedAt;
+    // Both clocks at the last message, to see the wall clock set back.
+    std::optional<Clock::Stamp> m_clockAtLastMessage;
     bool m_isClientCreated = false;
     bool m_isFullReconnectInProgress = false;
     int m_listenGeneration = 0;

@@ -87,6 +87,24 @@ void ServiceTerminals::setData(std::optional<ConnectResponse> response)
 {
     logI(QStringLiteral("Вызван ") + logText(response));
     m_connectData = std::move(response);
+    noteSessionTimeout();
+}
+
+void ServiceTerminals::noteSessionTimeout()
+{
+    std::optional<qint64> given;
+    if (m_connectData && m_connectData->config.data) {
+        given = m_connectData->config.data->sessionTimeoutMinutes;
+    }
+    const std::optional<LogLine> outOfRange = SubscriptionSchedule::sessionTimeoutOutOfRange(given);
+    if (!outOfRange) {
+        m_loggedSessionTimeout.reset();
+        return;
+    }
+    if (m_loggedSessionTimeout != given) {
+        logLine(*outOfRange);
+        m_loggedSessionTimeout = given;
+    }
 }
 
 QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
@@ -317,7 +335,7 @@ std::optional<QString> ServiceTerminals::extractTaskErrorMessage(const std::opti
 void ServiceTerminals::startSubscriptionTimer()
 {
     m_subscriptionTimer.cancel();
-    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), LogValues::localIso(m_subscribedAt)));
+    logI(QStringLiteral("Запуск таймера подписки через [%1] сек последнееОбновление[%2]").arg(seconds(kSubscriptionCheckInterval), LogValues::localIso(subscribedAt())));
     armSubscriptionCheck(kSubscriptionCheckInterval);
 }
 
@@ -334,7 +352,7 @@ void ServiceTerminals::armSubscriptionCheck(Clock::Duration delay)
 
 void ServiceTerminals::updateSubscribedAt()
 {
-    m_subscribedAt = Clock::current().localNow();
+    m_subscribedAt = Clock::current().stamp();
 }
 
 void ServiceTerminals::ensureListening()
@@ -362,7 +380,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
     if (m_connectData && m_connectData->config.data) {
         sessionTimeout = m_connectData->config.data->sessionTimeoutMinutes;
     }
-    const auto check = SubscriptionSchedule::check(m_connectData.has_value(), sessionTimeout, m_subscribedAt, Clock::current().localNow());
+    const auto check = SubscriptionSchedule::check(m_connectData.has_value(), sessionTimeout, m_subscribedAt, Clock::current().stamp());
     for (const LogLine &line : check.log) {
         logLine(line);
     }
@@ -396,7 +414,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
 QCoro::Task<> ServiceTerminals::handleSubscriptionTimerError(AnyError error)
 {
     auto self = shared_from_this();
-    const auto recovery = SubscriptionSchedule::afterFailure(m_timerErrorSince, Clock::current().localNow());
+    const auto recovery = SubscriptionSchedule::afterFailure(m_timerErrorSince, Clock::current().stamp());
     m_timerErrorSince = recovery.errorSince;
     for (const LogLine &line : recovery.log) {
         logLine(line);
@@ -474,6 +492,7 @@ void ServiceTerminals::updateConfig(const TerminalConfigData &data)
     TerminalConfig config = m_connectData->config;
     config.data = data;
     m_connectData = m_connectData->copyWith(config);
+    noteSessionTimeout();
 }
 
 QString ServiceTerminals::getSettingsPin() const

@@ -127,10 +127,10 @@ public:
     const QString &terminalId() const { return m_terminalId; }
     // The last connect response; nothing before the first connect and after clear.
     const std::optional<ConnectResponse> &connectData() const { return m_connectData; }
-    // Time of the last successful subscribe.
-    const std::optional<QDateTime> &subscribedAt() const { return m_subscribedAt; }
+    // Time of the last successful subscribe (its age is measured on the monotonic clock).
+    std::optional<QDateTime> subscribedAt() const { return wallOf(m_subscribedAt); }
     // Time of the first failure of the current run of failed subscription checks.
-    const std::optional<QDateTime> &timerErrorSince() const { return m_timerErrorSince; }
+    std::optional<QDateTime> timerErrorSince() const { return wallOf(m_timerErrorSince); }
     bool isErrorPopupShown() const { return m_isErrorPopupShown; }
     // A subscription check (or its retry) is pending.
     bool isSubscriptionTimerActive() const { return m_subscriptionTimer.isActive(); }
@@ -188,6 +188,12 @@ private:
     QCoro::Task<> handleSubscriptionTimerError(AnyError error);
     QCoro::Task<> showSubscriptionErrorPopup(AnyError error);
     void armSubscriptionCheck(Clock::Duration delay);
+    // Logs once that the session time-out of the terminal settings is out of range.
+    void noteSessionTimeout();
+    static std::optional<QDateTime> wallOf(const std::optional<Clock::Stamp> &stamp)
+    {
+        return stamp ? std::optional<QDateTime>(stamp->wall) : std::nullopt;
+    }
     // A 401 that outlived the token renewal: the login data (never the payload) are dropped.
     void dropLoginAfter401(const std::optional<RequestException> &error, const QString &operation);
     void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
@@ -197,8 +203,10 @@ private:
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     Timer m_subscriptionTimer;
-    std::optional<QDateTime> m_subscribedAt;
-    std::optional<QDateTime> m_timerErrorSince;
+    std::optional<Clock::Stamp> m_subscribedAt;
+    std::optional<Clock::Stamp> m_timerErrorSince;
+    // The out-of-range session time-out last logged.
+    std::optional<qint64> m_loggedSessionTimeout;
     bool m_isErrorPopupShown = false;
     bool m_isDisposed = false;
 };

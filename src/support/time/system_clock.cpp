@@ -42,6 +42,11 @@ Clock::TimePoint SystemClock::nowPoint() const
     return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
+Clock::SteadyPoint SystemClock::steadyNow() const
+{
+    return std::chrono::steady_clock::now();
+}
+
 std::unique_ptr<ScheduledTimer> SystemClock::schedule(Duration interval, bool periodic,
                                                       std::function<void()> callback)
 {

@@ -38,11 +38,24 @@ Clock::TimePoint VirtualClock::nowPoint() const
     return m_now;
 }
 
+Clock::SteadyPoint VirtualClock::steadyNow() const
+{
+    return m_steady;
+}
+
+void VirtualClock::moveTo(SteadyPoint point)
+{
+    if (point > m_steady) {
+        m_now += std::chrono::duration_cast<TimePoint::duration>(point - m_steady);
+        m_steady = point;
+    }
+}
+
 std::unique_ptr<ScheduledTimer> VirtualClock::schedule(Duration interval, bool periodic,
                                                        std::function<void()> callback)
 {
     auto entry = std::make_shared<Entry>();
-    entry->due = m_now + std::max(interval, Duration(0));
+    entry->due = m_steady + std::max(interval, Duration(0));
     entry->interval = std::max(interval, Duration(periodic ? 1 : 0));
     entry->periodic = periodic;
     entry->sequence = ++m_sequence;
@@ -51,7 +64,7 @@ std::unique_ptr<ScheduledTimer> VirtualClock::schedule(Duration interval, bool p
     return std::make_unique<VirtualScheduledTimer>(entry);
 }
 
-std::shared_ptr<VirtualClock::Entry> VirtualClock::nextDue(TimePoint limit)
+std::shared_ptr<VirtualClock::Entry> VirtualClock::nextDue(SteadyPoint limit)
 {
     std::erase_if(m_entries, [](const auto &e) { return e->cancelled; });
     std::shared_ptr<Entry> best;
@@ -73,8 +86,10 @@ void VirtualClock::advance(Duration duration)
 
 void VirtualClock::advanceTo(TimePoint point)
 {
-    while (auto entry = nextDue(point)) {
-        m_now = std::max(m_now, entry->due);
+    // The wall time `point` is this far ahead on the monotonic time too.
+    const SteadyPoint limit = m_steady + std::chrono::duration_cast<SteadyPoint::duration>(std::max(point - m_now, TimePoint::duration(0)));
+    while (auto entry = nextDue(limit)) {
+        moveTo(entry->due);
         if (entry->periodic) {
             entry->due += entry->interval;
             entry->sequence = ++m_sequence;
@@ -84,7 +99,7 @@ void VirtualClock::advanceTo(TimePoint point)
         auto callback = entry->callback;
         callback();
     }
-    m_now = std::max(m_now, point);
+    moveTo(limit);
 }
 
 void VirtualClock::setNow(TimePoint point)

@@ -7,12 +7,15 @@
 
 // A clock whose time moves only when it is advanced. Timers fire in order of their due time
 // (ties in order of scheduling) while `advance` passes over them, with the clock set to each
-// timer's due time as it fires.
+// timer's due time as it fires. Timers run on the monotonic time, as QTimer does: a jump of
+// the wall clock (`setNow`) neither fires nor delays them.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(TimePoint start = defaultStart());
 
     TimePoint nowPoint() const override;
+    // Moves with `advance`; a jump of the wall clock (`setNow`) leaves it where it is.
+    SteadyPoint steadyNow() const override;
     std::unique_ptr<ScheduledTimer> schedule(Duration interval, bool periodic,
                                              std::function<void()> callback) override;
 
@@ -28,7 +31,7 @@ public:
     static TimePoint defaultStart();
 
     struct Entry {
-        TimePoint due;
+        SteadyPoint due;
         Duration interval;
         bool periodic = false;
         bool cancelled = false;
@@ -37,9 +40,13 @@ public:
     };
 
 private:
-    std::shared_ptr<Entry> nextDue(TimePoint limit);
+    std::shared_ptr<Entry> nextDue(SteadyPoint limit);
+
+    // Moves wall and monotonic time forward together, to monotonic `point` when that is later.
+    void moveTo(SteadyPoint point);
 
     TimePoint m_now;
+    SteadyPoint m_steady{std::chrono::hours(1000)};
     std::uint64_t m_sequence = 0;
     std::vector<std::shared_ptr<Entry>> m_entries;
 };
