@@ -247,6 +247,43 @@ private slots:
             QStringLiteral("sendSubscribe[ручной] контекст применен terminalIdКонтекста[pos-1] currentIikoScreen[OrderPayScreen] orderOpened[true]")));
     }
 
+    // The answer was computed when the plugin took the task; a queue context that arrived while
+    // the request was under way is newer and stays on screen. A queue context from before the
+    // request is replaced by the answer as usual.
+    void aLateSubscribeAnswerNeverTurnsTheScreenBack_data()
+    {
+        QTest::addColumn<bool>("queueContextDuringRequest");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("queue context while the answer is under way") << true << QStringLiteral("2");
+        QTest::newRow("queue context before the request") << false << QStringLiteral("1");
+    }
+
+    void aLateSubscribeAnswerNeverTurnsTheScreenBack()
+    {
+        QFETCH(bool, queueContextDuringRequest);
+        QFETCH(QString, shown);
+        TestEnvironment env;
+        LinkWorld world(false);
+        const QByteArray queued = world.context(QStringLiteral("2"), env.clock().now().toUTC().toString(Qt::ISODateWithMs)).body();
+        if (!queueContextDuringRequest) {
+            world.rabbit()->onMessage(queued);
+        }
+        world.terminals.setTaskResult("{\"terminalId\":\"pos-1\",\"orderOpened\":true,\"order\":{\"number\":\"1\"}}");
+        world.terminals.setHolding(true);
+        auto subscribing = world.serviceTerminals()->sendSubscribe();
+        QVERIFY(settleUntil([&] { return world.terminals.heldCount() == 1; }));
+        if (queueContextDuringRequest) {
+            world.rabbit()->onMessage(queued);
+            QCOMPARE(world.shownOrderNumber(), QStringLiteral("2"));
+        }
+        world.terminals.release();
+        QVERIFY(waitTask(subscribing).isSuccess());
+        QCOMPARE(world.shownOrderNumber(), shown);
+        QCOMPARE(env.log().contains(QStringLiteral("sendSubscribe[ручной] контекст ответа пропущен")), queueContextDuringRequest);
+        // The subscription itself is renewed either way.
+        QVERIFY(world.serviceTerminals()->subscribedAt().has_value());
+    }
+
     void subscribeAnswerWithAnUnreadableContextStillSucceeds()
     {
         TestEnvironment env;

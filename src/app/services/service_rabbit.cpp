@@ -375,6 +375,7 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
         break;
     case IntakeVerdict::Kind::ApplyContext: {
         const CreateTaskData &task = *message.createTaskData();
+        ++m_appliedContexts;
         m_links.contexts->setContext(task.payload);
         m_links.health->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
         break;

@@ -108,6 +108,8 @@ public:
     // A consumer runs on the queue (set up and not ended since).
     bool hasOpenConsumer() const;
     const std::optional<IsoTimestamp> &prevCreatedAt() const { return m_prevCreatedAt; }
+    // Contexts applied from the queue so far; a subscribe answer notes it when it is requested.
+    quint64 appliedContexts() const { return m_appliedContexts; }
 
     // Set by the full-reconnect manager around a rebuild: no further rebuild is asked for, but a
     // consumer that this rebuild started and that ends before it finished queues one more.
@@ -147,6 +149,7 @@ private:
     Links m_links;
     bool m_isConnected = false;
     std::optional<IsoTimestamp> m_prevCreatedAt;
+    quint64 m_appliedContexts = 0;
     // Both clocks at the last message, to see the wall clock set back.
     std::optional<Clock::Stamp> m_clockAtLastMessage;
     bool m_isClientCreated = false;

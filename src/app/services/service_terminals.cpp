@@ -6,6 +6,7 @@
 #include "app/models/app_context/app_context.h"
 #include "app/models/errors/failed_subscribe_error.h"
 #include "app/models/log_text.h"
+#include "app/services/link/subscribe_answer.h"
 #include "app/services/link/subscription_schedule.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
@@ -231,6 +232,8 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     task.payload.terminalId = m_terminalId;
     task.payload.deviceName = deviceName;
     task.payload.componentKey = m_links.componentKey;
+    // A context from the queue after this point is newer than whatever the answer carries.
+    const quint64 queueContextsAtRequest = m_links.rabbit()->appliedContexts();
     auto client = m_links.client;
     Request<TaskResponse> request(
         [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
@@ -261,7 +264,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
         co_return Result::success(response);
     case 1:
     case 3:
-        completeSubscribeSuccess(response, options.restartTimerOnSuccess, source);
+        completeSubscribeSuccess(response, options.restartTimerOnSuccess, source, queueContextsAtRequest);
         co_return Result::success(response);
     default:
         if (options.restartTimerOnSuccess) {
@@ -280,7 +283,8 @@ void ServiceTerminals::dropLoginAfter401(const std::optional<RequestException> &
     m_links.auth->clear();
 }
 
-void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source)
+void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source,
+                                                quint64 queueContextsAtRequest)
 {
     m_timerErrorSince.reset();
     m_links.health->markSubscribeSuccess(source);
@@ -289,6 +293,10 @@ void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bo
         startSubscriptionTimer();
     }
     if (!response.result) {
+        return;
+    }
+    if (!SubscribeAnswer::mayApplyContext(queueContextsAtRequest, m_links.rabbit()->appliedContexts())) {
+        logI(QStringLiteral("sendSubscribe[%1] контекст ответа пропущен: после запроса применен более новый контекст из очереди").arg(source));
         return;
     }
     // The answer carries the POS's current state: shown at once, without waiting for the queue.

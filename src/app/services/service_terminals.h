@@ -196,7 +196,8 @@ private:
     }
     // A 401 that outlived the token renewal: the login data (never the payload) are dropped.
     void dropLoginAfter401(const std::optional<RequestException> &error, const QString &operation);
-    void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source);
+    void completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source,
+                                  quint64 queueContextsAtRequest);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
     Links m_links;
