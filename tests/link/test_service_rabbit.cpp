@@ -200,6 +200,25 @@ private slots:
         QCOMPARE(env.log().matching(QStringLiteral("Системные часы переведены назад")).size(), logged ? 1 : 0);
     }
 
+    // A connect while the consumer runs (the home screen's retry, a second bring-up): the old
+    // listener stops before the backend declares the queue again, so the queue survives, the
+    // connect succeeds and the next context is shown without a rebuild.
+    void aConnectWhileListeningKeepsTheQueue()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        QVERIFY(connectLink(env, world));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
+        QVERIFY(world.rabbit()->hasOpenConsumer());
+
+        QVERIFY(connectLink(env, world));
+        QCOMPARE(world.terminals.connectsAnswered(), 2);
+        QVERIFY(!env.log().contains(QStringLiteral("Ошибка declare/consume очереди")));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("2"), createdAt(env.clock(), 1)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("2"));
+        QVERIFY(!env.log().contains(QStringLiteral("запрос полного реконнекта")));
+    }
+
     void aStopWithAnOpenConsumerAsksForNothing()
     {
         TestEnvironment env;

@@ -169,6 +169,14 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     if (noToken) {
         co_return Outcome<ConnectResponse>::failure(*noToken);
     }
+    // A listener that still consumes the screen's queue stops before the backend declares the
+    // queue again: stopped after, it would leave the auto-delete queue without consumers, the
+    // broker would delete it, and the new listener would find none (and what was published in
+    // between would be lost).
+    if (auto rabbit = m_links.rabbit(); rabbit->isClientCreated() || rabbit->isStarting()) {
+        auto stopping = rabbit->stopListen(true);
+        co_await stopping;
+    }
     auto building = buildConnectData();
     const ConnectData data = co_await building;
 

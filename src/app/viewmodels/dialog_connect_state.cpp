@@ -54,12 +54,8 @@ QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> term
 // reported and shown, and the payload stays stored for the next start.
 QCoro::Task<> connectAfterConfirmation()
 {
-    // A listener of an earlier binding (left running by an unbind) still consumes the screen's
-    // queue: if it left after the connect, the broker would delete the queue that the connect
-    // has just declared again, and the new listener would find none. It stops first, as in a
-    // full reconnect.
-    auto stopping = di::get<ServiceRabbit>()->stopListen(true);
-    co_await stopping;
+    // A listener of an earlier binding (left running by an unbind) is stopped by the connect
+    // itself, before the backend declares the queue again.
     auto terminals = di::get<ServiceTerminals>();
     auto connecting = terminals->sendConnect({.isShowDefaultErrors = true, .withProgressDialog = true});
     const auto connected = co_await connecting;
