@@ -219,6 +219,34 @@ private slots:
         QVERIFY(!env.log().contains(QStringLiteral("запрос полного реконнекта")));
     }
 
+    // Another screen with the same terminal id (a cloned POS image, a second data folder)
+    // consumes the queue: this one's consume is refused, logged as an error and the rebuild
+    // retries, instead of each screen showing every other context. Once the other one is gone,
+    // the retry takes the queue.
+    void aSecondConsumerOfTheQueueFailsLoudlyAndRetries()
+    {
+        TestEnvironment env;
+        LinkWorld world;
+        AmqpService other;
+        AmqpConnectionSettings settings = world.rabbit()->connectionSettings(testBrokerConfig());
+        other.createClient(settings);
+        waitTask(other.connect());
+        TestBroker::declareQueue(world.queueName());
+        auto consumer = waitTask(other.channel()->consume(world.queueName(), world.queueName()));
+        QVERIFY(consumer);
+
+        const auto connected = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        QVERIFY(!connected.isSuccess());
+        QVERIFY(env.log().contains(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(world.queueName())));
+        QVERIFY(env.log().contains(QStringLiteral("ACCESS_REFUSED")));
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[rabbit_queue_setup_error]: запрос полного реконнекта")));
+
+        waitTask(other.close());
+        QVERIFY(driveUntil(env.clock(), [&] { return world.rabbit()->hasOpenConsumer() && world.reconnectManager()->isIdle(); }, 120s));
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("1"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("1"));
+    }
+
     void aStopWithAnOpenConsumerAsksForNothing()
     {
         TestEnvironment env;

@@ -221,8 +221,10 @@ void AmqpWorker::consume(int channel, const QString &queue, const QString &consu
     const auto drainAfter = qScopeGuard([this] { scheduleDrain(); });
     const QByteArray name = queue.toUtf8();
     const QByteArray tag = consumerTag.toUtf8();
+    // Exclusive: a second screen with the same terminal id (a cloned POS image, another data
+    // folder) is refused by the broker instead of splitting the messages with this one.
     amqp_basic_consume(m_connection, amqp_channel_t(channel), bytesOf(name), bytesOf(tag), /*no_local*/ 0,
-                       /*no_ack*/ 1, /*exclusive*/ 0, amqp_empty_table);
+                       /*no_ack*/ 1, /*exclusive*/ 1, amqp_empty_table);
     checkReply("basic.consume", channel);
     m_consumers.insert(consumerTag, channel);
 }
