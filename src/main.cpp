@@ -4,6 +4,8 @@
 #include "configs/config_product.h"
 #include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
+#include "support/app/single_instance.h"
+#include "support/app/app_paths.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
@@ -59,6 +61,13 @@ int main(int argc, char *argv[])
     auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
     if (options.previewDir) {
         return renderPreviews(options, config);
+    }
+
+    // One program per data folder: a second copy leaves before it touches the link or the store.
+    const auto instance = SingleInstance::acquire(AppPaths::dataDir());
+    if (!instance->isHeld()) {
+        std::fputs(qPrintable(instance->refusal() + QLatin1Char('\n')), stderr);
+        return SingleInstance::kAlreadyRunning;
     }
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.

@@ -126,7 +126,7 @@ bool EndToEndRun::startSimulator(double speed, bool loop, int tokenLifetimeSecon
     return true;
 }
 
-bool EndToEndRun::startScreen()
+QProcessEnvironment EndToEndRun::screenProcessEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -141,6 +141,28 @@ bool EndToEndRun::startScreen()
     for (auto it = m_screenEnvironment.cbegin(); it != m_screenEnvironment.cend(); ++it) {
         environment.insert(it.key(), it.value());
     }
+    return environment;
+}
+
+int EndToEndRun::runSecondScreen(QString *standardError)
+{
+    QProcess second;
+    second.setProcessEnvironment(screenProcessEnvironment());
+    second.start(QStringLiteral(GUEST_SCREEN_PROGRAM), {QStringLiteral("--windowed"), m_payload});
+    if (!second.waitForFinished(30000)) {
+        second.kill();
+        second.waitForFinished(5000);
+        return -1;
+    }
+    if (standardError) {
+        *standardError = QString::fromUtf8(second.readAllStandardError());
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+bool EndToEndRun::startScreen()
+{
+    const QProcessEnvironment environment = screenProcessEnvironment();
     m_screen = std::make_unique<QProcess>();
     m_screen->setProcessEnvironment(environment);
     m_screen->setStandardOutputFile(path(QStringLiteral("screen.out")));

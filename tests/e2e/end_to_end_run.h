@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,6 +43,9 @@ public:
     // An environment variable for the screen (a setting), before it starts.
     void setScreenEnvironment(const QString &name, const QString &value) { m_screenEnvironment.insert(name, value); }
     bool startScreen();
+    // Runs a second copy of the guest screen on the same data folder to its end (at most 30 s);
+    // gives its exit code (-1 when it did not end) and what it wrote to standard error.
+    int runSecondScreen(QString *standardError);
     // Sends the screen the signal; false when it does not run.
     bool signalScreen(int signal);
     bool screenEnded() const;
@@ -75,6 +79,7 @@ public:
 
 private:
     QString path(const QString &name) const;
+    QProcessEnvironment screenProcessEnvironment() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_simulator;

@@ -123,6 +123,26 @@ private slots:
                  qPrintable(QStringLiteral("order %1, payment %2").arg(orderLightness).arg(paymentLightness)));
     }
 
+    // A second copy on the same data folder (the plugin relaunching the screen, the menu entry
+    // beside the systemd unit) says so in one line and exits with its own status, without
+    // touching the first one's link: the first shows the whole scenario.
+    void aSecondCopyOnTheSameDataFolderLeavesAtOnce()
+    {
+        EndToEndRun run;
+        startAndPlay(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QString said;
+        QCOMPARE(run.runSecondScreen(&said), 3);
+        // Qt's own warnings aside, one line of the program's.
+        const QStringList lines = said.split(QLatin1Char('\n')).filter(QStringLiteral("guest-screen:"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("guest-screen: another copy is already running on the data folder ")), qPrintable(said));
+        QVERIFY(!run.screenEnded());
+        waitForTheEnd(run);
+    }
+
     // SIGTERM or SIGINT end the screen cleanly: the services are disposed from the last created
     // (the broker session closes and its worker thread ends), the health monitor writes its
     // last summary, the log server gets what was still queued, and the exit status is 0.
