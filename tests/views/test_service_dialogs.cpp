@@ -262,9 +262,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !f.state->isLoading(); }));
     }
 
-    // The connect fails after the staff confirmed: the dialog is gone, the error alert shows,
-    // and the payload stays stored whole for the next start; no connection is half kept.
-    void aFailingConnectAfterConfirmation()
+    // The connect fails after the staff confirmed (the backend is down at that moment): the
+    // dialog is gone, the alert says the connection failed (the code was right), the payload
+    // stays stored whole, and the reconnect manager brings the link up once the backend is back,
+    // without a restart and without anyone typing the code again.
+    void aFailingConnectAfterConfirmationIsRetriedByTheReconnectManager()
     {
         TestEnvironment env;
         ConnectFixture f;
@@ -273,7 +275,7 @@ private slots:
         topModel<WidgetAlert>()->pressPrimary();
         QVERIFY(QTest::qWaitFor([] {
             WidgetAlert *alert = topModel<WidgetAlert>();
-            return alert && alert->messageText() == QStringLiteral("Неверный код");
+            return alert && alert->messageText() == QStringLiteral("Не удалось подключиться к интернету");
         }));
         QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ПОДКЛЮЧЕНИЕ"));
         QVERIFY(env.log().contains(QStringLiteral("Failed manual connect")));
@@ -283,6 +285,14 @@ private slots:
         QVERIFY(!di::get<ServiceTerminals>()->connectData());
         QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 0);
         QVERIFY(!DialogConnectState::isHandlingCode());
+        QVERIFY(env.log().contains(QStringLiteral("ServiceReconnectManager[manual_connect_error]: запрос полного реконнекта")));
+
+        f.world.terminals.setOutage(std::nullopt);
+        for (int i = 0; i < 200 && !di::get<ServiceTerminals>()->connectData(); ++i) {
+            env.clock().advance(std::chrono::seconds(1));
+            QTest::qWait(10);
+        }
+        QVERIFY(di::get<ServiceTerminals>()->connectData());
     }
 
     void statusMessages_data()

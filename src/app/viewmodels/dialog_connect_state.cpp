@@ -8,7 +8,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
-#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_status.h"
 #include "support/async/attempt.h"
@@ -23,6 +23,9 @@
 #include <QPointer>
 
 namespace {
+
+// The reconnect source of a manual connect that failed after the confirmation.
+const QString reasonManualConnectFailed = QStringLiteral("manual_connect_error");
 
 void reportFailure(const QString &logText, const AnyError &error)
 {
@@ -62,10 +65,15 @@ QCoro::Task<> connectAfterConfirmation()
     auto navigator = di::get<ToolsNavigator>();
     if (!connected.isSuccess()) {
         reportFailure(QStringLiteral("Failed manual connect"), connected.error());
+        // The code was right and the payload is stored: the link is brought up by the reconnect
+        // manager, retried with its back-off, as after any loss.
+        di::get<ServiceReconnectManager>()->requestFullReconnect(reasonManualConnectFailed);
         if (navigator->hasContext()) {
             AlertRequest alert;
             alert.title = AppTranslates::toString(AppTranslates::connectConfirmTitle);
-            alert.message = AppTranslates::toString(AppTranslates::dialogConnectErrorCode);
+            alert.message = AppTranslates::toString(AppTranslates::errorConnection);
+            alert.debugMessage = connected.error().toString();
+            alert.isError = true;
             WidgetAlert::show(std::move(alert));
         }
         co_return;
