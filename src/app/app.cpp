@@ -198,7 +198,7 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
 AppView *App::instanceApp(const LaunchOptions &options)
 {
     if (!g_view) {
-        auto *view = new AppView(AppView::Options{options.windowed, options.screen, options.screenshotDir});
+        auto *view = new AppView(AppView::Options{options.windowed, {options.screen, options.screenName}, options.screenshotDir});
         if (!view->show()) {
             delete view;
             return nullptr;

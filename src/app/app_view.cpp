@@ -17,27 +17,46 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <utility>
+
 AppView::AppView(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
 AppView::~AppView() = default;
 
-QScreen *AppView::customerScreen(std::optional<int> index)
+QScreen *AppView::customerScreen(const ScreenChoice::Request &requested, bool customerScreenSeen)
 {
     const auto screens = QGuiApplication::screens();
-    const int chosen = ScreenChoice::pick(int(screens.size()), int(screens.indexOf(QGuiApplication::primaryScreen())), index);
+    QStringList names;
+    for (const QScreen *screen : screens) {
+        names.append(screen->name());
+    }
+    const int chosen = ScreenChoice::pick(names, int(screens.indexOf(QGuiApplication::primaryScreen())), requested, customerScreenSeen);
     return chosen < 0 ? nullptr : screens[chosen];
 }
 
 void AppView::placeWindow()
 {
-    QScreen *screen = customerScreen(m_options.screen);
-    if (!m_window || !screen) {
+    if (!m_window) {
         return;
     }
-    const bool shown = m_window->isVisible();
+    QScreen *screen = customerScreen(m_options.screen, m_customerScreenSeen);
+    if (!screen) {
+        if (!m_hiddenForLostScreen) {
+            // The guest's monitor went away (unplugged, or asleep): never onto the cashier's.
+            logW(QStringLiteral("Screen: экран гостя недоступен, окно скрыто до его возвращения"));
+            m_hiddenForLostScreen = true;
+            m_window->hide();
+        }
+        return;
+    }
+    if (screen != QGuiApplication::primaryScreen()) {
+        m_customerScreenSeen = true;
+    }
+    const bool comesBack = std::exchange(m_hiddenForLostScreen, false);
+    const bool shown = m_window->isVisible() || comesBack;
     // A shown window in windowed mode keeps its own size; a full-screen one fills the screen.
     const bool fill = !(shown && m_options.windowed);
-    if (m_window->screen() == screen && (!fill || m_window->geometry() == screen->geometry())) {
+    if (!comesBack && m_window->screen() == screen && (!fill || m_window->geometry() == screen->geometry())) {
         return;
     }
     if (shown) {
@@ -52,6 +71,8 @@ void AppView::placeWindow()
     }
     if (shown && !m_options.windowed) {
         m_window->showFullScreen();
+    } else if (comesBack) {
+        m_window->show();
     }
 }
 
@@ -87,9 +108,13 @@ bool AppView::show()
 
     if (m_options.windowed) {
         m_window->resize(1024, 768);
-        m_window->show();
+        if (!m_hiddenForLostScreen) {
+            m_window->show();
+        }
     } else {
-        m_window->showFullScreen();
+        if (!m_hiddenForLostScreen) {
+            m_window->showFullScreen();
+        }
         m_cursorHider = std::make_unique<CursorHider>();
         m_screenSaver = std::make_unique<ScreenSaverInhibitor>();
         m_screenSaver->inhibit();

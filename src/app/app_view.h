@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screen_choice.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,7 +23,7 @@ class AppView : public QObject {
 public:
     struct Options {
         bool windowed = false;
-        std::optional<int> screen;
+        ScreenChoice::Request screen;
         QString screenshotDir;
     };
 
@@ -34,8 +36,9 @@ public:
     QQuickWindow *window() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
-    // The customer's screen: the one asked for, else the first that is not the primary one.
-    static QScreen *customerScreen(std::optional<int> index);
+    // The customer's screen: the one asked for, else the first that is not the primary one;
+    // null when there is none (the window then hides rather than cover the cashier's screen).
+    static QScreen *customerScreen(const ScreenChoice::Request &requested, bool customerScreenSeen);
 
     // Writes a picture of the window into the screenshot folder; returns its path or "".
     QString writeScreenshot(const QString &name);
@@ -56,4 +59,8 @@ private:
     std::unique_ptr<ScreenSaverInhibitor> m_screenSaver;
     QQuickWindow *m_window = nullptr;
     int m_screenshotCount = 0;
+    // A screen other than the primary one was taken in this run.
+    bool m_customerScreenSeen = false;
+    // Hidden because no screen for the guest is left; shown again when one is back.
+    bool m_hiddenForLostScreen = false;
 };

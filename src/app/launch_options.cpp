@@ -20,6 +20,8 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             const int index = value.toInt(&ok);
             if (ok && index >= 0) {
                 options.screen = index;
+            } else if (!ok && !value.trimmed().isEmpty()) {
+                options.screenName = value;
             } else {
                 options.unknownOptions.append(argument);
             }

@@ -10,7 +10,8 @@
 struct LaunchOptions {
     QString configFile;            // --config=FILE
     bool windowed = false;         // --windowed: a normal window instead of full screen
-    std::optional<int> screen;     // --screen=N: which monitor
+    std::optional<int> screen;     // --screen=N: which monitor, by index
+    QString screenName;            // --screen=NAME: which monitor, by output name (HDMI-1)
     QString screenshotDir;         // --screenshots=DIR: write a picture of the window to DIR
     std::optional<QString> previewDir; // --render-previews=DIR: draw the previews into DIR and exit
     QString buildConfigFile;       // --build-config=FILE: the build configuration the previews draw

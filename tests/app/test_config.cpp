@@ -91,11 +91,24 @@ private slots:
             << QStringList{"{\"a\":", "--windowed", "1}", "--screen=2", "--config=/etc/gs.conf"} << true << 2
             << "/etc/gs.conf" << QStringList{"{\"a\":", "1}"} << QStringList{};
         QTest::newRow("a malformed own option is set aside")
-            << QStringList{"--screen=x", "{}"} << false << -1 << QString() << QStringList{"{}"}
-            << QStringList{"--screen=x"};
+            << QStringList{"--screen=-1", "{}"} << false << -1 << QString() << QStringList{"{}"}
+            << QStringList{"--screen=-1"};
+        QTest::newRow("an empty screen is set aside")
+            << QStringList{"--screen=", "{}"} << false << -1 << QString() << QStringList{"{}"}
+            << QStringList{"--screen="};
         QTest::newRow("other pieces starting with -- stay in the payload")
             << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << false << -1 << QString()
             << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << QStringList{};
+    }
+
+    // A monitor by its output name, which stays right after a replug.
+    void screenByName()
+    {
+        const LaunchOptions options = LaunchOptions::parse({QStringLiteral("--screen=HDMI-1"), QStringLiteral("{}")});
+        QCOMPARE(options.screenName, QStringLiteral("HDMI-1"));
+        QVERIFY(!options.screen);
+        QVERIFY(options.unknownOptions.isEmpty());
+        QCOMPARE(options.payloadArguments, QStringList{QStringLiteral("{}")});
     }
 
     void launchOptions()

@@ -19,30 +19,48 @@ class TestKiosk : public QObject {
 private slots:
     void screenChoice_data()
     {
-        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("screens");
         QTest::addColumn<int>("primary");
-        QTest::addColumn<int>("requested"); // -1: none asked for
+        QTest::addColumn<int>("requested"); // -1: no index asked for
+        QTest::addColumn<QString>("requestedName"); // "": no name asked for
+        QTest::addColumn<bool>("customerSeen");
         QTest::addColumn<int>("chosen");
 
-        QTest::newRow("no screen") << 0 << -1 << -1 << -1;
-        QTest::newRow("only the primary") << 1 << 0 << -1 << 0;
-        QTest::newRow("POS: cashier's primary, guest's second") << 2 << 0 << -1 << 1;
-        QTest::newRow("the primary is the second") << 2 << 1 << -1 << 0;
-        QTest::newRow("three: the first that is not primary") << 3 << 0 << -1 << 1;
-        QTest::newRow("asked for the primary") << 2 << 0 << 0 << 0;
-        QTest::newRow("asked for the third") << 3 << 0 << 2 << 2;
-        QTest::newRow("asked for one unplugged") << 2 << 0 << 2 << 1;
-        QTest::newRow("asked for one unplugged, one left") << 1 << 0 << 1 << 0;
-        QTest::newRow("primary unknown") << 2 << -1 << -1 << 0;
+        const QStringList one{"eDP-1"};
+        const QStringList two{"eDP-1", "HDMI-1"};
+        const QStringList three{"eDP-1", "HDMI-1", "DP-2"};
+        QTest::newRow("no screen") << QStringList{} << -1 << -1 << QString() << false << -1;
+        QTest::newRow("a machine with one screen only") << one << 0 << -1 << QString() << false << 0;
+        QTest::newRow("POS: cashier's primary, guest's second") << two << 0 << -1 << QString() << false << 1;
+        QTest::newRow("the primary is the second") << two << 1 << -1 << QString() << false << 0;
+        QTest::newRow("three: the first that is not primary") << three << 0 << -1 << QString() << false << 1;
+        QTest::newRow("asked for the primary") << two << 0 << 0 << QString() << false << 0;
+        QTest::newRow("asked for the third") << three << 0 << 2 << QString() << false << 2;
+        QTest::newRow("asked for one unplugged") << two << 0 << 2 << QString() << false << 1;
+        // The guest's monitor left (unplugged, or a DisplayPort monitor asleep): hidden, never
+        // on the cashier's screen.
+        QTest::newRow("the guest's monitor gone, only the primary left") << one << 0 << -1 << QString() << true << -1;
+        QTest::newRow("asked for one unplugged, only the primary left") << one << 0 << 1 << QString() << false << -1;
+        QTest::newRow("the guest's monitor back") << two << 0 << -1 << QString() << true << 1;
+        QTest::newRow("primary unknown") << two << -1 << -1 << QString() << false << 0;
+        // By output name: right after a replug that changed the order.
+        QTest::newRow("asked for HDMI-1 by name") << three << 0 << -1 << "HDMI-1" << false << 1;
+        QTest::newRow("HDMI-1 by name after a replug put it last") << QStringList{"eDP-1", "DP-2", "HDMI-1"} << 0 << -1 << "HDMI-1" << true << 2;
+        QTest::newRow("asked by name for the primary") << two << 0 << -1 << "eDP-1" << false << 0;
+        QTest::newRow("the named one unplugged: the first that is not primary") << QStringList{"eDP-1", "DP-2"} << 0 << -1 << "HDMI-1" << true << 1;
+        QTest::newRow("the named one unplugged, only the primary left") << one << 0 << -1 << "HDMI-1" << false << -1;
     }
 
     void screenChoice()
     {
-        QFETCH(int, count);
+        QFETCH(QStringList, screens);
         QFETCH(int, primary);
         QFETCH(int, requested);
+        QFETCH(QString, requestedName);
+        QFETCH(bool, customerSeen);
         QFETCH(int, chosen);
-        QCOMPARE(ScreenChoice::pick(count, primary, requested < 0 ? std::nullopt : std::optional<int>(requested)), chosen);
+        const ScreenChoice::Request request{requested < 0 ? std::nullopt : std::optional<int>(requested), requestedName};
+        QCOMPARE(ScreenChoice::pick(screens, primary, request, customerSeen), chosen);
     }
 
     void cursorHidesAfterThreeStillSeconds()
