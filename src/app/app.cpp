@@ -15,6 +15,7 @@
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "app/services/settings_access.h"
 #include "configs/config.h"
 #include "support/app/app_paths.h"
 #include "support/app/app_support.h"
@@ -126,6 +127,11 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     di::get<ServicePayloads>()->init();
 
     di::get<ServiceTerminals>()->init();
+    const QString defaultPin = di::get<Config>()->defaultSettingsPin();
+    if (!defaultPin.isEmpty() && !SettingsAccess::isTypablePin(defaultPin)) {
+        // Never the value: it is the PIN.
+        logE(QStringLiteral("default_settings_pin is not four digits: refused, the service screens stay closed"));
+    }
 
     di::get<ServiceAppContext>();
 

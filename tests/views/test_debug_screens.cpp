@@ -31,18 +31,21 @@ namespace {
 const QString kScreenshots = QStringLiteral(GUEST_SCREEN_SCREENSHOT_DIR);
 const QByteArray kFigmaToken = "figd_debug-screens-token-0123456789abcdefgh";
 const QString kConfigSecret = QStringLiteral("Api-Key 12345678.fedcbafedcbafedcbafedcbafedcbafe");
+const QString kPin = QStringLiteral("2468");
 
 // The views' services, a settings store, recording presenters, the debug service (its logger
 // updates recorded) and the design overlay tool against its API fake.
 struct DebugWorld {
-    DebugWorld()
+    explicit DebugWorld(const QString &pin = kPin)
     {
         registerViewServices();
         // A fixed terminal id, so that the pictures of the debug data stay the same run to run.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"),
                                            QStringLiteral("0f6d2c1e-5a4b-4c3d-8e9f-102132435465"));
         di::get<ToolsStorage>()->sync();
-        backend.emplace(false);
+        backend.emplace(false, QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
+        // No PIN of the terminal's own: the product's default is asked for.
+        backend->terminals.setTerminalConfigData("{}");
         auto &registry = ServiceRegistry::instance();
         registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
             di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
@@ -91,6 +94,25 @@ NavigatorRoute *topRoute()
 {
     return di::get<ToolsNavigator>()->top();
 }
+
+// The PIN dialog is on top: types `pin` on the keyboard and presses Enter, as staff do.
+bool typePin(QmlScene &scene, TestEnvironment &env, const QString &pin = kPin)
+{
+    if (!topRoute() || topRoute()->name() != QStringLiteral("settings_pin")) {
+        return false;
+    }
+    scene.animate(400);
+    // The window's activation gives the hidden field the focus again after 10 ms.
+    env.clock().advance(std::chrono::milliseconds(10));
+    scene.settle();
+    for (const QChar c : pin) {
+        QTest::keyClick(scene.window(), c.toLatin1());
+    }
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    scene.animate(400);
+    return true;
+}
+
 
 QString figmaLink(const QString &nodeId)
 {
@@ -333,6 +355,8 @@ private slots:
 
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, center);
         scene.animate(400);
+        // The PIN first, then the data.
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         auto *data = qobject_cast<ScreenDebugDataState *>(topRoute()->viewModel());
         QVERIFY(data);
@@ -377,6 +401,7 @@ private slots:
         QVERIFY(!overlays.isEmpty());
         overlays.first()->onLongPress();
         scene.animate(400);
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         auto *page = qobject_cast<ScreenDebugState *>(topRoute()->viewModel());
         QVERIFY(page);
@@ -408,6 +433,7 @@ private slots:
         QVERIFY(!orders.isEmpty());
         orders.first()->onTapDebug();
         scene.animate(400);
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         QCOMPARE(topRoute()->name(), QStringLiteral("debug"));
         // A second tap while a page is open does nothing.
@@ -415,6 +441,68 @@ private slots:
         scene.animate(400);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+    }
+
+    // Every way to a debug screen from the guest's side asks for the PIN first: a wrong PIN or
+    // the dialog closed beside it opens nothing, and with no usable PIN configured nothing
+    // opens at all.
+    void debugScreensAreBehindThePin_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("defaultPin");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");
+        for (const char *gesture : {"order debug button", "icon long press", "icon tap"}) {
+            const QString name = QString::fromLatin1(gesture);
+            const QString screen = name == QStringLiteral("icon tap") ? QStringLiteral("debugData") : QStringLiteral("debug");
+            QTest::addRow("%s, right PIN", gesture) << name << kPin << kPin << screen;
+            QTest::addRow("%s, wrong PIN", gesture) << name << kPin << QStringLiteral("1357") << QStringLiteral("settings_pin");
+            QTest::addRow("%s, closed beside", gesture) << name << kPin << QString() << QString();
+            QTest::addRow("%s, no PIN configured", gesture) << name << QString() << QString() << QString();
+        }
+    }
+
+    void debugScreensAreBehindThePin()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, defaultPin);
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        TestEnvironment env;
+        DebugWorld world(defaultPin);
+        QmlScene scene(QSize(1024, 768));
+        storeContextJson(R"({"terminalId":"pos-1","orderOpened":true,"order":{"number":"147"}})");
+        di::get<ServiceQuorelDebug>()->setDebugEnabled(true);
+        scene.settle();
+        if (gesture == QStringLiteral("order debug button")) {
+            auto orders = scene.find(QStringLiteral("widgetOrder"))->findChildren<WidgetOrderModel *>();
+            QVERIFY(!orders.isEmpty());
+            orders.first()->onTapDebug();
+        } else {
+            auto overlays = scene.find(QStringLiteral("homeDebugOverlay"))->findChildren<DebugOverlayModel *>();
+            QVERIFY(!overlays.isEmpty());
+            if (gesture == QStringLiteral("icon tap")) {
+                QVERIFY(overlays.first()->onTap());
+            } else {
+                overlays.first()->onLongPress();
+            }
+        }
+        scene.animate(400);
+        if (defaultPin.isEmpty()) {
+            QVERIFY(!topRoute());
+            return;
+        }
+        QCOMPARE(topRoute() ? topRoute()->name() : QString(), QStringLiteral("settings_pin"));
+        if (typed.isEmpty()) {
+            di::get<ToolsNavigator>()->pop(true);
+        } else {
+            QVERIFY(typePin(scene, env, typed));
+        }
+        scene.animate(400);
+        QCOMPARE(topRoute() ? topRoute()->name() : QString(), opened);
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), opened.isEmpty() ? 0 : 1);
+        di::get<ToolsNavigator>()->clearBackStack();
         scene.animate(400);
     }
 

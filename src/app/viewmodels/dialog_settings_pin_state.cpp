@@ -3,7 +3,7 @@
 #include "app/app_translates.h"
 #include "app/dialogs/widget_general_dialog.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_terminals.h"
+#include "app/viewmodels/service_access_gate.h"
 #include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
 #include "support/tools/navigator_route.h"
@@ -109,7 +109,7 @@ void DialogSettingsPinState::confirm()
 {
     emit focusDropped();
     const QString pin = m_value.text;
-    if (pin.size() == pinLength && pin == di::get<ServiceTerminals>()->getSettingsPin()) {
+    if (pin.size() == pinLength && pin == ServiceAccessGate::currentAccess().pin) {
         auto navigator = di::get<ToolsNavigator>();
         for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
             if (route->viewModel() == this) {

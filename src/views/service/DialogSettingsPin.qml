@@ -4,12 +4,15 @@ import GuestScreen
 // The settings PIN dialog inside its dialog frame: a hidden input that takes the digits, the
 // title, the error line, four digit cells with their underlines, and the confirm button.
 // `viewModel` is the dialog's state (DialogSettingsPinState).
-Item {
+FocusScope {
     id: root
 
     property QtObject viewModel
 
     objectName: "dialogSettingsPin"
+    // The dialog's loader gives the focus to this scope, and the scope to the hidden input, so
+    // that a keyboard types into it from the first key on.
+    focus: true
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
 
@@ -30,6 +33,7 @@ Item {
     TextInput {
         id: input
         objectName: "code_input"
+        focus: true
         x: (root.width - width) / 2
         y: 120
         width: 150
