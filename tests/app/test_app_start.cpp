@@ -199,6 +199,38 @@ private slots:
         QVERIFY(!di::get<ServiceLogSender>()->isStarted());
         CrashHandler::uninstall();
     }
+
+    // A default PIN that cannot be typed on the four cells is refused at start with one error
+    // line that names the setting and never its value; four digits pass without a word.
+    void anUntypableDefaultPinIsRefusedAtStart_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("five digits") << "97531" << 1;
+        QTest::newRow("letters") << "a1b2" << 1;
+        QTest::newRow("four digits") << "9753" << 0;
+        QTest::newRow("none") << "" << 0;
+    }
+
+    void anUntypableDefaultPinIsRefusedAtStart()
+    {
+        QFETCH(QString, pin);
+        QFETCH(int, lines);
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>(QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        const QStringList refused = ring.filter(QStringLiteral("default_settings_pin is not four digits"));
+        QCOMPARE(refused.size(), lines);
+        if (lines > 0) {
+            QVERIFY(refused.first().contains(QStringLiteral("[E]")));
+            QVERIFY(!ring.join(u'\n').contains(pin));
+        }
+        CrashHandler::uninstall();
+    }
 };
 
 GS_TEST_MAIN(TestAppStart)

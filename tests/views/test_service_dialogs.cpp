@@ -368,10 +368,20 @@ private slots:
         QTest::addColumn<QString>("defaultPin");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("pin");
-        QTest::newRow("the terminal's PIN") << QVariant(QStringLiteral("4321")) << "1234" << int(SettingsAccess::Kind::AskPin) << "4321";
-        QTest::newRow("an empty terminal PIN switches it off") << QVariant(QString()) << "1234" << int(SettingsAccess::Kind::Open) << "";
-        QTest::newRow("no terminal PIN: the default") << QVariant() << "1234" << int(SettingsAccess::Kind::AskPin) << "1234";
-        QTest::newRow("neither: closed") << QVariant() << "" << int(SettingsAccess::Kind::Closed) << "";
+        QTest::addColumn<bool>("terminalPinIgnored");
+        QTest::newRow("the terminal's PIN") << QVariant(QStringLiteral("4321")) << "1234" << int(SettingsAccess::Kind::AskPin) << "4321" << false;
+        QTest::newRow("an empty terminal PIN switches it off") << QVariant(QString()) << "1234" << int(SettingsAccess::Kind::Open) << "" << false;
+        QTest::newRow("no terminal PIN: the default") << QVariant() << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << false;
+        QTest::newRow("neither: closed") << QVariant() << "" << int(SettingsAccess::Kind::Closed) << "" << false;
+        // A PIN that cannot be typed on the four cells.
+        QTest::newRow("terminal PIN of five digits: the default") << QVariant(QStringLiteral("12345")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN of three digits: the default") << QVariant(QStringLiteral("123")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN with a letter: the default") << QVariant(QStringLiteral("12a4")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN of other digits: the default") << QVariant(QStringLiteral("١٢٣٤")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("untypable terminal PIN, no default: closed") << QVariant(QStringLiteral("12 4")) << "" << int(SettingsAccess::Kind::Closed) << "" << true;
+        QTest::newRow("default of five digits: closed") << QVariant() << "12345" << int(SettingsAccess::Kind::Closed) << "" << false;
+        QTest::newRow("default with a blank: closed") << QVariant() << " 123" << int(SettingsAccess::Kind::Closed) << "" << false;
+        QTest::newRow("untypable default, terminal PIN wins") << QVariant(QStringLiteral("4321")) << "12" << int(SettingsAccess::Kind::AskPin) << "4321" << false;
     }
 
     void settingsAccess()
@@ -380,10 +390,37 @@ private slots:
         QFETCH(QString, defaultPin);
         QFETCH(int, kind);
         QFETCH(QString, pin);
+        QFETCH(bool, terminalPinIgnored);
         const std::optional<QString> terminal = terminalPin.isValid() ? std::optional<QString>(terminalPin.toString()) : std::nullopt;
         const SettingsAccess access = SettingsAccess::decide(terminal, defaultPin);
         QCOMPARE(int(access.kind), kind);
         QCOMPARE(access.pin, pin);
+        QCOMPARE(access.terminalPinIgnored, terminalPinIgnored);
+    }
+
+    // A backend PIN that cannot be typed is passed over with an error line that never quotes
+    // it, and the default PIN opens the dialogs.
+    void anUntypableTerminalPinIsIgnored()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerDialogServices();
+        world.terminals.setTerminalConfigData(R"({"settings_pin":"97531"})");
+        world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+        world.setLaunchPayload(true);
+        WidgetOrderModel order;
+        order.onTapSettings();
+        QCOMPARE(topName(), QStringLiteral("settings_pin"));
+        const QStringList lines = env.log().matching(QStringLiteral("не из четырёх цифр"));
+        QVERIFY2(!lines.isEmpty(), qPrintable(env.log().lines().join(u'\n')));
+        QVERIFY(lines.first().contains(QStringLiteral("[E]")));
+        QVERIFY(lines.first().contains(QStringLiteral("default_settings_pin")));
+        QVERIFY(!env.log().lines().join(u'\n').contains(QStringLiteral("97531")));
+        auto *pin = topModel<DialogSettingsPinState>();
+        pin->edit(QStringLiteral("2468"), 4);
+        pin->confirm();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("status"); }));
+        di::get<ToolsNavigator>()->clearBackStack();
     }
 
     // The settings gesture without a PIN: the status dialog on a bound screen, else the connect
