@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/services/settings_access.h"
+#include "app/services/settings_pin_lockout.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/dialog_connect_state.h"
@@ -20,7 +21,9 @@
 #include "link_world.h"
 #include "qml_scene.h"
 #include "view_world.h"
+#include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 #include "support/ui/service_display_scale.h"
@@ -484,7 +487,8 @@ private slots:
 
         pin->edit(QStringLiteral("24a6"), 4);
         QCOMPARE(pin->inputText(), QStringLiteral("246"));
-        QCOMPARE(pin->cells(), QStringList({"2", "4", "6", ""}));
+        // A dot for each digit: the monitor faces the guest.
+        QCOMPARE(pin->cells(), QStringList({"•", "•", "•", ""}));
         QCOMPARE(pin->lineColors().at(2).value<QColor>(), pin->lineColors().at(0).value<QColor>());
         QVERIFY(pin->lineColors().at(3).value<QColor>() != pin->lineColors().at(0).value<QColor>());
         pin->confirm();
@@ -544,6 +548,111 @@ private slots:
         QCOMPARE(requested, 2);
     }
 
+    // The wait after wrong PINs in a row: none for the first four, 30 s after the fifth,
+    // doubling with each further one up to 15 minutes.
+    void pinLockoutSchedule_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("sinceSeconds");
+        QTest::addColumn<int>("delaySeconds");
+        QTest::addColumn<int>("remainingSeconds");
+        QTest::newRow("none") << 0 << 0 << 0 << 0;
+        QTest::newRow("fourth") << 4 << 0 << 0 << 0;
+        QTest::newRow("fifth") << 5 << 0 << 30 << 30;
+        QTest::newRow("fifth, 10 s later") << 5 << 10 << 30 << 20;
+        QTest::newRow("fifth, run out") << 5 << 30 << 30 << 0;
+        QTest::newRow("sixth") << 6 << 59 << 60 << 1;
+        QTest::newRow("seventh") << 7 << 0 << 120 << 120;
+        QTest::newRow("eighth") << 8 << 0 << 240 << 240;
+        QTest::newRow("ninth") << 9 << 0 << 480 << 480;
+        QTest::newRow("tenth: the longest") << 10 << 0 << 900 << 900;
+        QTest::newRow("eleventh") << 11 << 0 << 900 << 900;
+        QTest::newRow("a thousand") << 1000 << 0 << 900 << 900;
+        QTest::newRow("clock set back") << 5 << -3600 << 30 << 30;
+    }
+
+    void pinLockoutSchedule()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, sinceSeconds);
+        QFETCH(int, delaySeconds);
+        QFETCH(int, remainingSeconds);
+        QCOMPARE(SettingsPinLockout::delayAfter(failures), std::chrono::milliseconds(std::chrono::seconds(delaySeconds)));
+        QCOMPARE(SettingsPinLockout::remaining(failures, std::chrono::seconds(sinceSeconds)),
+                 std::chrono::milliseconds(std::chrono::seconds(remainingSeconds)));
+    }
+
+    // The count survives closing the dialog and a restart; while the wait runs the dialog
+    // refuses input and shows the time left; the right PIN clears the count. Wrong PINs are
+    // logged without their digits.
+    void pinLockoutCountsAcrossReopenAndRestart()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerDialogServices();
+        const auto wrong = [](DialogSettingsPinState &pin) {
+            pin.edit(QStringLiteral("1357"), 4);
+            pin.confirm();
+        };
+        {
+            DialogSettingsPinState pin;
+            for (int i = 0; i < 3; ++i) {
+                wrong(pin);
+            }
+            QVERIFY(!pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Неверный код"));
+        }
+        {
+            // Opened again: the fifth wrong PIN in a row starts the wait.
+            DialogSettingsPinState pin;
+            wrong(pin);
+            QVERIFY(!pin.locked());
+            wrong(pin);
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:30"));
+            QCOMPARE(pin.cells(), QStringList({"", "", "", ""}));
+            pin.edit(QStringLiteral("2"), 1);
+            QCOMPARE(pin.inputText(), QString());
+            pin.pressPadKey(QStringLiteral("2"));
+            QCOMPARE(pin.inputText(), QString());
+            env.clock().advance(29s);
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:01"));
+        }
+        // A restart: the store read afresh from its file.
+        di::get<ToolsStorage>()->sync();
+        auto restarted = std::make_shared<ToolsStorage>(AppPaths::settingsFile());
+        QCoro::waitFor(restarted->init());
+        ServiceRegistry::instance().registerSingleton<ToolsStorage>(restarted);
+        {
+            DialogSettingsPinState pin;
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:01"));
+            env.clock().advance(1s);
+            QVERIFY(!pin.locked());
+            QCOMPARE(pin.errorText(), QString());
+            // The sixth: a minute.
+            wrong(pin);
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 1:00"));
+            env.clock().advance(60s);
+            QVERIFY(!pin.locked());
+            pin.edit(QStringLiteral("2468"), 4);
+            pin.confirm();
+        }
+        QVERIFY(!di::get<ToolsStorage>()->getStringNullable(QStringLiteral("SettingsPinAttempts.keyFailures")));
+        {
+            DialogSettingsPinState pin;
+            for (int i = 0; i < 4; ++i) {
+                wrong(pin);
+            }
+            QVERIFY(!pin.locked());
+        }
+        const QStringList logged = env.log().matching(QStringLiteral("Неверный пинкод настроек"));
+        QCOMPARE(logged.size(), 10);
+        QVERIFY(logged.at(4).contains(QStringLiteral("[30] сек")));
+        QVERIFY(!env.log().lines().join(u'\n').contains(QStringLiteral("1357")));
+    }
+
     // The dialogs in the real scene, driven by keys as a keyboard or a barcode scanner types:
     // a code and Enter, a wrong PIN; with a picture of each state in every preset and theme.
     void dialogsInTheScene_data()
@@ -595,6 +704,29 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(scene.window(), Qt::Key_Backspace);
         }
+        // The digit pad types into the code field, and the keyboard goes on after it.
+        const auto tapConnectKey = [&](const QString &key) {
+            for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+                if (item->property("key").toString() == key) {
+                    QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                    scene.settle();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(tapConnectKey(QStringLiteral("4")));
+        QVERIFY(tapConnectKey(QStringLiteral("2")));
+        typeText(scene.window(), QStringLiteral("7"));
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), QStringLiteral("427"));
+        QCOMPARE(scene.find(QStringLiteral("connectField"))->property("text").toString(), QStringLiteral("427"));
+        QVERIFY(tapConnectKey(QStringLiteral("⌫")));
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), QString());
 
         // The right code: the confirmation names the restaurant.
         typeText(scene.window(), kCode);
@@ -622,12 +754,19 @@ private slots:
         for (QQuickItem *cell : scene.findAll(QStringLiteral("pinCell"))) {
             cells.append(cell->property("text").toString());
         }
-        QCOMPARE(cells, QStringList({"2", "4", "6", ""}));
+        QCOMPARE(cells, QStringList({"•", "•", "•", ""}));
         QTest::keyClick(scene.window(), Qt::Key_Return);
         scene.settle();
         QCOMPARE(scene.find(QStringLiteral("pinError"))->property("text").toString(), QStringLiteral("Неверный код"));
         scene.animate(500);
         QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-wrong")).isEmpty());
+        // The keyboard goes on typing right after the wrong PIN, with no tap in between.
+        typeText(scene.window(), QStringLiteral("9"));
+        scene.settle();
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("2469"));
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        scene.settle();
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("246"));
         // A tap on the cells brings the focus back to the hidden field.
         QQuickItem *cellsArea = scene.find(QStringLiteral("pinCells"));
         QTest::mouseClick(scene.window(), Qt::LeftButton, {},
@@ -637,6 +776,31 @@ private slots:
         typeText(scene.window(), QStringLiteral("8"));
         QTest::keyClick(scene.window(), Qt::Key_Return);
         QVERIFY(waitTask(std::move(asking)));
+
+        // On a touch-only monitor: the digit pad types the PIN (a slip taken back with the
+        // delete key), and Enter presses the button.
+        auto tapping = DialogSettingsPinState::show();
+        scene.animate(500);
+        const auto tapKey = [&](const QString &key) {
+            for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+                if (item->property("key").toString() == key) {
+                    QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                    scene.settle();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QCOMPARE(scene.findVisible(QStringLiteral("padKey")).size(), 11);
+        for (const QString &key : {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("⌫"),
+                                   QStringLiteral("6"), QStringLiteral("8")}) {
+            QVERIFY2(tapKey(key), qPrintable(key));
+        }
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("2468"));
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-pad")).isEmpty());
+        QTest::keyClick(scene.window(), Qt::Key_Enter);
+        QVERIFY(waitTask(std::move(tapping)));
 
         // The status dialog of a bound screen.
         world.setLaunchPayload(true);

@@ -19,7 +19,7 @@ SettingsPinAttempts::SettingsPinAttempts(std::shared_ptr<ToolsStorage> storage) 
 int SettingsPinAttempts::failures() const
 {
     const std::optional<QString> stored = m_storage->getStringNullable(key(keyFailures));
-    if (!stored) {
+    if (!stored || stored->isEmpty()) {
         return 0;
     }
     bool ok = false;

@@ -2,7 +2,8 @@ import QtQuick
 import GuestScreen
 
 // The settings PIN dialog inside its dialog frame: a hidden input that takes the digits, the
-// title, the error line, four digit cells with their underlines, and the confirm button.
+// title, the error line, four digit cells (a dot per digit) with their underlines, the digit
+// pad and the confirm button. Enter confirms wherever the focus is inside the dialog.
 // `viewModel` is the dialog's state (DialogSettingsPinState).
 FocusScope {
     id: root
@@ -40,6 +41,7 @@ FocusScope {
         opacity: 0
         selectByMouse: false
         inputMethodHints: Qt.ImhDigitsOnly
+        readOnly: root.viewModel.locked
         text: root.viewModel.inputText
         onTextEdited: {
             root.viewModel.edit(text, cursorPosition)
@@ -121,7 +123,22 @@ FocusScope {
             }
         }
 
-        Item { width: 1; height: 30 }
+        Item { width: 1; height: 20 }
+
+        WidgetDigitPad {
+            objectName: "pinPad"
+            anchors.horizontalCenter: parent.horizontalCenter
+            enabled: !root.viewModel.locked
+            keys: root.viewModel.padKeys
+            keyStyle: DialogStyles.alertMessageStyle
+            keyColor: WidgetStyles.dividerColor
+            onKeyPressed: key => {
+                root.viewModel.pressPadKey(key)
+                input.forceActiveFocus()
+            }
+        }
+
+        Item { width: 1; height: 20 }
 
         WidgetAppButton {
             objectName: "pinButton"
