@@ -19,6 +19,7 @@
 #include "configs/config.h"
 #include "support/app/app_paths.h"
 #include "support/app/app_support.h"
+#include "support/app/private_files.h"
 #include "support/app/error_hooks.h"
 #include "support/di/service_registry.h"
 #include "support/figma/tools_figma.h"
@@ -28,6 +29,7 @@
 #include "support/reporting/crash_handler.h"
 #include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
@@ -104,7 +106,15 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     device->lockScreenLandscape();
     device->setStatusBarDark();
 
+    // Files that an earlier run (or an earlier version) left readable to others are mended
+    // before anything is read from them.
+    PrivateFiles::restrictNewFiles();
+    if (!PrivateFiles::tighten(AppPaths::dataDir())) {
+        logE(QStringLiteral("Data folder: some modes could not be set to the owner only"));
+    }
     co_await AppSupport::init();
+    logI(QStringLiteral("Secrets are kept in: ")
+         + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 
     logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
 

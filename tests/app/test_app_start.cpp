@@ -24,7 +24,10 @@
 #include <QCoro/QCoroTask>
 #include <QQuickWindow>
 #include <QUuid>
+#include <QDirIterator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 void writeCrashReport(const QString &dataDir)
@@ -197,6 +200,58 @@ private slots:
         QCOMPARE(ring.filter(QStringLiteral("Remote log shipping is off: loki_base_url is not configured")).size(), 1);
         QVERIFY(!di::get<SentryErrorReporter>()->isEnabled());
         QVERIFY(!di::get<ServiceLogSender>()->isStarted());
+        CrashHandler::uninstall();
+    }
+
+    // The data folder and everything in it are the program's user's only: what an earlier run
+    // left readable to others is mended at start, and what the program writes afterwards is
+    // born so. Start-up says once where the secrets are kept.
+    void dataFolderIsPrivate()
+    {
+        TestEnvironment env(false);
+        const QString dir = env.dataDir();
+        QDir().mkpath(dir + QStringLiteral("/documents"));
+        QDir().mkpath(dir + QStringLiteral("/cache/images"));
+        for (const QString &name : {QStringLiteral("/settings.ini"), QStringLiteral("/documents/app_logs.txt"),
+                                    QStringLiteral("/documents/debug.txt"), QStringLiteral("/cache/images/old")}) {
+            QFile file(dir + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(dir + name, QFileDevice::Permissions(0x6644)));
+        }
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(dir + QStringLiteral("/documents"), QFileDevice::Permissions(0x7755)));
+
+        auto config = std::make_shared<ConfigProduct>();
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        // Written after start: a stored value and an export.
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QStringLiteral("fresh"));
+        di::get<ToolsStorage>()->sync();
+        QFile exported(dir + QStringLiteral("/documents/new_export.txt"));
+        QVERIFY(exported.open(QIODevice::WriteOnly));
+        exported.close();
+
+        const auto mode = [](const QString &path) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(dir), 0700);
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const int expected = it.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(mode(path) == expected, qPrintable(QStringLiteral("%1 is %2").arg(path).arg(mode(path), 0, 8)));
+            files += it.fileInfo().isDir() ? 0 : 1;
+        }
+        QVERIFY(files >= 5);
+
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        QCOMPARE(ring.filter(QStringLiteral("Secrets are kept in: settings file")).size(), 1);
         CrashHandler::uninstall();
     }
 

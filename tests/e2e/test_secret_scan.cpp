@@ -3,7 +3,7 @@
 // undecodable messages, a failing backend, a crash, and the next start, which sends the crash
 // report, up to its clean end. Then its standard error, its log file, the lines shipped to the
 // log server, the error reports and the crash report are searched for each secret: none may
-// appear.
+// appear. Everything written into the data folder must be the screen's user's only.
 
 #include "end_to_end_run.h"
 #include "fake_loki.h"
@@ -11,11 +11,13 @@
 #include "test_broker.h"
 #include "test_main.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -142,6 +144,24 @@ private slots:
             outputs.append({QStringLiteral("error report"), QString::fromUtf8(envelope.request.body)});
         }
         QVERIFY(!crashReport.isEmpty());
+
+        // Everything the screen wrote is its user's only: folders 0700, files 0600.
+        const auto mode = [](const QString &path) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        const QString dataDir = run.dataPath(QString());
+        QCOMPARE(mode(dataDir), 0700);
+        QDirIterator written(dataDir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int files = 0;
+        while (written.hasNext()) {
+            const QString path = written.next();
+            const int expected = written.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(mode(path) == expected, qPrintable(QStringLiteral("%1 is %2").arg(path).arg(mode(path), 0, 8)));
+            files += written.fileInfo().isDir() ? 0 : 1;
+        }
+        QVERIFY(files > 0);
+        QVERIFY(firstLog.contains(QStringLiteral("Secrets are kept in: settings file")));
 
         const QStringList secrets{run.servicePassword(), kBrokerPassword, kLokiPassword,
                                   FakeSentry::kPublicKey, kDebugConfigSecret, kFigmaToken,
