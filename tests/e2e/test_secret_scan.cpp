@@ -1,4 +1,5 @@
-// Every secret the screen holds, looked for in everything it writes or sends. The screen runs
+// Every secret the screen holds, and the loyalty guest's personal data, looked for in
+// everything it writes or sends. The screen runs
 // with a known value in each secret setting through a start, the link, a few contexts,
 // undecodable messages, a failing backend, a crash, and the next start, which sends the crash
 // report, up to its clean end. Then its standard error, its log file, the lines shipped to the
@@ -32,6 +33,10 @@ const QString kSimulatorPin = QStringLiteral("2468");
 // A broker account of the test's own: the test broker's is "guest", a word every run writes.
 const QString kBrokerUser = QStringLiteral("secret-scan");
 const QString kBrokerPassword = QStringLiteral("amqp-pw-0b9d6c3e71");
+// The loyalty client of the scenario ("anna" in the simulator's restaurant): what identifies
+// her beyond the first name on the screen.
+const QStringList kGuestData{QStringLiteral("Смирнова"), QStringLiteral("+7 916 123-45-67"),
+                             QStringLiteral("7700 1234 5678 9012")};
 
 QString readFile(const QString &path)
 {
@@ -92,6 +97,9 @@ private slots:
                  qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));
         QVERIFY(run.control(QStringLiteral("resume")));
         QVERIFY2(waitFor([&] { return run.applied().size() >= 3; }, 30000), "no context was applied");
+        // Up to the step where the guest names her phone and her loyalty card is read.
+        QVERIFY2(waitFor([&] { return run.screenLog().contains(QStringLiteral("\"surname\"")); }, 60000),
+                 "no context with the loyalty client was received");
 
         // Undecodable messages: each is logged and reported.
         TestBroker::publish(run.screenQueue(), "{not json");
@@ -163,9 +171,10 @@ private slots:
         QVERIFY(files > 0);
         QVERIFY(firstLog.contains(QStringLiteral("Secrets are kept in: settings file")));
 
-        const QStringList secrets{run.servicePassword(), kBrokerPassword, kLokiPassword,
-                                  FakeSentry::kPublicKey, kDebugConfigSecret, kFigmaToken,
-                                  kDefaultSettingsPin, kSimulatorPin};
+        const QStringList secrets = QStringList{run.servicePassword(), kBrokerPassword, kLokiPassword,
+                                                FakeSentry::kPublicKey, kDebugConfigSecret, kFigmaToken,
+                                                kDefaultSettingsPin, kSimulatorPin}
+                                    + kGuestData;
         // The simulator's tokens: a prefix and 64 hexadecimal digits.
         const QRegularExpression token(QStringLiteral("sim-(access|refresh)-[0-9a-f]{8}"));
         for (const Output &output : outputs) {

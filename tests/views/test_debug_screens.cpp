@@ -533,14 +533,18 @@ private slots:
         DebugPayload payload(QStringLiteral("Secrets"));
         payload.put(QStringLiteral("login"), login.toJson());
         payload.put(QStringLiteral("debug_config_secret"), Json(kConfigSecret.toStdString()));
+        payload.put(QStringLiteral("client"), JsonText::parse(QByteArray(
+            R"({"name":"Анна","surname":"Смирнова","phoneNumber":"+7 916 123-45-67","cardNumber":"7700 1234 5678 9012"})")));
         ScreenDebugDataState data(payload);
         QFile exported(data.onShareTap());
         QVERIFY(exported.open(QIODevice::ReadOnly));
         const QString exportText = QString::fromUtf8(exported.readAll());
         QVERIFY(exportText.contains(QStringLiteral("access_token: ***")));
 
+        QVERIFY(exportText.contains(QStringLiteral("Анна")));
         const QStringList secrets = {kConfigSecret.mid(8), QString::fromLatin1(kFigmaToken), login.accessToken,
-                                     login.refreshToken, BackendWorld::kPassword};
+                                     login.refreshToken, BackendWorld::kPassword, QStringLiteral("Смирнова"),
+                                     QStringLiteral("+7 916 123-45-67"), QStringLiteral("7700 1234 5678 9012")};
         for (const QString &secret : secrets) {
             if (secret.isEmpty()) {
                 continue;
