@@ -556,6 +556,24 @@ private slots:
 
     // Switched on with a loaded frame, the page is drawn 390 wide under the half-transparent
     // design image; switched off, the page is whole again.
+    // The overlay's switch does not outlive a visit: a start finds it off, and the pages whole.
+    void figmaOverlayIsOffAtEveryStart()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        di::get<ToolsFigma>()->setFigmaEnabled(true);
+        di::get<ToolsStorage>()->sync();
+        // The next start.
+        auto started = std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>());
+        started->init(QString::fromLatin1(kFigmaToken), world.figmaApi.baseUrl());
+        ServiceRegistry::instance().registerSingleton<ToolsFigma>(started);
+        QVERIFY(!started->isFigmaEnabled());
+        QVERIFY(!di::get<ToolsStorage>()->getBool(QStringLiteral("ToolsFigma.figmaEnabledKey")));
+        QmlScene scene(QSize(1024, 768));
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 1024.0);
+    }
+
     void figmaOverlayLaysTheImageOverThePage()
     {
         TestEnvironment env;
