@@ -3,6 +3,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/auth_data/auth_data.h"
 #include "app/services/service_auth.h"
+#include "app/viewmodels/debug_config_secret.h"
 #include "app/viewmodels/debug_overlay_model.h"
 #include "app/viewmodels/screen_debug_data_state.h"
 #include "app/viewmodels/screen_debug_state.h"
@@ -234,10 +235,21 @@ private slots:
         QVERIFY(page->showBuiltInConfig());
         QVERIFY(!env.log().all().contains(QStringLiteral("fedcbafedcba")));
 
-        // A page opened later shows the stored source.
+        // A page opened later shows the stored address, never the stored key; with the field
+        // left empty the stored key goes to the stored server alone.
         auto later = world.page();
         QCOMPARE(later->configUrl(), url);
-        QCOMPARE(later->configSecret(), kConfigSecret);
+        QCOMPARE(later->configSecret(), QString());
+        waitTask(later->loadBuildConfig());
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests().last().authorization, kConfigSecret.toUtf8());
+        FakeConfigServer other;
+        other.reply(200, R"({"general_config":{"config":{"preset":"modern"}}})");
+        auto elsewhere = world.page();
+        elsewhere->setConfigUrl(other.baseUrl() + QStringLiteral("/api/v01/config-app/5d0c/"));
+        waitTask(elsewhere->loadBuildConfig());
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(other.requests().first().authorization, QByteArray());
 
         waitTask(later->useBuiltInConfig());
         QVERIFY(!ServiceQuorelBuildConfig::debugMode());
@@ -246,6 +258,35 @@ private slots:
         QCOMPARE(later->configUrl(), QString());
         QCOMPARE(later->configSecret(), QString());
         QCOMPARE(world.closes, 1);
+    }
+
+    // The key sent with a configuration fetch: the typed one, else the stored one to the stored
+    // server only.
+    void debugConfigSecretGoesToItsServerOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("storedUrl");
+        QTest::addColumn<QString>("sent");
+        const QString stored = QStringLiteral("https://config.example/api/v01/config-app/5d0c/");
+        QTest::newRow("typed wins") << "typed" << "https://other.example/x" << stored << "typed";
+        QTest::newRow("stored server, other path") << "" << "https://config.example/api/v01/config-app/77/" << stored << "stored";
+        QTest::newRow("host in capitals") << "" << "https://CONFIG.example/a" << stored << "stored";
+        QTest::newRow("other host") << "" << "https://attacker.example/api/v01/config-app/5d0c/" << stored << "";
+        QTest::newRow("host as a user part") << "" << "https://config.example@attacker.example/" << stored << "";
+        QTest::newRow("other port") << "" << "https://config.example:8443/a" << stored << "";
+        QTest::newRow("plain http") << "" << "http://config.example/a" << stored << "";
+        QTest::newRow("nothing stored") << "" << stored << "" << "";
+        QTest::newRow("not an address") << "" << "config.example" << stored << "";
+    }
+
+    void debugConfigSecretGoesToItsServerOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, url);
+        QFETCH(QString, storedUrl);
+        QFETCH(QString, sent);
+        QCOMPARE(DebugConfigSecret::choose(typed, url, storedUrl, QStringLiteral("stored")), sent);
     }
 
     // A failed load keeps the configuration in force and the stored source.
