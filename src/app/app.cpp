@@ -29,6 +29,7 @@
 #include "support/reporting/crash_handler.h"
 #include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
+#include "support/rest/insecure_http.h"
 #include "support/storage/tools_storage.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_navigator.h"
@@ -79,6 +80,33 @@ void startAfterInit(const Config &config, const LaunchOptions &options)
     di::get<ServiceLogSender>()->init();
 }
 
+// Outgoing HTTP is HTTPS: a setting with a plain http:// address of a host that is not a
+// loopback address is refused, one error line each, and its requests fail (HttpClient); in a
+// lab `allow_insecure_http=true` lets them through with a warning.
+void checkAddressSchemes(const Config &config)
+{
+    InsecureHttp::setAllowed(config.allowInsecureHttp());
+    const std::pair<const char *, QString> addresses[] = {
+        {"auth_base_url", config.authBaseUrl()},     {"terminals_base_url", config.terminalsBaseUrl()},
+        {"payloads_base_url", config.payloadsBaseUrl()}, {"loki_base_url", config.lokiBaseUrl()},
+        {"sentry_dsn", config.sentryDsn()},          {"debug_config_url", config.debugConfigUrl()},
+        {"figma_api_base_url", config.figmaApiBaseUrl()},
+    };
+    for (const auto &[setting, value] : addresses) {
+        if (!InsecureHttp::isPlainRemote(QUrl(value.trimmed()))) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(setting);
+        if (config.allowInsecureHttp()) {
+            logW(QStringLiteral("%1 is a plain http:// address: allowed by allow_insecure_http=true, it travels unencrypted").arg(name));
+        } else {
+            logE(QStringLiteral("%1 is a plain http:// address of a host that is not loopback: refused, its feature is off "
+                                "(use https://, or allow_insecure_http=true in a lab)")
+                     .arg(name));
+        }
+    }
+}
+
 } // namespace
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
@@ -113,6 +141,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
         logE(QStringLiteral("Data folder: some modes could not be set to the owner only"));
     }
     co_await AppSupport::init();
+    checkAddressSchemes(*config);
     logI(QStringLiteral("Secrets are kept in: ")
          + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 

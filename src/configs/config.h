@@ -50,4 +50,7 @@ public:
     // Design overlay tool.
     virtual QString figmaApiBaseUrl() const = 0;
     virtual QString figmaToken() const = 0;
+
+    // Plain http:// to hosts that are not loopback addresses, for a lab; off: refused.
+    virtual bool allowInsecureHttp() const = 0;
 };

@@ -58,6 +58,12 @@ public:
     QString figmaApiBaseUrl() const override { return setting(QStringLiteral("figma_api_base_url")); }
     QString figmaToken() const override { return setting(QStringLiteral("figma_token")); }
 
+    // "true" (any case, blanks around it ignored) and nothing else.
+    bool allowInsecureHttp() const override
+    {
+        return setting(QStringLiteral("allow_insecure_http")).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+
 private:
     QHash<QString, QString> m_settings;
     QString m_configFile;

@@ -16,6 +16,7 @@
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
+#include "support/rest/insecure_http.h"
 #include "support/storage/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
@@ -253,6 +254,55 @@ private slots:
         }
         QCOMPARE(ring.filter(QStringLiteral("Secrets are kept in: settings file")).size(), 1);
         CrashHandler::uninstall();
+    }
+
+    // A plain http:// address of a host that is not loopback: one error line naming the
+    // setting, never its value; in a lab allow_insecure_http=true turns it into a warning.
+    void plainHttpAddressesAtStart_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("allow");
+        QTest::addColumn<QString>("line");
+        const QString refused = QStringLiteral("[E] ") + QStringLiteral("%1 is a plain http:// address of a host that is not loopback: refused");
+        const QString warned = QStringLiteral("[W] ") + QStringLiteral("%1 is a plain http:// address: allowed by allow_insecure_http=true");
+        for (const char *setting : {"auth_base_url", "terminals_base_url", "payloads_base_url", "loki_base_url", "sentry_dsn",
+                                    "debug_config_url", "figma_api_base_url"}) {
+            const QString name = QString::fromLatin1(setting);
+            const QString value = name == QStringLiteral("sentry_dsn") ? QStringLiteral("http://k3y5ecret@errors.example/7")
+                                                                       : QStringLiteral("http://svc.example/base");
+            QTest::addRow("%s refused", setting) << name << value << "" << refused.arg(name);
+            QTest::addRow("%s allowed", setting) << name << value << "true" << warned.arg(name);
+            QTest::addRow("%s https", setting) << name << QStringLiteral("https://svc.example/base") << "" << "";
+            QTest::addRow("%s loopback", setting) << name << QStringLiteral("http://127.0.0.1:1/base") << "" << "";
+        }
+    }
+
+    void plainHttpAddressesAtStart()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QString, allow);
+        QFETCH(QString, line);
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>(
+            QHash<QString, QString>{{setting, value}, {QStringLiteral("allow_insecure_http"), allow}});
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        const QStringList found = ring.filter(QStringLiteral("plain http://"));
+        if (line.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        } else {
+            QCOMPARE(found.size(), 1);
+            const QString level = line.left(4);
+            QVERIFY2(found.first().contains(level) && found.first().contains(line.mid(4)), qPrintable(found.first()));
+        }
+        QVERIFY(!ring.join(u'\n').contains(QStringLiteral("k3y5ecret")));
+        CrashHandler::uninstall();
+        InsecureHttp::setAllowed(false);
     }
 
     // A default PIN that cannot be typed on the four cells is refused at start with one error
