@@ -6,6 +6,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/translate/translate.h"
+#include "app/services/amqp/broker_tls.h"
 #include "app/services/service_assets.h"
 #include "app/services/health/health_endpoint.h"
 #include "app/services/service_app_context.h"
@@ -107,6 +108,14 @@ void checkAddressSchemes(const Config &config)
     }
 }
 
+// A broker_tls that cannot be read is reported once and read as "auto".
+void checkBrokerTls(const Config &config)
+{
+    if (!BrokerTls::parse(config.brokerTls())) {
+        logE(QStringLiteral("broker_tls is none of auto, on, off: read as auto (TLS on the AMQPS port 5671)"));
+    }
+}
+
 } // namespace
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
@@ -142,6 +151,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     }
     co_await AppSupport::init();
     checkAddressSchemes(*config);
+    checkBrokerTls(*config);
     logI(QStringLiteral("Secrets are kept in: ")
          + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 
