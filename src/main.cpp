@@ -2,6 +2,7 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/private_files.h"
 #include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
 #include "support/app/single_instance.h"
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
 {
     ProcessTimeZone::readOnce();
     ProcessAllocator::returnLargeBlocks();
+    // What the program writes (tokens in the settings store, logs, exports) is its user's only.
+    PrivateFiles::restrictNewFiles();
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
     }

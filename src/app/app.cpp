@@ -6,6 +6,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/translate/translate.h"
+#include "app/services/amqp/broker_tls.h"
 #include "app/services/service_assets.h"
 #include "app/services/health/health_endpoint.h"
 #include "app/services/service_app_context.h"
@@ -15,9 +16,11 @@
 #include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
+#include "app/services/settings_access.h"
 #include "configs/config.h"
 #include "support/app/app_paths.h"
 #include "support/app/app_support.h"
+#include "support/app/private_files.h"
 #include "support/app/error_hooks.h"
 #include "support/di/service_registry.h"
 #include "support/figma/tools_figma.h"
@@ -27,6 +30,8 @@
 #include "support/reporting/crash_handler.h"
 #include "support/reporting/navigation_breadcrumbs.h"
 #include "support/reporting/sentry_error_reporter.h"
+#include "support/rest/insecure_http.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
@@ -76,6 +81,41 @@ void startAfterInit(const Config &config, const LaunchOptions &options)
     di::get<ServiceLogSender>()->init();
 }
 
+// Outgoing HTTP is HTTPS: a setting with a plain http:// address of a host that is not a
+// loopback address is refused, one error line each, and its requests fail (HttpClient); in a
+// lab `allow_insecure_http=true` lets them through with a warning.
+void checkAddressSchemes(const Config &config)
+{
+    InsecureHttp::setAllowed(config.allowInsecureHttp());
+    const std::pair<const char *, QString> addresses[] = {
+        {"auth_base_url", config.authBaseUrl()},     {"terminals_base_url", config.terminalsBaseUrl()},
+        {"payloads_base_url", config.payloadsBaseUrl()}, {"loki_base_url", config.lokiBaseUrl()},
+        {"sentry_dsn", config.sentryDsn()},          {"debug_config_url", config.debugConfigUrl()},
+        {"figma_api_base_url", config.figmaApiBaseUrl()},
+    };
+    for (const auto &[setting, value] : addresses) {
+        if (!InsecureHttp::isPlainRemote(QUrl(value.trimmed()))) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(setting);
+        if (config.allowInsecureHttp()) {
+            logW(QStringLiteral("%1 is a plain http:// address: allowed by allow_insecure_http=true, it travels unencrypted").arg(name));
+        } else {
+            logE(QStringLiteral("%1 is a plain http:// address of a host that is not loopback: refused, its feature is off "
+                                "(use https://, or allow_insecure_http=true in a lab)")
+                     .arg(name));
+        }
+    }
+}
+
+// A broker_tls that cannot be read is reported once and read as "auto".
+void checkBrokerTls(const Config &config)
+{
+    if (!BrokerTls::parse(config.brokerTls())) {
+        logE(QStringLiteral("broker_tls is none of auto, on, off: read as auto (TLS on the AMQPS port 5671)"));
+    }
+}
+
 } // namespace
 
 QCoro::Task<> App::init(std::shared_ptr<Config> config)
@@ -103,7 +143,17 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     device->lockScreenLandscape();
     device->setStatusBarDark();
 
+    // Files that an earlier run (or an earlier version) left readable to others are mended
+    // before anything is read from them.
+    PrivateFiles::restrictNewFiles();
+    if (!PrivateFiles::tighten(AppPaths::dataDir())) {
+        logE(QStringLiteral("Data folder: some modes could not be set to the owner only"));
+    }
     co_await AppSupport::init();
+    checkAddressSchemes(*config);
+    checkBrokerTls(*config);
+    logI(QStringLiteral("Secrets are kept in: ")
+         + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 
     logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
 
@@ -126,6 +176,11 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     di::get<ServicePayloads>()->init();
 
     di::get<ServiceTerminals>()->init();
+    const QString defaultPin = di::get<Config>()->defaultSettingsPin();
+    if (!defaultPin.isEmpty() && !SettingsAccess::isTypablePin(defaultPin)) {
+        // Never the value: it is the PIN.
+        logE(QStringLiteral("default_settings_pin is not four digits: refused, the service screens stay closed"));
+    }
 
     di::get<ServiceAppContext>();
 

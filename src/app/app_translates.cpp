@@ -62,6 +62,7 @@ constexpr std::array<Entry, AppTranslates::KeyCount> kEntries = {{
     {"recommendationsTitle", u"Рекомендуем\nпопробовать"},
     {"settingsPinAction", u"Принять"},
     {"settingsPinErrorCode", u"Неверный код"},
+    {"settingsPinLocked", u"Повторите через %s"},
     {"settingsPinTitle", u"Введите пинкод"},
 }};
 

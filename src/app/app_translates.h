@@ -52,6 +52,7 @@ public:
         recommendationsTitle,
         settingsPinAction,
         settingsPinErrorCode,
+        settingsPinLocked,
         settingsPinTitle,
         KeyCount
     };

@@ -50,4 +50,12 @@ public:
     // Design overlay tool.
     virtual QString figmaApiBaseUrl() const = 0;
     virtual QString figmaToken() const = 0;
+
+    // The broker link's TLS: "auto" (or empty), "on" or "off"; and a private CA's certificate
+    // file (empty: the system's CAs).
+    virtual QString brokerTls() const = 0;
+    virtual QString brokerCaFile() const = 0;
+
+    // Plain http:// to hosts that are not loopback addresses, for a lab; off: refused.
+    virtual bool allowInsecureHttp() const = 0;
 };

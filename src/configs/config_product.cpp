@@ -15,6 +15,8 @@ const QStringList &ConfigProduct::settingKeys()
         QStringLiteral("default_settings_pin"), QStringLiteral("debug_config_url"),
         QStringLiteral("debug_config_secret"), QStringLiteral("figma_api_base_url"),
         QStringLiteral("figma_token"),        QStringLiteral("health_port"),
+        QStringLiteral("allow_insecure_http"), QStringLiteral("broker_tls"),
+        QStringLiteral("broker_ca_file"),
     };
     return keys;
 }

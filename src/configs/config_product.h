@@ -58,6 +58,15 @@ public:
     QString figmaApiBaseUrl() const override { return setting(QStringLiteral("figma_api_base_url")); }
     QString figmaToken() const override { return setting(QStringLiteral("figma_token")); }
 
+    QString brokerTls() const override { return setting(QStringLiteral("broker_tls")); }
+    QString brokerCaFile() const override { return setting(QStringLiteral("broker_ca_file")); }
+
+    // "true" (any case, blanks around it ignored) and nothing else.
+    bool allowInsecureHttp() const override
+    {
+        return setting(QStringLiteral("allow_insecure_http")).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+
 private:
     QHash<QString, QString> m_settings;
     QString m_configFile;

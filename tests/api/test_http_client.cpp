@@ -3,6 +3,7 @@
 #include "support/rest/compact_log_interceptor.h"
 #include "support/rest/http_client_builder.h"
 #include "support/rest/http_log_text.h"
+#include "support/rest/insecure_http.h"
 #include "support/rest/reply_finished.h"
 #include "support/rest/slow_request_simulation.h"
 #include "support/async/completion.h"
@@ -247,6 +248,52 @@ private slots:
                  qPrintable(env.log().all()));
         QVERIFY(!env.log().all().contains("tok-123"));
         QVERIFY(!env.log().all().contains("p1"));
+    }
+
+    // Plain http:// goes only to loopback hosts, unless a lab allows it.
+    void plainHttpOnlyOnLoopback_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("https") << "https://id.example/realms" << false << false;
+        QTest::newRow("http to a host") << "http://id.example/realms" << false << true;
+        QTest::newRow("HTTP in capitals") << "HTTP://id.example/" << false << true;
+        QTest::newRow("http to an address") << "http://192.0.2.1:8080/" << false << true;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:8080/" << false << false;
+        QTest::newRow("http to 127.8.9.10") << "http://127.8.9.10/" << false << false;
+        QTest::newRow("http to localhost") << "http://localhost:8080/" << false << false;
+        QTest::newRow("http to ::1") << "http://[::1]:8080/" << false << false;
+        QTest::newRow("http to a name that starts as loopback") << "http://127.0.0.1.example/" << false << true;
+        QTest::newRow("http, user part names loopback") << "http://127.0.0.1@id.example/" << false << true;
+        QTest::newRow("http to a host, allowed") << "http://id.example/realms" << true << false;
+    }
+
+    void plainHttpOnlyOnLoopback()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QFETCH(bool, refused);
+        InsecureHttp::setAllowed(allowed);
+        QCOMPARE(InsecureHttp::refuses(QUrl(url)), refused);
+        InsecureHttp::setAllowed(false);
+    }
+
+    // A refused address fails its request at once with the reason and the setting, and no
+    // connection is tried.
+    void aPlainRemoteRequestFailsWithTheSetting()
+    {
+        TestEnvironment env;
+        auto client = std::make_shared<HttpClient>();
+        client->setBaseUrl([] { return QStringLiteral("http://192.0.2.1:9"); }, QStringLiteral("terminals_base_url"));
+        HttpRequestOptions options;
+        options.path = QStringLiteral("/api/v1/terminals");
+        const auto captured = waitCaptured(client->fetch(options));
+        QVERIFY(captured.error);
+        const auto error = captured.errorAs<HttpError>();
+        QVERIFY(error);
+        QVERIFY2(error->message().contains(QStringLiteral("Plain http:// to [192.0.2.1] is refused: the setting terminals_base_url")),
+                 qPrintable(error->message()));
     }
 
     void compactLogErrorLines()

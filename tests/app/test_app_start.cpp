@@ -16,6 +16,7 @@
 #include "support/reporting/sentry_error_reporter.h"
 #include "support/di/service_registry.h"
 #include "support/logger/limited_console_output.h"
+#include "support/rest/insecure_http.h"
 #include "support/storage/tools_storage.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
@@ -24,7 +25,10 @@
 #include <QCoro/QCoroTask>
 #include <QQuickWindow>
 #include <QUuid>
+#include <QDirIterator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 void writeCrashReport(const QString &dataDir)
@@ -197,6 +201,139 @@ private slots:
         QCOMPARE(ring.filter(QStringLiteral("Remote log shipping is off: loki_base_url is not configured")).size(), 1);
         QVERIFY(!di::get<SentryErrorReporter>()->isEnabled());
         QVERIFY(!di::get<ServiceLogSender>()->isStarted());
+        CrashHandler::uninstall();
+    }
+
+    // The data folder and everything in it are the program's user's only: what an earlier run
+    // left readable to others is mended at start, and what the program writes afterwards is
+    // born so. Start-up says once where the secrets are kept.
+    void dataFolderIsPrivate()
+    {
+        TestEnvironment env(false);
+        const QString dir = env.dataDir();
+        QDir().mkpath(dir + QStringLiteral("/documents"));
+        QDir().mkpath(dir + QStringLiteral("/cache/images"));
+        for (const QString &name : {QStringLiteral("/settings.ini"), QStringLiteral("/documents/app_logs.txt"),
+                                    QStringLiteral("/documents/debug.txt"), QStringLiteral("/cache/images/old")}) {
+            QFile file(dir + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(dir + name, QFileDevice::Permissions(0x6644)));
+        }
+        QVERIFY(QFile::setPermissions(dir, QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(dir + QStringLiteral("/documents"), QFileDevice::Permissions(0x7755)));
+
+        auto config = std::make_shared<ConfigProduct>();
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        // Written after start: a stored value and an export.
+        di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QStringLiteral("fresh"));
+        di::get<ToolsStorage>()->sync();
+        QFile exported(dir + QStringLiteral("/documents/new_export.txt"));
+        QVERIFY(exported.open(QIODevice::WriteOnly));
+        exported.close();
+
+        const auto mode = [](const QString &path) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(dir), 0700);
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const int expected = it.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(mode(path) == expected, qPrintable(QStringLiteral("%1 is %2").arg(path).arg(mode(path), 0, 8)));
+            files += it.fileInfo().isDir() ? 0 : 1;
+        }
+        QVERIFY(files >= 5);
+
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        QCOMPARE(ring.filter(QStringLiteral("Secrets are kept in: settings file")).size(), 1);
+        CrashHandler::uninstall();
+    }
+
+    // A plain http:// address of a host that is not loopback: one error line naming the
+    // setting, never its value; in a lab allow_insecure_http=true turns it into a warning.
+    void plainHttpAddressesAtStart_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("allow");
+        QTest::addColumn<QString>("line");
+        const QString refused = QStringLiteral("[E] ") + QStringLiteral("%1 is a plain http:// address of a host that is not loopback: refused");
+        const QString warned = QStringLiteral("[W] ") + QStringLiteral("%1 is a plain http:// address: allowed by allow_insecure_http=true");
+        for (const char *setting : {"auth_base_url", "terminals_base_url", "payloads_base_url", "loki_base_url", "sentry_dsn",
+                                    "debug_config_url", "figma_api_base_url"}) {
+            const QString name = QString::fromLatin1(setting);
+            const QString value = name == QStringLiteral("sentry_dsn") ? QStringLiteral("http://k3y5ecret@errors.example/7")
+                                                                       : QStringLiteral("http://svc.example/base");
+            QTest::addRow("%s refused", setting) << name << value << "" << refused.arg(name);
+            QTest::addRow("%s allowed", setting) << name << value << "true" << warned.arg(name);
+            QTest::addRow("%s https", setting) << name << QStringLiteral("https://svc.example/base") << "" << "";
+            QTest::addRow("%s loopback", setting) << name << QStringLiteral("http://127.0.0.1:1/base") << "" << "";
+        }
+    }
+
+    void plainHttpAddressesAtStart()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        QFETCH(QString, allow);
+        QFETCH(QString, line);
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>(
+            QHash<QString, QString>{{setting, value}, {QStringLiteral("allow_insecure_http"), allow}});
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        const QStringList found = ring.filter(QStringLiteral("plain http://"));
+        if (line.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        } else {
+            QCOMPARE(found.size(), 1);
+            const QString level = line.left(4);
+            QVERIFY2(found.first().contains(level) && found.first().contains(line.mid(4)), qPrintable(found.first()));
+        }
+        QVERIFY(!ring.join(u'\n').contains(QStringLiteral("k3y5ecret")));
+        CrashHandler::uninstall();
+        InsecureHttp::setAllowed(false);
+    }
+
+    // A default PIN that cannot be typed on the four cells is refused at start with one error
+    // line that names the setting and never its value; four digits pass without a word.
+    void anUntypableDefaultPinIsRefusedAtStart_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("five digits") << "97531" << 1;
+        QTest::newRow("letters") << "a1b2" << 1;
+        QTest::newRow("four digits") << "9753" << 0;
+        QTest::newRow("none") << "" << 0;
+    }
+
+    void anUntypableDefaultPinIsRefusedAtStart()
+    {
+        QFETCH(QString, pin);
+        QFETCH(int, lines);
+        TestEnvironment env(false);
+        auto config = std::make_shared<ConfigProduct>(QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QStringList ring;
+        for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
+            ring.append(event.joined());
+        }
+        const QStringList refused = ring.filter(QStringLiteral("default_settings_pin is not four digits"));
+        QCOMPARE(refused.size(), lines);
+        if (lines > 0) {
+            QVERIFY(refused.first().contains(QStringLiteral("[E]")));
+            QVERIFY(!ring.join(u'\n').contains(pin));
+        }
         CrashHandler::uninstall();
     }
 };

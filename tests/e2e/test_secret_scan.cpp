@@ -1,9 +1,10 @@
-// Every secret the screen holds, looked for in everything it writes or sends. The screen runs
+// Every secret the screen holds, and the loyalty guest's personal data, looked for in
+// everything it writes or sends. The screen runs
 // with a known value in each secret setting through a start, the link, a few contexts,
 // undecodable messages, a failing backend, a crash, and the next start, which sends the crash
 // report, up to its clean end. Then its standard error, its log file, the lines shipped to the
 // log server, the error reports and the crash report are searched for each secret: none may
-// appear.
+// appear. Everything written into the data folder must be the screen's user's only.
 
 #include "end_to_end_run.h"
 #include "fake_loki.h"
@@ -11,11 +12,13 @@
 #include "test_broker.h"
 #include "test_main.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -30,6 +33,10 @@ const QString kSimulatorPin = QStringLiteral("2468");
 // A broker account of the test's own: the test broker's is "guest", a word every run writes.
 const QString kBrokerUser = QStringLiteral("secret-scan");
 const QString kBrokerPassword = QStringLiteral("amqp-pw-0b9d6c3e71");
+// The loyalty client of the scenario ("anna" in the simulator's restaurant): what identifies
+// her beyond the first name on the screen.
+const QStringList kGuestData{QStringLiteral("Смирнова"), QStringLiteral("+7 916 123-45-67"),
+                             QStringLiteral("7700 1234 5678 9012")};
 
 QString readFile(const QString &path)
 {
@@ -90,6 +97,9 @@ private slots:
                  qPrintable(QStringLiteral("the screen did not subscribe:\n") + run.screenLog().right(4000)));
         QVERIFY(run.control(QStringLiteral("resume")));
         QVERIFY2(waitFor([&] { return run.applied().size() >= 3; }, 30000), "no context was applied");
+        // Up to the step where the guest names her phone and her loyalty card is read.
+        QVERIFY2(waitFor([&] { return run.screenLog().contains(QStringLiteral("\"surname\"")); }, 60000),
+                 "no context with the loyalty client was received");
 
         // Undecodable messages: each is logged and reported.
         TestBroker::publish(run.screenQueue(), "{not json");
@@ -143,9 +153,28 @@ private slots:
         }
         QVERIFY(!crashReport.isEmpty());
 
-        const QStringList secrets{run.servicePassword(), kBrokerPassword, kLokiPassword,
-                                  FakeSentry::kPublicKey, kDebugConfigSecret, kFigmaToken,
-                                  kDefaultSettingsPin, kSimulatorPin};
+        // Everything the screen wrote is its user's only: folders 0700, files 0600.
+        const auto mode = [](const QString &path) {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        const QString dataDir = run.dataPath(QString());
+        QCOMPARE(mode(dataDir), 0700);
+        QDirIterator written(dataDir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int files = 0;
+        while (written.hasNext()) {
+            const QString path = written.next();
+            const int expected = written.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(mode(path) == expected, qPrintable(QStringLiteral("%1 is %2").arg(path).arg(mode(path), 0, 8)));
+            files += written.fileInfo().isDir() ? 0 : 1;
+        }
+        QVERIFY(files > 0);
+        QVERIFY(firstLog.contains(QStringLiteral("Secrets are kept in: settings file")));
+
+        const QStringList secrets = QStringList{run.servicePassword(), kBrokerPassword, kLokiPassword,
+                                                FakeSentry::kPublicKey, kDebugConfigSecret, kFigmaToken,
+                                                kDefaultSettingsPin, kSimulatorPin}
+                                    + kGuestData;
         // The simulator's tokens: a prefix and 64 hexadecimal digits.
         const QRegularExpression token(QStringLiteral("sim-(access|refresh)-[0-9a-f]{8}"));
         for (const Output &output : outputs) {

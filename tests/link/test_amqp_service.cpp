@@ -1,3 +1,4 @@
+#include "app/services/amqp/broker_tls.h"
 #include "app/services/amqp_service.h"
 #include "test_broker.h"
 #include "tcp_proxy.h"
@@ -6,6 +7,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
+#include <QHostInfo>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -230,6 +232,122 @@ private slots:
         callbacks.calls.clear();
         service.handleError(AmqpError(AmqpError::Kind(kind), QStringLiteral("x")), service.session() - 1);
         QVERIFY(callbacks.calls.isEmpty());
+    }
+
+    // The link over TLS: the broker's certificate checked against the CA that signed it, then
+    // the same consume as in plain.
+    void tlsConnectAndConsume_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("by name") << "localhost";
+        QTest::newRow("by address") << "127.0.0.1";
+    }
+
+    void tlsConnectAndConsume()
+    {
+        QFETCH(QString, host);
+        QVERIFY2(TestBroker::tlsPort() > 0, "the test broker has no TLS listener");
+        TestEnvironment env(false);
+        const QString queue = QStringLiteral("amqp-test-tls-consume");
+        TestBroker::declareQueue(queue);
+        AmqpService service;
+        AmqpConnectionSettings settings = brokerSettings(TestBroker::tlsPort());
+        settings.host = host;
+        settings.tls = true;
+        settings.caFile = TestBroker::tlsFile(QStringLiteral("ca.crt"));
+        service.createClient(settings);
+        waitTask(service.connect());
+        waitTask(service.channel()->declareQueuePassive(queue));
+        auto consumer = waitTask(service.channel()->consume(queue, queue));
+        QList<QByteArray> received;
+        QObject::connect(consumer.get(), &AmqpConsumer::message, [&](const QByteArray &body) { received.append(body); });
+        const QList<QByteArray> bodies = publishNumbered(queue, 100);
+        QTRY_COMPARE(received.size(), 100);
+        QCOMPARE(received, bodies);
+        QVERIFY(TestBroker::ctl({"list_connections", "ssl"}).contains(QStringLiteral("true")));
+        waitTask(service.close());
+        TestBroker::deleteQueue(queue);
+    }
+
+    // A certificate that does not verify is a failed connect, as a broker out of reach is
+    // (the reconnect manager retries it): another CA, another name, or a plain listener; the
+    // link never goes on without TLS.
+    void tlsRefusesWhatDoesNotVerify_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("plainPort");
+        QTest::addColumn<QString>("caFile");
+        QTest::newRow("another CA") << "localhost" << false << "other-ca.crt";
+        QTest::newRow("a name the certificate does not hold") << "localhost.localdomain" << false << "ca.crt";
+        QTest::newRow("a plain listener") << "localhost" << true << "ca.crt";
+        QTest::newRow("no CA file") << "localhost" << false << "missing.crt";
+    }
+
+    void tlsRefusesWhatDoesNotVerify()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, plainPort);
+        QFETCH(QString, caFile);
+        QVERIFY2(TestBroker::tlsPort() > 0, "the test broker has no TLS listener");
+        if (host == QStringLiteral("localhost.localdomain") && QHostInfo::fromName(host).addresses().isEmpty()) {
+            // Only a name that reaches the broker shows a name check: use the machine's own name.
+            host = QHostInfo::localHostName();
+        }
+        TestEnvironment env;
+        AmqpService service;
+        Callbacks callbacks;
+        callbacks.install(service);
+        AmqpConnectionSettings settings = brokerSettings(plainPort ? TestBroker::port() : TestBroker::tlsPort());
+        settings.host = host;
+        settings.tls = true;
+        settings.caFile = TestBroker::tlsFile(caFile);
+        settings.socketTimeout = std::chrono::seconds(5);
+        settings.connectionAttempts = 1;
+        service.createClient(settings);
+        auto connecting = service.connect();
+        driveUntilDone(connecting, env.clock());
+        QVERIFY(connecting.isReady());
+        QString failure;
+        try {
+            waitTask(connecting);
+        } catch (const AmqpError &error) {
+            QCOMPARE(int(error.kind()), int(AmqpError::Kind::ConnectionFailed));
+            failure = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(failure.contains(QStringLiteral("TLS")), qPrintable(failure));
+        QCOMPARE(callbacks.calls, (QStringList{"error:ConnectionFailedException", "disconnected"}));
+        QVERIFY(service.channel() == nullptr);
+    }
+
+    // Which port the link takes TLS on.
+    void brokerTlsSetting_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("tls"); // "yes", "no" or "unreadable"
+        QTest::newRow("auto, AMQPS port") << "auto" << 5671 << "yes";
+        QTest::newRow("auto, AMQP port") << "auto" << 5672 << "no";
+        QTest::newRow("empty is auto") << "" << 5671 << "yes";
+        QTest::newRow("AUTO in capitals") << " AUTO " << 5672 << "no";
+        QTest::newRow("on, AMQP port") << "on" << 5672 << "yes";
+        QTest::newRow("off, AMQPS port") << "off" << 5671 << "no";
+        QTest::newRow("something else") << "yes" << 5671 << "unreadable";
+    }
+
+    void brokerTlsSetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, port);
+        QFETCH(QString, tls);
+        const auto mode = BrokerTls::parse(setting);
+        if (tls == QStringLiteral("unreadable")) {
+            QVERIFY(!mode);
+            return;
+        }
+        QVERIFY(mode);
+        QCOMPARE(BrokerTls::useTls(*mode, port), tls == QStringLiteral("yes"));
+        QCOMPARE(BrokerTls{}.trustedCaFile(), QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+        QCOMPARE((BrokerTls{*mode, QStringLiteral("/etc/ca.pem")}.trustedCaFile()), QStringLiteral("/etc/ca.pem"));
     }
 
     void consumerReceivesPublishedMessages()

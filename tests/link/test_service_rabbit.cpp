@@ -418,6 +418,62 @@ private slots:
         QCOMPARE(world.health()->rabbitErrors(), 1);
     }
 
+    // The link over TLS as the settings ask for it, with the broker's address from the connect
+    // answer: a certificate that does not verify fails the connect (the kind the reconnect
+    // manager retries) and nothing goes over plain; auto on the plain port is plain as before.
+    void theLinkRunsOverTlsWhenTheSettingsAskForIt_data()
+    {
+        QTest::addColumn<QString>("brokerTls");
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<bool>("tlsPort");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<QString>("ssl");
+        QTest::newRow("on, the CA that signed it") << "on" << "ca.crt" << true << true << "true";
+        QTest::newRow("on, another CA") << "on" << "other-ca.crt" << true << false << "";
+        QTest::newRow("on, a plain broker") << "on" << "ca.crt" << false << false << "";
+        QTest::newRow("auto, the plain port") << "auto" << "" << false << true << "false";
+        QTest::newRow("off, the plain port") << "off" << "" << false << true << "false";
+    }
+
+    void theLinkRunsOverTlsWhenTheSettingsAskForIt()
+    {
+        QFETCH(QString, brokerTls);
+        QFETCH(QString, caFile);
+        QFETCH(bool, tlsPort);
+        QFETCH(bool, connects);
+        QFETCH(QString, ssl);
+        QVERIFY2(TestBroker::tlsPort() > 0, "the test broker has no TLS listener");
+        TestEnvironment env;
+        QHash<QString, QString> settings{{QStringLiteral("broker_tls"), brokerTls}};
+        if (!caFile.isEmpty()) {
+            settings.insert(QStringLiteral("broker_ca_file"), TestBroker::tlsFile(caFile));
+        }
+        LinkWorld world(true, settings);
+        world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(),
+                                                              QString::number(tlsPort ? TestBroker::tlsPort() : TestBroker::port()),
+                                                              TestBroker::user(), TestBroker::password(), TestBroker::vhost()});
+        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        QCOMPARE(outcome.isSuccess(), connects);
+        if (!connects) {
+            QCOMPARE(outcome.error().as<AmqpError>()->kind(), AmqpError::Kind::ConnectionFailed);
+            QVERIFY2(outcome.error().toString().contains(QStringLiteral("(TLS)")), qPrintable(outcome.error().toString()));
+            QVERIFY(!world.rabbit()->isConnected());
+            return;
+        }
+        QVERIFY(world.rabbit()->isConnected());
+        QVERIFY(publishAll(world, {world.context(QStringLiteral("101"), createdAt(env.clock(), 0)).body()}));
+        QCOMPARE(world.shownOrderNumber(), QStringLiteral("101"));
+        const QString connections = TestBroker::ctl({"list_connections", "client_properties", "ssl"});
+        QStringList mine;
+        for (const QString &line : connections.split(u'\n')) {
+            if (line.contains(QStringLiteral("guest-screen-app"))) {
+                mine.append(line.trimmed());
+            }
+        }
+        QCOMPARE(mine.size(), 1);
+        QVERIFY2(mine.first().endsWith(ssl), qPrintable(mine.first()));
+    }
+
     void portText_data()
     {
         QTest::addColumn<QString>("text");

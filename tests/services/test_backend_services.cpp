@@ -4,6 +4,7 @@
 #include "app/services/service_auth.h"
 #include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
+#include "app/services/settings_pin_attempts.h"
 #include "app/services/service_terminals.h"
 #include "backend_world.h"
 #include "support/di/service_registry.h"
@@ -292,6 +293,12 @@ private slots:
             QTest::addRow("%s empty", qPrintable(key)) << key << QString() << false;
             QTest::addRow("%s huge", qPrintable(key)) << key << huge << true;
         }
+        // A count of wrong PINs that cannot be read closes the PIN dialog for the longest wait.
+        const QString pinFailures = QStringLiteral("SettingsPinAttempts.keyFailures");
+        QTest::newRow("PIN failures garbage") << pinFailures << QStringLiteral("secretvalue") << true;
+        QTest::newRow("PIN failures negative") << pinFailures << QStringLiteral("-3") << true;
+        QTest::newRow("PIN failures empty") << pinFailures << QString() << false;
+        QTest::newRow("PIN failures huge") << pinFailures << huge << true;
     }
 
     void corruptedStoredState()
@@ -323,6 +330,9 @@ private slots:
             terminals.init();
             QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
             QVERIFY(terminals.terminalId() != value);
+        } else if (key == QLatin1String("SettingsPinAttempts.keyFailures")) {
+            SettingsPinAttempts attempts(storage());
+            QCOMPARE(attempts.remaining() > std::chrono::milliseconds::zero(), !value.isEmpty());
         } else if (key != QLatin1String("ServiceDevice.keyDeviceName")) {
             // Read as its owners read it, again and again: off, and said once.
             QVERIFY(!storage()->getBool(key));

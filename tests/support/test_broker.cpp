@@ -70,6 +70,20 @@ int TestBroker::port()
     return QString::fromUtf8(file.readAll()).trimmed().toInt();
 }
 
+int TestBroker::tlsPort()
+{
+    QFile file(QStringLiteral(GUEST_SCREEN_BROKER_DIR "/tls_port"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return QString::fromUtf8(file.readAll()).trimmed().toInt();
+}
+
+QString TestBroker::tlsFile(const QString &name)
+{
+    return QStringLiteral(GUEST_SCREEN_BROKER_DIR "/tls/") + name;
+}
+
 void TestBroker::declareQueue(const QString &queue)
 {
     Session session;

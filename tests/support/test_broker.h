@@ -11,6 +11,10 @@ class TestBroker {
 public:
     // The node's port, or 0 when no node runs (a test that needs one then fails).
     static int port();
+    // The node's TLS listener, with a certificate for localhost and 127.0.0.1.
+    static int tlsPort();
+    // A file of the TLS set-up: "ca.crt" signed the node's certificate, "other-ca.crt" did not.
+    static QString tlsFile(const QString &name);
     static QString host() { return QStringLiteral("127.0.0.1"); }
     static QString user() { return QStringLiteral("guest"); }
     static QString password() { return QStringLiteral("guest"); }

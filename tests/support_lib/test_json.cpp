@@ -211,6 +211,14 @@ private slots:
         QVERIFY(model.toJsonString().contains("p4ss"));
     }
 
+    void personalDataIsMaskedAtAnyDepth()
+    {
+        const Json context = JsonText::parse(QByteArray(
+            R"({"order":{"client":{"name":"Анна","surname":"Смирнова","phoneNumber":"+79161234567","cardNumber":"7700","imageUrl":"u"}}})"));
+        QCOMPARE(JsonMask::maskedText(context),
+                 QStringLiteral(R"({"order":{"client":{"name":"Анна","surname":"***","phoneNumber":"***","cardNumber":"***","imageUrl":"u"}}})"));
+    }
+
     void nonAsciiIsKeptAsText()
     {
         const Json value = Json{{"name", "Борщ"}};

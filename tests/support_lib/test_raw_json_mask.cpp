@@ -23,6 +23,11 @@ private slots:
         QTest::newRow("a key ending in _secret") << "{\"debug_config_secret\":\"s3\"}" << "{\"debug_config_secret\":\"***\"}";
         QTest::newRow("a value that names a secret key") << "{\"note\":\"password\"}" << "{\"note\":\"password\"}";
         QTest::newRow("not JSON at all") << "garbage" << "garbage";
+        // The loyalty client: the first name stays (the screen shows it), what identifies the
+        // guest goes.
+        QTest::newRow("the client's personal data") << "{\"client\":{\"name\":\"Анна\",\"surname\":\"Смирнова\",\"phoneNumber\":\"+7 916 123-45-67\",\"cardNumber\":\"7700 1234 5678 9012\",\"imageUrl\":\"https://i/a.png\"}}"
+                                                    << "{\"client\":{\"name\":\"Анна\",\"surname\":\"***\",\"phoneNumber\":\"***\",\"cardNumber\":\"***\",\"imageUrl\":\"https://i/a.png\"}}";
+        QTest::newRow("a card number as a number") << "{\"cardNumber\":7700123456789012}" << "{\"cardNumber\":\"***\"}";
     }
 
     void masked()
@@ -37,7 +42,8 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         for (const char *key : {"password", "settings_pin", "access_token", "refresh_token", "click_house_password", "api_key",
-                                "intercom_ios_api_key", "app_metrica_key", "debug_config_secret"}) {
+                                "intercom_ios_api_key", "app_metrica_key", "debug_config_secret", "surname", "phoneNumber",
+                                "cardNumber"}) {
             QTest::newRow(key) << QString::fromLatin1(key);
         }
     }
@@ -45,7 +51,7 @@ private slots:
     void everySecretKeyIsMasked()
     {
         QFETCH(QString, key);
-        QVERIFY(JsonMask::isSecretKey(key.toStdString()));
+        QVERIFY(JsonMask::isMaskedKey(key.toStdString()));
         QCOMPARE(RawJsonMask::masked(QStringLiteral("{\"%1\":\"s\"}").arg(key)), QStringLiteral("{\"%1\":\"***\"}").arg(key));
     }
 };

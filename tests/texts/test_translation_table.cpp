@@ -88,9 +88,9 @@ private slots:
             QCOMPARE(row.texts.value(u"ru"_qs), AppTranslates::defaultText(key));
             keys.append(row.key);
         }
-        // The table holds each of the 46 text keys once.
-        QCOMPARE(keys.size(), 46);
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 46);
+        // The table holds each of the 47 text keys once.
+        QCOMPARE(keys.size(), 47);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 47);
     }
 
     void translateKeepsTheConfiguredLanguage()
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(russian.language(), u"ru"_qs);
         QCOMPARE(russian.getTranslate(u"alertAccept"_qs), std::nullopt);
         QCoro::waitFor(russian.init());
-        QCOMPARE(russian.size(), 46);
+        QCOMPARE(russian.size(), 47);
         QCOMPARE(russian.getTranslate(u"dialogConnectTitle"_qs), std::optional(u"Подключить\u2028терминал"_qs));
         QCOMPARE(russian.getTranslate(u"unknownKey"_qs), std::nullopt);
     }

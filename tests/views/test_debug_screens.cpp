@@ -3,6 +3,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/auth_data/auth_data.h"
 #include "app/services/service_auth.h"
+#include "app/viewmodels/debug_config_secret.h"
 #include "app/viewmodels/debug_overlay_model.h"
 #include "app/viewmodels/screen_debug_data_state.h"
 #include "app/viewmodels/screen_debug_state.h"
@@ -31,18 +32,21 @@ namespace {
 const QString kScreenshots = QStringLiteral(GUEST_SCREEN_SCREENSHOT_DIR);
 const QByteArray kFigmaToken = "figd_debug-screens-token-0123456789abcdefgh";
 const QString kConfigSecret = QStringLiteral("Api-Key 12345678.fedcbafedcbafedcbafedcbafedcbafe");
+const QString kPin = QStringLiteral("2468");
 
 // The views' services, a settings store, recording presenters, the debug service (its logger
 // updates recorded) and the design overlay tool against its API fake.
 struct DebugWorld {
-    DebugWorld()
+    explicit DebugWorld(const QString &pin = kPin)
     {
         registerViewServices();
         // A fixed terminal id, so that the pictures of the debug data stay the same run to run.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"),
                                            QStringLiteral("0f6d2c1e-5a4b-4c3d-8e9f-102132435465"));
         di::get<ToolsStorage>()->sync();
-        backend.emplace(false);
+        backend.emplace(false, QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
+        // No PIN of the terminal's own: the product's default is asked for.
+        backend->terminals.setTerminalConfigData("{}");
         auto &registry = ServiceRegistry::instance();
         registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
             di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
@@ -91,6 +95,25 @@ NavigatorRoute *topRoute()
 {
     return di::get<ToolsNavigator>()->top();
 }
+
+// The PIN dialog is on top: types `pin` on the keyboard and presses Enter, as staff do.
+bool typePin(QmlScene &scene, TestEnvironment &env, const QString &pin = kPin)
+{
+    if (!topRoute() || topRoute()->name() != QStringLiteral("settings_pin")) {
+        return false;
+    }
+    scene.animate(400);
+    // The window's activation gives the hidden field the focus again after 10 ms.
+    env.clock().advance(std::chrono::milliseconds(10));
+    scene.settle();
+    for (const QChar c : pin) {
+        QTest::keyClick(scene.window(), c.toLatin1());
+    }
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    scene.animate(400);
+    return true;
+}
+
 
 QString figmaLink(const QString &nodeId)
 {
@@ -212,10 +235,21 @@ private slots:
         QVERIFY(page->showBuiltInConfig());
         QVERIFY(!env.log().all().contains(QStringLiteral("fedcbafedcba")));
 
-        // A page opened later shows the stored source.
+        // A page opened later shows the stored address, never the stored key; with the field
+        // left empty the stored key goes to the stored server alone.
         auto later = world.page();
         QCOMPARE(later->configUrl(), url);
-        QCOMPARE(later->configSecret(), kConfigSecret);
+        QCOMPARE(later->configSecret(), QString());
+        waitTask(later->loadBuildConfig());
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests().last().authorization, kConfigSecret.toUtf8());
+        FakeConfigServer other;
+        other.reply(200, R"({"general_config":{"config":{"preset":"modern"}}})");
+        auto elsewhere = world.page();
+        elsewhere->setConfigUrl(other.baseUrl() + QStringLiteral("/api/v01/config-app/5d0c/"));
+        waitTask(elsewhere->loadBuildConfig());
+        QCOMPARE(other.requests().size(), 1);
+        QCOMPARE(other.requests().first().authorization, QByteArray());
 
         waitTask(later->useBuiltInConfig());
         QVERIFY(!ServiceQuorelBuildConfig::debugMode());
@@ -224,6 +258,35 @@ private slots:
         QCOMPARE(later->configUrl(), QString());
         QCOMPARE(later->configSecret(), QString());
         QCOMPARE(world.closes, 1);
+    }
+
+    // The key sent with a configuration fetch: the typed one, else the stored one to the stored
+    // server only.
+    void debugConfigSecretGoesToItsServerOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("storedUrl");
+        QTest::addColumn<QString>("sent");
+        const QString stored = QStringLiteral("https://config.example/api/v01/config-app/5d0c/");
+        QTest::newRow("typed wins") << "typed" << "https://other.example/x" << stored << "typed";
+        QTest::newRow("stored server, other path") << "" << "https://config.example/api/v01/config-app/77/" << stored << "stored";
+        QTest::newRow("host in capitals") << "" << "https://CONFIG.example/a" << stored << "stored";
+        QTest::newRow("other host") << "" << "https://attacker.example/api/v01/config-app/5d0c/" << stored << "";
+        QTest::newRow("host as a user part") << "" << "https://config.example@attacker.example/" << stored << "";
+        QTest::newRow("other port") << "" << "https://config.example:8443/a" << stored << "";
+        QTest::newRow("plain http") << "" << "http://config.example/a" << stored << "";
+        QTest::newRow("nothing stored") << "" << stored << "" << "";
+        QTest::newRow("not an address") << "" << "config.example" << stored << "";
+    }
+
+    void debugConfigSecretGoesToItsServerOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, url);
+        QFETCH(QString, storedUrl);
+        QFETCH(QString, sent);
+        QCOMPARE(DebugConfigSecret::choose(typed, url, storedUrl, QStringLiteral("stored")), sent);
     }
 
     // A failed load keeps the configuration in force and the stored source.
@@ -333,6 +396,8 @@ private slots:
 
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, center);
         scene.animate(400);
+        // The PIN first, then the data.
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         auto *data = qobject_cast<ScreenDebugDataState *>(topRoute()->viewModel());
         QVERIFY(data);
@@ -377,6 +442,7 @@ private slots:
         QVERIFY(!overlays.isEmpty());
         overlays.first()->onLongPress();
         scene.animate(400);
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         auto *page = qobject_cast<ScreenDebugState *>(topRoute()->viewModel());
         QVERIFY(page);
@@ -408,6 +474,7 @@ private slots:
         QVERIFY(!orders.isEmpty());
         orders.first()->onTapDebug();
         scene.animate(400);
+        QVERIFY(typePin(scene, env));
         QVERIFY(topRoute());
         QCOMPARE(topRoute()->name(), QStringLiteral("debug"));
         // A second tap while a page is open does nothing.
@@ -415,6 +482,68 @@ private slots:
         scene.animate(400);
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
         di::get<ToolsNavigator>()->pop();
+        scene.animate(400);
+    }
+
+    // Every way to a debug screen from the guest's side asks for the PIN first: a wrong PIN or
+    // the dialog closed beside it opens nothing, and with no usable PIN configured nothing
+    // opens at all.
+    void debugScreensAreBehindThePin_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("defaultPin");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");
+        for (const char *gesture : {"order debug button", "icon long press", "icon tap"}) {
+            const QString name = QString::fromLatin1(gesture);
+            const QString screen = name == QStringLiteral("icon tap") ? QStringLiteral("debugData") : QStringLiteral("debug");
+            QTest::addRow("%s, right PIN", gesture) << name << kPin << kPin << screen;
+            QTest::addRow("%s, wrong PIN", gesture) << name << kPin << QStringLiteral("1357") << QStringLiteral("settings_pin");
+            QTest::addRow("%s, closed beside", gesture) << name << kPin << QString() << QString();
+            QTest::addRow("%s, no PIN configured", gesture) << name << QString() << QString() << QString();
+        }
+    }
+
+    void debugScreensAreBehindThePin()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, defaultPin);
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        TestEnvironment env;
+        DebugWorld world(defaultPin);
+        QmlScene scene(QSize(1024, 768));
+        storeContextJson(R"({"terminalId":"pos-1","orderOpened":true,"order":{"number":"147"}})");
+        di::get<ServiceQuorelDebug>()->setDebugEnabled(true);
+        scene.settle();
+        if (gesture == QStringLiteral("order debug button")) {
+            auto orders = scene.find(QStringLiteral("widgetOrder"))->findChildren<WidgetOrderModel *>();
+            QVERIFY(!orders.isEmpty());
+            orders.first()->onTapDebug();
+        } else {
+            auto overlays = scene.find(QStringLiteral("homeDebugOverlay"))->findChildren<DebugOverlayModel *>();
+            QVERIFY(!overlays.isEmpty());
+            if (gesture == QStringLiteral("icon tap")) {
+                QVERIFY(overlays.first()->onTap());
+            } else {
+                overlays.first()->onLongPress();
+            }
+        }
+        scene.animate(400);
+        if (defaultPin.isEmpty()) {
+            QVERIFY(!topRoute());
+            return;
+        }
+        QCOMPARE(topRoute() ? topRoute()->name() : QString(), QStringLiteral("settings_pin"));
+        if (typed.isEmpty()) {
+            di::get<ToolsNavigator>()->pop(true);
+        } else {
+            QVERIFY(typePin(scene, env, typed));
+        }
+        scene.animate(400);
+        QCOMPARE(topRoute() ? topRoute()->name() : QString(), opened);
+        QCOMPARE(di::get<ToolsNavigator>()->depth(), opened.isEmpty() ? 0 : 1);
+        di::get<ToolsNavigator>()->clearBackStack();
         scene.animate(400);
     }
 
@@ -445,14 +574,18 @@ private slots:
         DebugPayload payload(QStringLiteral("Secrets"));
         payload.put(QStringLiteral("login"), login.toJson());
         payload.put(QStringLiteral("debug_config_secret"), Json(kConfigSecret.toStdString()));
+        payload.put(QStringLiteral("client"), JsonText::parse(QByteArray(
+            R"({"name":"Анна","surname":"Смирнова","phoneNumber":"+7 916 123-45-67","cardNumber":"7700 1234 5678 9012"})")));
         ScreenDebugDataState data(payload);
         QFile exported(data.onShareTap());
         QVERIFY(exported.open(QIODevice::ReadOnly));
         const QString exportText = QString::fromUtf8(exported.readAll());
         QVERIFY(exportText.contains(QStringLiteral("access_token: ***")));
 
+        QVERIFY(exportText.contains(QStringLiteral("Анна")));
         const QStringList secrets = {kConfigSecret.mid(8), QString::fromLatin1(kFigmaToken), login.accessToken,
-                                     login.refreshToken, BackendWorld::kPassword};
+                                     login.refreshToken, BackendWorld::kPassword, QStringLiteral("Смирнова"),
+                                     QStringLiteral("+7 916 123-45-67"), QStringLiteral("7700 1234 5678 9012")};
         for (const QString &secret : secrets) {
             if (secret.isEmpty()) {
                 continue;
@@ -464,6 +597,24 @@ private slots:
 
     // Switched on with a loaded frame, the page is drawn 390 wide under the half-transparent
     // design image; switched off, the page is whole again.
+    // The overlay's switch does not outlive a visit: a start finds it off, and the pages whole.
+    void figmaOverlayIsOffAtEveryStart()
+    {
+        TestEnvironment env;
+        DebugWorld world;
+        di::get<ToolsFigma>()->setFigmaEnabled(true);
+        di::get<ToolsStorage>()->sync();
+        // The next start.
+        auto started = std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>());
+        started->init(QString::fromLatin1(kFigmaToken), world.figmaApi.baseUrl());
+        ServiceRegistry::instance().registerSingleton<ToolsFigma>(started);
+        QVERIFY(!started->isFigmaEnabled());
+        QVERIFY(!di::get<ToolsStorage>()->getBool(QStringLiteral("ToolsFigma.figmaEnabledKey")));
+        QmlScene scene(QSize(1024, 768));
+        scene.settle();
+        QCOMPARE(scene.find(QStringLiteral("screenHome"))->width(), 1024.0);
+    }
+
     void figmaOverlayLaysTheImageOverThePage()
     {
         TestEnvironment env;

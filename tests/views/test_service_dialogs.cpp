@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
 #include "app/services/settings_access.h"
+#include "app/services/settings_pin_lockout.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/dialog_connect_state.h"
@@ -20,7 +21,9 @@
 #include "link_world.h"
 #include "qml_scene.h"
 #include "view_world.h"
+#include "support/app/app_paths.h"
 #include "support/di/service_registry.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 #include "support/ui/service_display_scale.h"
@@ -378,10 +381,20 @@ private slots:
         QTest::addColumn<QString>("defaultPin");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("pin");
-        QTest::newRow("the terminal's PIN") << QVariant(QStringLiteral("4321")) << "1234" << int(SettingsAccess::Kind::AskPin) << "4321";
-        QTest::newRow("an empty terminal PIN switches it off") << QVariant(QString()) << "1234" << int(SettingsAccess::Kind::Open) << "";
-        QTest::newRow("no terminal PIN: the default") << QVariant() << "1234" << int(SettingsAccess::Kind::AskPin) << "1234";
-        QTest::newRow("neither: closed") << QVariant() << "" << int(SettingsAccess::Kind::Closed) << "";
+        QTest::addColumn<bool>("terminalPinIgnored");
+        QTest::newRow("the terminal's PIN") << QVariant(QStringLiteral("4321")) << "1234" << int(SettingsAccess::Kind::AskPin) << "4321" << false;
+        QTest::newRow("an empty terminal PIN switches it off") << QVariant(QString()) << "1234" << int(SettingsAccess::Kind::Open) << "" << false;
+        QTest::newRow("no terminal PIN: the default") << QVariant() << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << false;
+        QTest::newRow("neither: closed") << QVariant() << "" << int(SettingsAccess::Kind::Closed) << "" << false;
+        // A PIN that cannot be typed on the four cells.
+        QTest::newRow("terminal PIN of five digits: the default") << QVariant(QStringLiteral("12345")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN of three digits: the default") << QVariant(QStringLiteral("123")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN with a letter: the default") << QVariant(QStringLiteral("12a4")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("terminal PIN of other digits: the default") << QVariant(QStringLiteral("١٢٣٤")) << "1234" << int(SettingsAccess::Kind::AskPin) << "1234" << true;
+        QTest::newRow("untypable terminal PIN, no default: closed") << QVariant(QStringLiteral("12 4")) << "" << int(SettingsAccess::Kind::Closed) << "" << true;
+        QTest::newRow("default of five digits: closed") << QVariant() << "12345" << int(SettingsAccess::Kind::Closed) << "" << false;
+        QTest::newRow("default with a blank: closed") << QVariant() << " 123" << int(SettingsAccess::Kind::Closed) << "" << false;
+        QTest::newRow("untypable default, terminal PIN wins") << QVariant(QStringLiteral("4321")) << "12" << int(SettingsAccess::Kind::AskPin) << "4321" << false;
     }
 
     void settingsAccess()
@@ -390,10 +403,37 @@ private slots:
         QFETCH(QString, defaultPin);
         QFETCH(int, kind);
         QFETCH(QString, pin);
+        QFETCH(bool, terminalPinIgnored);
         const std::optional<QString> terminal = terminalPin.isValid() ? std::optional<QString>(terminalPin.toString()) : std::nullopt;
         const SettingsAccess access = SettingsAccess::decide(terminal, defaultPin);
         QCOMPARE(int(access.kind), kind);
         QCOMPARE(access.pin, pin);
+        QCOMPARE(access.terminalPinIgnored, terminalPinIgnored);
+    }
+
+    // A backend PIN that cannot be typed is passed over with an error line that never quotes
+    // it, and the default PIN opens the dialogs.
+    void anUntypableTerminalPinIsIgnored()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerDialogServices();
+        world.terminals.setTerminalConfigData(R"({"settings_pin":"97531"})");
+        world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
+        world.setLaunchPayload(true);
+        WidgetOrderModel order;
+        order.onTapSettings();
+        QCOMPARE(topName(), QStringLiteral("settings_pin"));
+        const QStringList lines = env.log().matching(QStringLiteral("не из четырёх цифр"));
+        QVERIFY2(!lines.isEmpty(), qPrintable(env.log().lines().join(u'\n')));
+        QVERIFY(lines.first().contains(QStringLiteral("[E]")));
+        QVERIFY(lines.first().contains(QStringLiteral("default_settings_pin")));
+        QVERIFY(!env.log().lines().join(u'\n').contains(QStringLiteral("97531")));
+        auto *pin = topModel<DialogSettingsPinState>();
+        pin->edit(QStringLiteral("2468"), 4);
+        pin->confirm();
+        QVERIFY(QTest::qWaitFor([] { return topName() == QStringLiteral("status"); }));
+        di::get<ToolsNavigator>()->clearBackStack();
     }
 
     // The settings gesture without a PIN: the status dialog on a bound screen, else the connect
@@ -457,7 +497,8 @@ private slots:
 
         pin->edit(QStringLiteral("24a6"), 4);
         QCOMPARE(pin->inputText(), QStringLiteral("246"));
-        QCOMPARE(pin->cells(), QStringList({"2", "4", "6", ""}));
+        // A dot for each digit: the monitor faces the guest.
+        QCOMPARE(pin->cells(), QStringList({"•", "•", "•", ""}));
         QCOMPARE(pin->lineColors().at(2).value<QColor>(), pin->lineColors().at(0).value<QColor>());
         QVERIFY(pin->lineColors().at(3).value<QColor>() != pin->lineColors().at(0).value<QColor>());
         pin->confirm();
@@ -517,6 +558,111 @@ private slots:
         QCOMPARE(requested, 2);
     }
 
+    // The wait after wrong PINs in a row: none for the first four, 30 s after the fifth,
+    // doubling with each further one up to 15 minutes.
+    void pinLockoutSchedule_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("sinceSeconds");
+        QTest::addColumn<int>("delaySeconds");
+        QTest::addColumn<int>("remainingSeconds");
+        QTest::newRow("none") << 0 << 0 << 0 << 0;
+        QTest::newRow("fourth") << 4 << 0 << 0 << 0;
+        QTest::newRow("fifth") << 5 << 0 << 30 << 30;
+        QTest::newRow("fifth, 10 s later") << 5 << 10 << 30 << 20;
+        QTest::newRow("fifth, run out") << 5 << 30 << 30 << 0;
+        QTest::newRow("sixth") << 6 << 59 << 60 << 1;
+        QTest::newRow("seventh") << 7 << 0 << 120 << 120;
+        QTest::newRow("eighth") << 8 << 0 << 240 << 240;
+        QTest::newRow("ninth") << 9 << 0 << 480 << 480;
+        QTest::newRow("tenth: the longest") << 10 << 0 << 900 << 900;
+        QTest::newRow("eleventh") << 11 << 0 << 900 << 900;
+        QTest::newRow("a thousand") << 1000 << 0 << 900 << 900;
+        QTest::newRow("clock set back") << 5 << -3600 << 30 << 30;
+    }
+
+    void pinLockoutSchedule()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, sinceSeconds);
+        QFETCH(int, delaySeconds);
+        QFETCH(int, remainingSeconds);
+        QCOMPARE(SettingsPinLockout::delayAfter(failures), std::chrono::milliseconds(std::chrono::seconds(delaySeconds)));
+        QCOMPARE(SettingsPinLockout::remaining(failures, std::chrono::seconds(sinceSeconds)),
+                 std::chrono::milliseconds(std::chrono::seconds(remainingSeconds)));
+    }
+
+    // The count survives closing the dialog and a restart; while the wait runs the dialog
+    // refuses input and shows the time left; the right PIN clears the count. Wrong PINs are
+    // logged without their digits.
+    void pinLockoutCountsAcrossReopenAndRestart()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerDialogServices();
+        const auto wrong = [](DialogSettingsPinState &pin) {
+            pin.edit(QStringLiteral("1357"), 4);
+            pin.confirm();
+        };
+        {
+            DialogSettingsPinState pin;
+            for (int i = 0; i < 3; ++i) {
+                wrong(pin);
+            }
+            QVERIFY(!pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Неверный код"));
+        }
+        {
+            // Opened again: the fifth wrong PIN in a row starts the wait.
+            DialogSettingsPinState pin;
+            wrong(pin);
+            QVERIFY(!pin.locked());
+            wrong(pin);
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:30"));
+            QCOMPARE(pin.cells(), QStringList({"", "", "", ""}));
+            pin.edit(QStringLiteral("2"), 1);
+            QCOMPARE(pin.inputText(), QString());
+            pin.pressPadKey(QStringLiteral("2"));
+            QCOMPARE(pin.inputText(), QString());
+            env.clock().advance(29s);
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:01"));
+        }
+        // A restart: the store read afresh from its file.
+        di::get<ToolsStorage>()->sync();
+        auto restarted = std::make_shared<ToolsStorage>(AppPaths::settingsFile());
+        QCoro::waitFor(restarted->init());
+        ServiceRegistry::instance().registerSingleton<ToolsStorage>(restarted);
+        {
+            DialogSettingsPinState pin;
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:01"));
+            env.clock().advance(1s);
+            QVERIFY(!pin.locked());
+            QCOMPARE(pin.errorText(), QString());
+            // The sixth: a minute.
+            wrong(pin);
+            QVERIFY(pin.locked());
+            QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 1:00"));
+            env.clock().advance(60s);
+            QVERIFY(!pin.locked());
+            pin.edit(QStringLiteral("2468"), 4);
+            pin.confirm();
+        }
+        QVERIFY(!di::get<ToolsStorage>()->getStringNullable(QStringLiteral("SettingsPinAttempts.keyFailures")));
+        {
+            DialogSettingsPinState pin;
+            for (int i = 0; i < 4; ++i) {
+                wrong(pin);
+            }
+            QVERIFY(!pin.locked());
+        }
+        const QStringList logged = env.log().matching(QStringLiteral("Неверный пинкод настроек"));
+        QCOMPARE(logged.size(), 10);
+        QVERIFY(logged.at(4).contains(QStringLiteral("[30] сек")));
+        QVERIFY(!env.log().lines().join(u'\n').contains(QStringLiteral("1357")));
+    }
+
     // The dialogs in the real scene, driven by keys as a keyboard or a barcode scanner types:
     // a code and Enter, a wrong PIN; with a picture of each state in every preset and theme.
     void dialogsInTheScene_data()
@@ -568,6 +714,29 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(scene.window(), Qt::Key_Backspace);
         }
+        // The digit pad types into the code field, and the keyboard goes on after it.
+        const auto tapConnectKey = [&](const QString &key) {
+            for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+                if (item->property("key").toString() == key) {
+                    QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                    scene.settle();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(tapConnectKey(QStringLiteral("4")));
+        QVERIFY(tapConnectKey(QStringLiteral("2")));
+        typeText(scene.window(), QStringLiteral("7"));
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), QStringLiteral("427"));
+        QCOMPARE(scene.find(QStringLiteral("connectField"))->property("text").toString(), QStringLiteral("427"));
+        QVERIFY(tapConnectKey(QStringLiteral("⌫")));
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), QString());
 
         // The right code: the confirmation names the restaurant.
         typeText(scene.window(), kCode);
@@ -595,12 +764,19 @@ private slots:
         for (QQuickItem *cell : scene.findAll(QStringLiteral("pinCell"))) {
             cells.append(cell->property("text").toString());
         }
-        QCOMPARE(cells, QStringList({"2", "4", "6", ""}));
+        QCOMPARE(cells, QStringList({"•", "•", "•", ""}));
         QTest::keyClick(scene.window(), Qt::Key_Return);
         scene.settle();
         QCOMPARE(scene.find(QStringLiteral("pinError"))->property("text").toString(), QStringLiteral("Неверный код"));
         scene.animate(500);
         QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-wrong")).isEmpty());
+        // The keyboard goes on typing right after the wrong PIN, with no tap in between.
+        typeText(scene.window(), QStringLiteral("9"));
+        scene.settle();
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("2469"));
+        QTest::keyClick(scene.window(), Qt::Key_Backspace);
+        scene.settle();
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("246"));
         // A tap on the cells brings the focus back to the hidden field.
         QQuickItem *cellsArea = scene.find(QStringLiteral("pinCells"));
         QTest::mouseClick(scene.window(), Qt::LeftButton, {},
@@ -610,6 +786,31 @@ private slots:
         typeText(scene.window(), QStringLiteral("8"));
         QTest::keyClick(scene.window(), Qt::Key_Return);
         QVERIFY(waitTask(std::move(asking)));
+
+        // On a touch-only monitor: the digit pad types the PIN (a slip taken back with the
+        // delete key), and Enter presses the button.
+        auto tapping = DialogSettingsPinState::show();
+        scene.animate(500);
+        const auto tapKey = [&](const QString &key) {
+            for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+                if (item->property("key").toString() == key) {
+                    QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                    scene.settle();
+                    return true;
+                }
+            }
+            return false;
+        };
+        QCOMPARE(scene.findVisible(QStringLiteral("padKey")).size(), 11);
+        for (const QString &key : {QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("⌫"),
+                                   QStringLiteral("6"), QStringLiteral("8")}) {
+            QVERIFY2(tapKey(key), qPrintable(key));
+        }
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("2468"));
+        QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-pad")).isEmpty());
+        QTest::keyClick(scene.window(), Qt::Key_Enter);
+        QVERIFY(waitTask(std::move(tapping)));
 
         // The status dialog of a bound screen.
         world.setLaunchPayload(true);

@@ -267,8 +267,8 @@ private slots:
         TextsQml texts;
         QCOMPARE(texts.texts().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("Заказ"));
         QCOMPARE(texts.upper().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("ЗАКАЗ"));
-        // Every one of the 46 text keys reaches the views.
-        QCOMPARE(texts.texts().size(), 46);
+        // Every one of the 47 text keys reaches the views.
+        QCOMPARE(texts.texts().size(), 47);
         QVERIFY(texts.caps());
 
         QSignalSpy changed(&texts, &TextsQml::changed);

@@ -20,6 +20,12 @@
 
 namespace LinkRegistrations {
 
+BrokerTls brokerTls(const Config &config)
+{
+    // A broker_tls that is none of the three is reported at start (App) and read as "auto".
+    return BrokerTls{BrokerTls::parse(config.brokerTls()).value_or(BrokerTls::Mode::Auto), config.brokerCaFile().trimmed()};
+}
+
 ServiceTerminals::Links terminalsLinks()
 {
     auto config = di::get<Config>();
@@ -66,7 +72,8 @@ void registerLinkServices()
     registry.registerLazySingleton<ServiceRabbit>([] {
         auto rabbit = std::make_shared<ServiceRabbit>(ServiceRabbit::Links{
             [] { return di::get<ServiceTerminals>()->terminalId(); }, di::get<Config>()->componentKey(), di::get<AmqpService>(),
-            di::get<ServiceConnectionHealth>(), di::get<ServicePayloads>(), di::get<ServiceAppContext>()});
+            di::get<ServiceConnectionHealth>(), di::get<ServicePayloads>(), di::get<ServiceAppContext>(),
+            brokerTls(*di::get<Config>())});
         QObject::connect(rabbit.get(), &ServiceRabbit::rebuildWanted,
                          [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
         QObject::connect(rabbit.get(), &ServiceRabbit::repeatWanted,

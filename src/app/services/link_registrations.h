@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/services/amqp/broker_tls.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_terminals.h"
 
@@ -9,10 +10,14 @@
 // rebuild is needed, a configuration arrived, the connection was forgotten); here the reconnect
 // manager and the terminal service are connected to those reports. Start-up and the link tests
 // register them the same way.
+class Config;
+
 namespace LinkRegistrations {
 void registerLinkServices();
 // The terminal service's collaborators, from the registry (which must hold them).
 ServiceTerminals::Links terminalsLinks();
 // The login service's collaborators, from the registry (which must hold them).
 ServiceAuth::Links authLinks();
+// The broker link's TLS from the settings `broker_tls` and `broker_ca_file`.
+BrokerTls brokerTls(const Config &config);
 } // namespace LinkRegistrations

@@ -69,6 +69,8 @@ AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &c
     settings.virtualHost = config.vhost;
     settings.user = config.user;
     settings.password = config.password;
+    settings.tls = BrokerTls::useTls(m_links.tls.mode, settings.port);
+    settings.caFile = m_links.tls.trustedCaFile();
     settings.connectionName = m_links.componentKey;
     settings.connectionAttempts = 5;
     settings.reconnectWait = std::chrono::milliseconds(1500);

@@ -3,6 +3,7 @@
 #include "app/models/connect/rabbit_mq_config.h"
 #include "app/models/rabbit/rabbit_message.h"
 #include "app/services/amqp/amqp_connection_settings.h"
+#include "app/services/amqp/broker_tls.h"
 #include "app/services/link/rabbit_intake.h"
 #include "support/async/completion.h"
 #include "support/time/clock.h"
@@ -78,6 +79,8 @@ public:
         std::shared_ptr<ServicePayloads> payloads;
         // Where accepted contexts go.
         std::shared_ptr<ServiceAppContext> contexts;
+        // TLS to the broker (BrokerTls: auto, on or off, and the CA file).
+        BrokerTls tls;
     };
 
     explicit ServiceRabbit(Links links);

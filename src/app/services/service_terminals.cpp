@@ -9,6 +9,7 @@
 #include "app/services/link/subscribe_answer.h"
 #include "app/services/link/subscription_schedule.h"
 #include "app/services/service_app_context.h"
+#include "app/services/settings_access.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
 #include "app/services/service_device.h"
@@ -513,10 +514,10 @@ void ServiceTerminals::updateConfig(const TerminalConfigData &data)
 
 QString ServiceTerminals::getSettingsPin() const
 {
-    if (m_connectData && m_connectData->config.data && m_connectData->config.data->settingsPin) {
-        return *m_connectData->config.data->settingsPin;
-    }
-    return m_links.defaultSettingsPin;
+    const std::optional<QString> terminalPin = (m_connectData && m_connectData->config.data)
+                                                   ? m_connectData->config.data->settingsPin
+                                                   : std::nullopt;
+    return SettingsAccess::decide(terminalPin, m_links.defaultSettingsPin).pin;
 }
 
 void ServiceTerminals::clear()

@@ -154,7 +154,8 @@ public:
     void updateSubscribedAt();
     // Replaces the terminal settings inside the connect response; nothing before a connect.
     void updateConfig(const TerminalConfigData &data);
-    // The PIN of the service screens: the backend's, else the product's default.
+    // The PIN of the service screens: the backend's, else the product's default; one that is not
+    // four digits is passed over (SettingsAccess); "" when no PIN is asked.
     QString getSettingsPin() const;
 
     // Forgets the connection: the connect response and the pending check, and reports

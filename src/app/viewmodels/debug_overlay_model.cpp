@@ -4,6 +4,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/screen_debug_data_state.h"
 #include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/service_access_gate.h"
 #include "support/async/run_detached.h"
 #include "support/debug/debug_payload_source.h"
 #include "support/di/service_registry.h"
@@ -55,13 +56,31 @@ bool DebugOverlayModel::onTap()
     if (!payload) {
         return false;
     }
-    runDetached(ScreenDebugDataState::show(std::move(*payload)), QStringLiteral("ScreenDebugDataState.show"));
+    runDetached(openData(std::move(*payload)), QStringLiteral("ScreenDebugDataState.show"));
     return true;
 }
 
 void DebugOverlayModel::onLongPress()
 {
-    runDetached(ScreenDebugState::show(), QStringLiteral("ScreenDebugState.show"));
+    runDetached(openDebug(), QStringLiteral("ScreenDebugState.show"));
+}
+
+QCoro::Task<> DebugOverlayModel::openData(DebugPayload payload)
+{
+    // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
+    auto unlocking = ServiceAccessGate::unlock();
+    if (co_await unlocking) {
+        co_await ScreenDebugDataState::show(std::move(payload));
+    }
+}
+
+QCoro::Task<> DebugOverlayModel::openDebug()
+{
+    // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
+    auto unlocking = ServiceAccessGate::unlock();
+    if (co_await unlocking) {
+        co_await ScreenDebugState::show();
+    }
 }
 
 void DebugOverlayModel::onDragStarted()

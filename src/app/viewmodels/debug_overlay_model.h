@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/debug/debug_payload.h"
+
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -9,8 +12,8 @@ class ServiceQuorelDebug;
 
 // The debug overlay around a view: a bug icon in the bottom-right corner while the debug switch
 // is on. A tap shows the data behind the view (its `source`, a DebugPayloadSource; none: the tap
-// does nothing), a long press opens the debug settings, and dragging the icon hides it until
-// the overlay is built anew.
+// does nothing), a long press opens the debug settings, both after the settings PIN
+// (ServiceAccessGate); dragging the icon hides it until the overlay is built anew.
 class DebugOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +51,9 @@ signals:
     void changed();
 
 private:
+    static QCoro::Task<> openData(DebugPayload payload);
+    static QCoro::Task<> openDebug();
+
     QPointer<QObject> m_source;
     std::shared_ptr<ServiceQuorelDebug> m_debug;
     bool m_hidden = false;

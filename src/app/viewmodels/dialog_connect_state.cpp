@@ -10,6 +10,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_status.h"
 #include "support/async/attempt.h"
 #include "support/async/run_detached.h"
@@ -135,6 +136,24 @@ QString DialogConnectState::buttonText() const
 QString DialogConnectState::errorText() const
 {
     return m_hasError ? AppTranslates::toString(AppTranslates::dialogConnectErrorCode) : QString();
+}
+
+QStringList DialogConnectState::padKeys()
+{
+    return DialogSettingsPinState::padKeys();
+}
+
+void DialogConnectState::pressPadKey(const QString &key)
+{
+    if (key == QString::fromUtf8(DialogSettingsPinState::deleteKey)) {
+        if (!m_code.isEmpty()) {
+            edit(m_code.chopped(1));
+        }
+        return;
+    }
+    if (key.size() == 1 && key.at(0).isDigit()) {
+        edit(m_code + key);
+    }
 }
 
 void DialogConnectState::edit(const QString &text)

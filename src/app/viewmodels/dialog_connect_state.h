@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
@@ -25,6 +26,8 @@ class DialogConnectState : public QObject {
     Q_PROPERTY(QString fieldHint READ fieldHint NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
+    // The keys of the digit pad, in rows of three: "1" … "9", "", "0" and the delete key.
+    Q_PROPERTY(QStringList padKeys READ padKeys CONSTANT)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     // The text under the field: the rejected-code text on error, else empty.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -58,6 +61,10 @@ public:
 
     // The field's text changed: keeps it and clears the error.
     Q_INVOKABLE void edit(const QString &text);
+    // A key of the digit pad: a digit is added at the end of the code, the delete key takes
+    // the last character.
+    Q_INVOKABLE void pressPadKey(const QString &key);
+    static QStringList padKeys();
     // The button or Enter: handles the field's text as it is (not trimmed), unless a code is
     // already being handled or the field is empty.
     Q_INVOKABLE void submit();

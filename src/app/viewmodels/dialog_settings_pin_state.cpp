@@ -3,9 +3,10 @@
 #include "app/app_translates.h"
 #include "app/dialogs/widget_general_dialog.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_terminals.h"
+#include "app/viewmodels/service_access_gate.h"
 #include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 #include "support/ui/service_display_scale.h"
@@ -42,11 +43,13 @@ QCoro::Task<bool> DialogSettingsPinState::show()
 }
 
 DialogSettingsPinState::DialogSettingsPinState(QObject *parent)
-    : QObject(parent), m_formatter(QStringLiteral("####"), digitFilter())
+    : QObject(parent), m_formatter(QStringLiteral("####"), digitFilter()), m_attempts(di::get<ToolsStorage>())
 {
     auto *design = di::get<ServiceQuorelDesign>().get();
     connect(design, &ServiceQuorelDesign::designChanged, this, &DialogSettingsPinState::changed);
     connect(design, &ServiceQuorelDesign::textStylesChanged, this, &DialogSettingsPinState::changed);
+    // A wait that an earlier dialog (or an earlier run) started goes on here.
+    startLockout();
 }
 
 DialogSettingsPinState::~DialogSettingsPinState() = default;
@@ -61,14 +64,32 @@ QString DialogSettingsPinState::buttonText() const
     return AppTranslates::toString(AppTranslates::settingsPinAction);
 }
 
+QString DialogSettingsPinState::errorText() const
+{
+    if (locked()) {
+        const qint64 seconds = (m_lockedFor.count() + 999) / 1000;
+        const QString left = QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return AppTranslates::toString(AppTranslates::settingsPinLocked).replace(QStringLiteral("%s"), left);
+    }
+    return m_errorText.value_or(QString());
+}
+
 QStringList DialogSettingsPinState::cells() const
 {
     QStringList cells;
     for (int i = 0; i < pinLength; ++i) {
-        cells.append(i < m_value.text.size() ? QString(m_value.text.at(i)) : QString());
+        cells.append(i < m_value.text.size() ? QString(QChar(dot)) : QString());
     }
     return cells;
 }
+
+QStringList DialogSettingsPinState::padKeys()
+{
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+            QStringLiteral("9"), QString(),          QStringLiteral("0"), QString::fromUtf8(deleteKey)};
+}
+
 
 QVariantList DialogSettingsPinState::lineColors() const
 {
@@ -100,16 +121,64 @@ TextStyle DialogSettingsPinState::errorStyle() const
 
 void DialogSettingsPinState::edit(const QString &text, int cursor)
 {
+    if (locked()) {
+        // Refused: the view shows the text as it was.
+        emit changed();
+        return;
+    }
     m_value = m_formatter.formatEditUpdate(m_value, TextEditingValue::collapsed(text, cursor));
     m_errorText.reset();
     emit changed();
 }
 
+void DialogSettingsPinState::pressPadKey(const QString &key)
+{
+    const QString text = m_value.text;
+    if (key == QString::fromUtf8(deleteKey)) {
+        if (!text.isEmpty()) {
+            edit(text.chopped(1), int(text.size()) - 1);
+        }
+        return;
+    }
+    if (key.size() == 1 && key.at(0).isDigit()) {
+        edit(text + key, int(text.size()) + 1);
+    }
+}
+
+void DialogSettingsPinState::startLockout()
+{
+    m_lockedUntil = Clock::current().nowPoint() + m_attempts.remaining();
+    followLockout();
+}
+
+void DialogSettingsPinState::followLockout()
+{
+    const bool wasLocked = locked();
+    const auto left = std::chrono::duration_cast<Clock::Duration>(m_lockedUntil - Clock::current().nowPoint());
+    m_lockedFor = left > Clock::Duration::zero() ? left : Clock::Duration::zero();
+    if (locked()) {
+        if (!m_lockTick.isActive()) {
+            m_lockTick.startPeriodic(std::chrono::seconds(1), [this] { followLockout(); });
+        }
+    } else {
+        m_lockTick.cancel();
+        if (wasLocked) {
+            // The wait is over: a fresh start for the next PIN.
+            m_errorText.reset();
+        }
+    }
+    emit changed();
+}
+
 void DialogSettingsPinState::confirm()
 {
-    emit focusDropped();
+    if (locked()) {
+        return;
+    }
     const QString pin = m_value.text;
-    if (pin.size() == pinLength && pin == di::get<ServiceTerminals>()->getSettingsPin()) {
+    if (pin.size() == pinLength && pin == ServiceAccessGate::currentAccess().pin) {
+        m_attempts.clear();
+        emit focusDropped();
         auto navigator = di::get<ToolsNavigator>();
         for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
             if (route->viewModel() == this) {
@@ -120,7 +189,12 @@ void DialogSettingsPinState::confirm()
         return;
     }
     m_errorText = AppTranslates::toString(AppTranslates::settingsPinErrorCode);
-    emit changed();
+    if (m_attempts.recordFailure() > Clock::Duration::zero()) {
+        // The digits go with the wait: the next PIN starts from empty cells.
+        m_value = TextEditingValue::collapsed(QString(), 0);
+        m_formatter.clear();
+    }
+    startLockout();
 }
 
 void DialogSettingsPinState::tapCells(double keyboardInset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/text_style.h"
+#include "app/services/settings_pin_attempts.h"
 #include "support/time/timer.h"
 #include "support/ui/mask_text_input_formatter.h"
 
@@ -14,9 +15,12 @@
 
 #include <optional>
 
-// The settings PIN dialog: four digits typed into a hidden field, shown in four cells with
-// underlines that tell filled, current and empty cells apart. A correct PIN closes it with
-// "true"; a wrong or short one shows the error until the input changes, and the digits stay.
+// The settings PIN dialog: four digits typed into a hidden field or on the on-screen digit pad,
+// shown as one dot per digit in four cells (the monitor faces the guest) with underlines that
+// tell filled, current and empty cells apart. A correct PIN closes it with "true"; a wrong or
+// short one shows the error until the input changes, and the digits stay. Wrong PINs in a row
+// are counted in the store (SettingsPinAttempts): from the fifth on, input is refused for a
+// wait that doubles with each (SettingsPinLockout), and the error line shows the time left.
 //
 // The object is the dialog's view model and lives as long as its route.
 class DialogSettingsPinState : public QObject {
@@ -31,8 +35,12 @@ class DialogSettingsPinState : public QObject {
     // The hidden field's text and cursor as the formatter leaves them.
     Q_PROPERTY(QString inputText READ inputText NOTIFY changed)
     Q_PROPERTY(int inputCursor READ inputCursor NOTIFY changed)
-    // The four cells: a digit or "".
+    // The four cells: a dot for each digit typed, else "".
     Q_PROPERTY(QStringList cells READ cells NOTIFY changed)
+    // Input is refused until the wait after too many wrong PINs has run out.
+    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+    // The keys of the digit pad, in rows of three: "1" … "9", "", "0" and the delete key.
+    Q_PROPERTY(QStringList padKeys READ padKeys CONSTANT)
     // The colour of each cell's underline.
     Q_PROPERTY(QVariantList lineColors READ lineColors NOTIFY changed)
     Q_PROPERTY(TextStyle digitStyle READ digitStyle NOTIFY changed)
@@ -41,6 +49,9 @@ class DialogSettingsPinState : public QObject {
 public:
     static constexpr auto routeName = "settings_pin";
     static constexpr int pinLength = 4;
+    // What a cell shows for a typed digit.
+    static constexpr char16_t dot = u'\u2022';
+    static constexpr auto deleteKey = "⌫";
     static QUrl viewSource();
 
     // Opens the dialog (a tap beside it closes it); true only when the right PIN was confirmed.
@@ -51,18 +62,24 @@ public:
 
     QString titleText() const;
     QString buttonText() const;
-    QString errorText() const { return m_errorText.value_or(QString()); }
+    QString errorText() const;
     QString inputText() const { return m_value.text; }
     int inputCursor() const { return m_value.selectionExtent < 0 ? int(m_value.text.size()) : m_value.selectionExtent; }
     QStringList cells() const;
     QVariantList lineColors() const;
     TextStyle digitStyle() const;
     TextStyle errorStyle() const;
+    bool locked() const { return m_lockedFor > Clock::Duration::zero(); }
+    static QStringList padKeys();
 
     // The hidden field changed to `text` with the cursor at `cursor`: the formatter keeps only
     // what the mask accepts, and the error goes.
     Q_INVOKABLE void edit(const QString &text, int cursor);
-    // The button: closes the dialog with "true" for the right PIN, else shows the error.
+    // A key of the digit pad: a digit is added at the end, the delete key takes the last one.
+    Q_INVOKABLE void pressPadKey(const QString &key);
+    // The button (or Enter): closes the dialog with "true" for the right PIN, else shows the
+    // error and counts the wrong PIN. The hidden field keeps the focus, so a keyboard goes on
+    // typing.
     Q_INVOKABLE void confirm();
     // A tap on the cells: brings the keyboard back when it is hidden (`keyboardInset` is the
     // view's bottom inset, 0 without an on-screen keyboard).
@@ -80,6 +97,10 @@ signals:
 
 private:
     void refocusAfter(Clock::Duration delay);
+    // Reads the wait after wrong PINs from the store and follows it.
+    void startLockout();
+    // Follows the wait: refuses input while it runs, the time left counted once a second.
+    void followLockout();
 
     MaskTextInputFormatter m_formatter;
     TextEditingValue m_value = TextEditingValue::collapsed(QString(), 0);
@@ -87,4 +108,8 @@ private:
     std::optional<int> m_lastLifecycleState;
     bool m_isShown = true;
     Timer m_refocus;
+    SettingsPinAttempts m_attempts;
+    Clock::TimePoint m_lockedUntil;
+    Clock::Duration m_lockedFor = Clock::Duration::zero();
+    Timer m_lockTick;
 };

@@ -6,7 +6,9 @@
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/service_auth.h"
+#include "app/viewmodels/debug_config_secret.h"
 #include "app/viewmodels/screen_logs_state.h"
+#include "configs/config.h"
 #include "support/async/attempt.h"
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
@@ -75,7 +77,8 @@ ScreenDebugState::ScreenDebugState(std::function<void()> closeApplication, QObje
 {
     auto storage = di::get<ToolsStorage>();
     m_configUrl = storage->getString(kKeyDebugUrl);
-    m_configSecret = storage->getString(kKeyDebugSecret);
+    // The stored key is never shown: a technician types one, or the stored one goes to the
+    // stored server alone (DebugConfigSecret).
     m_slowRequestsUrl = m_debug->getSlowRequestsUrl();
     m_slowRequestsMs = m_debug->getSlowRequestsMs();
     connect(debugDesign().get(), &ServiceQuorelDesign::designChanged, this, &ScreenDebugState::changed);
@@ -201,7 +204,11 @@ QCoro::Task<> ScreenDebugState::loadBuildConfig()
 {
     QPointer<ScreenDebugState> self(this);
     const QString url = m_configUrl;
-    const QString secret = m_configSecret;
+    auto stored = di::get<ToolsStorage>();
+    const std::optional<QString> storedUrl = stored->getStringNullable(kKeyDebugUrl);
+    const QString secret = storedUrl ? DebugConfigSecret::choose(m_configSecret, url, *storedUrl, stored->getString(kKeyDebugSecret))
+                                     : DebugConfigSecret::choose(m_configSecret, url, di::get<Config>()->debugConfigUrl(),
+                                                                 di::get<Config>()->debugConfigSecret());
     auto progress = di::get<ProgressPresenter>();
     const QString progressKey = progress->show(false, {});
     auto service = di::get<ServiceQuorelBuildConfig>();

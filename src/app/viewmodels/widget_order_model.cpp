@@ -7,14 +7,13 @@
 #include "support/ui/service_display_scale.h"
 #include "app/services/service_payloads.h"
 #include "app/services/service_terminals.h"
-#include "app/services/settings_access.h"
 #include "app/viewmodels/dialog_connect_state.h"
-#include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_status.h"
 #include "configs/config.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/order_view_styles.h"
 #include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/service_access_gate.h"
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/view_design.h"
 #include "support/async/run_detached.h"
@@ -204,29 +203,9 @@ QCoro::Task<> WidgetOrderModel::openSettings()
     if (di::get<ToolsNavigator>()->depth() > 0) {
         co_return;
     }
-    auto terminals = di::get<ServiceTerminals>();
-    const auto &connected = terminals->connectData();
-    const std::optional<QString> terminalPin =
-        (connected && connected->config.data) ? connected->config.data->settingsPin : std::nullopt;
-    const SettingsAccess access = SettingsAccess::decide(terminalPin, di::get<Config>()->defaultSettingsPin());
-    switch (access.kind) {
-    case SettingsAccess::Kind::Closed: {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            logI(QStringLiteral("Пинкод настроек не задан (default_settings_pin): сервисные диалоги закрыты"));
-        }
+    auto unlocking = ServiceAccessGate::unlock();
+    if (!co_await unlocking) {
         co_return;
-    }
-    case SettingsAccess::Kind::AskPin: {
-        auto asking = DialogSettingsPinState::show();
-        if (!co_await asking) {
-            co_return;
-        }
-        break;
-    }
-    case SettingsAccess::Kind::Open:
-        break;
     }
     if (di::get<ServicePayloads>()->payload()) {
         co_await DialogStatus::show();
@@ -241,5 +220,14 @@ void WidgetOrderModel::onTapDebug()
     if (di::get<ToolsNavigator>()->depth() > 0) {
         return;
     }
-    runDetached(ScreenDebugState::show(), QStringLiteral("WidgetOrderModel.onTapDebug"));
+    runDetached(openDebug(), QStringLiteral("WidgetOrderModel.onTapDebug"));
+}
+
+QCoro::Task<> WidgetOrderModel::openDebug()
+{
+    // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
+    auto unlocking = ServiceAccessGate::unlock();
+    if (co_await unlocking) {
+        co_await ScreenDebugState::show();
+    }
 }

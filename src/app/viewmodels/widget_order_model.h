@@ -91,7 +91,7 @@ public:
 
     // The settings button: the PIN dialog when a PIN is set, then the connect or status dialog.
     Q_INVOKABLE void onTapSettings();
-    // The debug button: the debug settings screen.
+    // The debug button: the PIN dialog when a PIN is set, then the debug settings screen.
     Q_INVOKABLE void onTapDebug();
 
     // Reads the current context again and redraws.
@@ -108,6 +108,7 @@ signals:
 
 private:
     static QCoro::Task<> openSettings();
+    static QCoro::Task<> openDebug();
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
     void announceUpdate();

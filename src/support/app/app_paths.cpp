@@ -1,5 +1,7 @@
 #include "support/app/app_paths.h"
 
+#include "support/app/private_files.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,8 +13,7 @@ QString AppPaths::dataDir()
     if (dir.isEmpty()) {
         dir = QDir::homePath() + QStringLiteral("/.local/share/guest-screen");
     }
-    QDir().mkpath(dir);
-    return dir;
+    return PrivateFiles::folder(dir);
 }
 
 QString AppPaths::settingsFile()

@@ -35,6 +35,12 @@ void ToolsFigma::init(QString figmaToken, QString apiBaseUrl)
 {
     m_figmaToken = std::move(figmaToken);
     m_apiBaseUrl = std::move(apiBaseUrl);
+    // The overlay is a visit's tool: a screen restarted with it on would draw every page
+    // narrow under the red panel, in front of guests, without its picture (the stored link is
+    // not loaded at start). It starts off every time.
+    if (m_storage->getBool(figmaEnabledKey, false)) {
+        m_storage->putBool(figmaEnabledKey, false);
+    }
 }
 
 QString ToolsFigma::getFigmaUrl() const

@@ -23,12 +23,23 @@ bool JsonMask::isSecretKey(const std::string &key)
         || endsWith("_secret");
 }
 
+bool JsonMask::isPersonalKey(const std::string &key)
+{
+    // RawJsonMask looks for these keys as they are: keep the two in step.
+    return key == "surname" || key == "phoneNumber" || key == "cardNumber";
+}
+
+bool JsonMask::isMaskedKey(const std::string &key)
+{
+    return isSecretKey(key) || isPersonalKey(key);
+}
+
 Json JsonMask::masked(const Json &value)
 {
     if (value.is_object()) {
         Json result = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (isSecretKey(it.key()) && !it.value().is_null()) {
+            if (isMaskedKey(it.key()) && !it.value().is_null()) {
                 result[it.key()] = "***";
             } else {
                 result[it.key()] = masked(it.value());

@@ -30,11 +30,17 @@ inline size_t qHash(const JsonSerializableModel &model, size_t seed = 0)
     return qHash(model.toJsonString(), seed);
 }
 
-// Secrets in records shown in log lines and the debug overlay: the values of "password",
-// "settings_pin", "access_token", "refresh_token", "api_key", "app_metrica_key" and of keys ending
-// in "_password", "_api_key" or "_secret", at any depth, become "***".
+// Secrets and a guest's personal data in records shown in log lines, shipped logs, the debug
+// overlay and its exports: the values of "password", "settings_pin", "access_token",
+// "refresh_token", "api_key", "app_metrica_key" and of keys ending in "_password", "_api_key" or
+// "_secret" (isSecretKey), and of the loyalty client's "surname", "phoneNumber" and
+// "cardNumber" (isPersonalKey: what identifies the guest beyond the first name that the screen
+// shows), at any depth, become "***".
 namespace JsonMask {
 Json masked(const Json &value);
 QString maskedText(const Json &value);
 bool isSecretKey(const std::string &key);
+bool isPersonalKey(const std::string &key);
+// isSecretKey or isPersonalKey: the value is never shown.
+bool isMaskedKey(const std::string &key);
 } // namespace JsonMask

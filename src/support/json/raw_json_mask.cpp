@@ -6,13 +6,15 @@
 
 namespace {
 
-// False when `text` holds no secret key anywhere: each key that JsonMask::isSecretKey accepts
+// False when `text` holds no masked key anywhere: each key that JsonMask::isMaskedKey accepts
 // contains one of these marks (keep the two in step), so a text without any has nothing to mask.
 bool mayHoldSecretKey(QStringView text)
 {
     static constexpr QLatin1String marks[] = {QLatin1String("password"), QLatin1String("settings_pin"),
                                               QLatin1String("_token"),   QLatin1String("api_key"),
-                                              QLatin1String("app_metrica_key"), QLatin1String("_secret")};
+                                              QLatin1String("app_metrica_key"), QLatin1String("_secret"),
+                                              QLatin1String("surname"), QLatin1String("phoneNumber"),
+                                              QLatin1String("cardNumber")};
     for (const QLatin1String mark : marks) {
         if (text.contains(mark)) {
             return true;
@@ -39,7 +41,7 @@ QString RawJsonMask::masked(const QString &text)
     auto it = member.globalMatch(text);
     while (it.hasNext()) {
         const auto match = it.next();
-        if (!JsonMask::isSecretKey(match.captured(1).toStdString())) {
+        if (!JsonMask::isMaskedKey(match.captured(1).toStdString())) {
             continue;
         }
         result += QStringView(text).mid(copied, match.capturedStart(3) - copied);

@@ -1,4 +1,6 @@
 #include "support/rest/http_client.h"
+
+#include "support/rest/insecure_http.h"
 #include "support/rest/reply_finished.h"
 
 #include <QNetworkAccessManager>
@@ -198,6 +200,13 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequestOptions options)
             message += QStringLiteral(": the setting %1 is not configured").arg(m_baseUrlSetting);
         }
         throw HttpError(HttpError::Type::InvalidUrl, options, message);
+    }
+    if (InsecureHttp::refuses(url)) {
+        const QString setting = m_baseUrlSetting.isEmpty() ? QStringLiteral("address") : m_baseUrlSetting;
+        throw HttpError(HttpError::Type::InvalidUrl, options,
+                        QStringLiteral("Plain http:// to [%1] is refused: the setting %2 must be an https:// address "
+                                       "(allow_insecure_http=true allows it in a lab)")
+                            .arg(url.host(), setting));
     }
 
     QNetworkRequest request(url);

@@ -36,7 +36,7 @@ QString maskedForm(const QByteArray &text)
         const qsizetype equals = pair.indexOf('=');
         const QByteArray name = pair.left(equals);
         const std::string decodedName = QUrl::fromPercentEncoding(name).toStdString();
-        if (JsonMask::isSecretKey(decodedName)) {
+        if (JsonMask::isMaskedKey(decodedName)) {
             pairs.append(QString::fromLatin1(name) + QLatin1Char('=') + QLatin1String(HttpLogText::kMask));
         } else {
             pairs.append(QString::fromUtf8(pair));

@@ -2,13 +2,19 @@ import QtQuick
 import GuestScreen
 
 // The manual connect dialog inside its dialog frame: title, message, the code field with its
-// error text, and the accept button. `viewModel` is the dialog's state (DialogConnectState).
-Item {
+// error text, the digit pad and the accept button; Enter presses the button wherever the focus
+// is inside the dialog. `viewModel` is the dialog's state (DialogConnectState).
+FocusScope {
     id: root
 
     property QtObject viewModel
 
     objectName: "dialogConnect"
+    // The dialog's loader gives the focus to this scope, and the scope to the field.
+    focus: true
+
+    Keys.onReturnPressed: root.submit()
+    Keys.onEnterPressed: root.submit()
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
 
@@ -66,6 +72,7 @@ Item {
             objectName: "connectField"
             width: parent.width
             enabled: root.viewModel.fieldEnabled
+            text: root.viewModel.code
             hintText: root.viewModel.fieldHint
             error: root.viewModel.hasError
             labelText: root.viewModel.errorText
@@ -74,6 +81,21 @@ Item {
             hintStyle: DialogStyles.alertMessageStyle
             onEdited: text => root.viewModel.edit(text)
             onAccepted: root.submit()
+        }
+
+        Item { width: 1; height: 20 }
+
+        WidgetDigitPad {
+            objectName: "connectPad"
+            anchors.horizontalCenter: parent.horizontalCenter
+            enabled: root.viewModel.fieldEnabled
+            keys: root.viewModel.padKeys
+            keyStyle: DialogStyles.alertMessageStyle
+            keyColor: WidgetStyles.dividerColor
+            onKeyPressed: key => {
+                root.viewModel.pressPadKey(key)
+                field.takeFocus()
+            }
         }
 
         Item { width: 1; height: 30 }

@@ -2,14 +2,18 @@ import QtQuick
 import GuestScreen
 
 // The settings PIN dialog inside its dialog frame: a hidden input that takes the digits, the
-// title, the error line, four digit cells with their underlines, and the confirm button.
+// title, the error line, four digit cells (a dot per digit) with their underlines, the digit
+// pad and the confirm button. Enter confirms wherever the focus is inside the dialog.
 // `viewModel` is the dialog's state (DialogSettingsPinState).
-Item {
+FocusScope {
     id: root
 
     property QtObject viewModel
 
     objectName: "dialogSettingsPin"
+    // The dialog's loader gives the focus to this scope, and the scope to the hidden input, so
+    // that a keyboard types into it from the first key on.
+    focus: true
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
 
@@ -30,12 +34,14 @@ Item {
     TextInput {
         id: input
         objectName: "code_input"
+        focus: true
         x: (root.width - width) / 2
         y: 120
         width: 150
         opacity: 0
         selectByMouse: false
         inputMethodHints: Qt.ImhDigitsOnly
+        readOnly: root.viewModel.locked
         text: root.viewModel.inputText
         onTextEdited: {
             root.viewModel.edit(text, cursorPosition)
@@ -117,7 +123,22 @@ Item {
             }
         }
 
-        Item { width: 1; height: 30 }
+        Item { width: 1; height: 20 }
+
+        WidgetDigitPad {
+            objectName: "pinPad"
+            anchors.horizontalCenter: parent.horizontalCenter
+            enabled: !root.viewModel.locked
+            keys: root.viewModel.padKeys
+            keyStyle: DialogStyles.alertMessageStyle
+            keyColor: WidgetStyles.dividerColor
+            onKeyPressed: key => {
+                root.viewModel.pressPadKey(key)
+                input.forceActiveFocus()
+            }
+        }
+
+        Item { width: 1; height: 20 }
 
         WidgetAppButton {
             objectName: "pinButton"

@@ -11,6 +11,10 @@ struct AmqpConnectionSettings {
     QString virtualHost = QStringLiteral("/");
     QString user;
     QString password;
+    // TLS with the broker's certificate checked against `caFile` (a PEM file of CA
+    // certificates) and its name against `host`; no fall-back to plain.
+    bool tls = false;
+    QString caFile;
     // Sent to the broker as the "connection_name" client property.
     QString connectionName;
     int connectionAttempts = 5;

@@ -1,8 +1,14 @@
 #include "app/services/amqp/amqp_worker.h"
 
 #include <amqp.h>
+#include <amqp_ssl_socket.h>
 #include <amqp_tcp_socket.h>
 
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <QFile>
+#include <QHostAddress>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -75,18 +81,47 @@ void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
         return;
     }
     amqp_connection_state_t connection = amqp_new_connection();
-    amqp_socket_t *socket = amqp_tcp_socket_new(connection);
+    amqp_socket_t *socket = settings.tls ? amqp_ssl_socket_new(connection) : amqp_tcp_socket_new(connection);
     if (!socket) {
         amqp_destroy_connection(connection);
         throw AmqpError(AmqpError::Kind::ConnectionFailed, QStringLiteral("could not create a socket"));
+    }
+    if (settings.tls) {
+        // The certificate must chain to a trusted CA and name the host. rabbitmq-c compares
+        // names only: a broker given by its address is matched against the certificate's IP
+        // addresses by OpenSSL during the handshake instead.
+        amqp_ssl_socket_set_verify_peer(socket, 1);
+        const QHostAddress address(settings.host);
+        if (address.isNull()) {
+            amqp_ssl_socket_set_verify_hostname(socket, 1);
+        } else {
+            amqp_ssl_socket_set_verify_hostname(socket, 0);
+            auto *context = static_cast<SSL_CTX *>(amqp_ssl_socket_get_context(socket));
+            const QByteArray ip = settings.host.toLatin1();
+            if (!context || X509_VERIFY_PARAM_set1_ip_asc(SSL_CTX_get0_param(context), ip.constData()) != 1) {
+                amqp_destroy_connection(connection);
+                throw AmqpError(AmqpError::Kind::ConnectionFailed,
+                                QStringLiteral("TLS: the address %1 cannot be checked").arg(settings.host));
+            }
+        }
+        const QByteArray caFile = QFile::encodeName(settings.caFile);
+        const int loaded = amqp_ssl_socket_set_cacert(socket, caFile.constData());
+        if (loaded != AMQP_STATUS_OK) {
+            amqp_destroy_connection(connection);
+            throw AmqpError(AmqpError::Kind::ConnectionFailed,
+                            QStringLiteral("TLS: the CA certificates [%1] cannot be read: %2").arg(settings.caFile, libraryError(loaded)));
+        }
     }
     timeval socketTimeout = toTimeval(settings.socketTimeout);
     const QByteArray host = settings.host.toUtf8();
     const int opened = amqp_socket_open_noblock(socket, host.constData(), settings.port, &socketTimeout);
     if (opened != AMQP_STATUS_OK) {
         amqp_destroy_connection(connection);
-        throw AmqpError(AmqpError::Kind::ConnectionFailed,
-                        QStringLiteral("%1:%2 %3").arg(settings.host).arg(settings.port).arg(libraryError(opened)));
+        throw AmqpError(AmqpError::Kind::ConnectionFailed, QStringLiteral("%1:%2%3 %4")
+                                                               .arg(settings.host)
+                                                               .arg(settings.port)
+                                                               .arg(settings.tls ? QStringLiteral(" (TLS)") : QString())
+                                                               .arg(libraryError(opened)));
     }
     timeval handshake = toTimeval(settings.socketTimeout);
     amqp_set_handshake_timeout(connection, &handshake);
@@ -133,6 +168,7 @@ void AmqpWorker::connectOnce(const AmqpConnectionSettings &settings)
         throw AmqpError(AmqpError::Kind::ConnectionFailed, reason);
     }
     m_connection = connection;
+    m_tls = settings.tls;
     m_nextChannel = 1;
     m_heartbeat = std::chrono::seconds(std::max(0, amqp_get_heartbeat(connection)));
     m_missedHeartbeats = std::max(1, settings.missedHeartbeats);
@@ -315,7 +351,9 @@ void AmqpWorker::scheduleDrain()
     m_drainScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_drainScheduled = false;
-        if (hasBufferedInput()) {
+        // Over TLS, records the library has read off the socket wait inside it, where neither
+        // the notifier nor rabbitmq-c's buffer shows them: a read finds them (or nothing).
+        if (m_tls || hasBufferedInput()) {
             drain();
         }
     });
@@ -333,7 +371,7 @@ void AmqpWorker::drain()
             return;
         }
     }
-    if (hasBufferedInput()) {
+    if (m_tls || hasBufferedInput()) {
         scheduleDrain();
     }
 }

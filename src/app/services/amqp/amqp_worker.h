@@ -82,6 +82,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_readable;
     std::unique_ptr<QTimer> m_heartbeatTimer;
     bool m_drainScheduled = false;
+    // The open connection runs over TLS.
+    bool m_tls = false;
     // Heartbeats of the open connection, in wire time: the socket's time, not the program's
     // clock. The negotiated period (0: off), the allowed silence, and the last frame each way.
     std::chrono::seconds m_heartbeat{0};

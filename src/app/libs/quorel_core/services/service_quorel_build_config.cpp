@@ -86,7 +86,9 @@ QCoro::Task<BuildConfig> ServiceQuorelBuildConfig::fetchFromBackEnd(QString secr
 
     const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Authorization", secret.toUtf8());
+    if (!secret.isEmpty()) {
+        request.setRawHeader("Authorization", secret.toUtf8());
+    }
     OwnedReply reply(manager->get(request));
     bool timedOut = false;
     Timer timeout;

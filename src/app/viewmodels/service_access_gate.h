@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/services/settings_access.h"
+
+#include <QCoro/QCoroTask>
+
+// The one door to the service screens (connect and status dialogs, the debug page and what it
+// opens, the data overlay's screens): the access that the terminal configuration and the
+// product settings give (`SettingsAccess`), and the PIN dialog when a PIN is asked for. Every
+// gesture a guest can reach goes through `unlock()` before it shows a service screen.
+namespace ServiceAccessGate {
+
+// The access as of now, from the connected terminal's configuration and the default PIN.
+SettingsAccess currentAccess();
+
+// True when a service screen may open now: no PIN is needed, or the right PIN was typed.
+// False when the screens are closed, the PIN dialog was closed without the PIN, or a PIN
+// dialog is already open.
+QCoro::Task<bool> unlock();
+
+} // namespace ServiceAccessGate
