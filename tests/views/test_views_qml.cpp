@@ -235,7 +235,69 @@ private slots:
         auto *list = scene.find(QStringLiteral("orderLines"));
         const qreal end = list->property("contentHeight").toReal() - list->height();
         QVERIFY(end > 0);
-        QCOMPARE(list->property("contentY").toReal(), end);
+        // At the end, or just past it where the top row shows whole.
+        const qreal contentY = list->property("contentY").toReal();
+        QVERIFY2(contentY >= end - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(contentY).arg(end)));
+        QVERIFY(contentY <= list->property("contentHeight").toReal());
+    }
+
+    // Scrolled to its end, the list shows its top row whole and its last row whole: no row is cut
+    // by the list's edge under the title bar, in any preset, size or two-panel state.
+    void listEndShowsWholeRows_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("extraLines");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+                for (const char *screen : {"OrderEditScreen", "OrderPayScreen"}) {
+                    for (const int extra : {0, 7}) {
+                        QTest::addRow("%s-%dx%d-%s-%d", preset, size.width(), size.height(), screen, extra)
+                            << QString::fromLatin1(preset) << size << QString::fromLatin1(screen) << extra;
+                    }
+                }
+            }
+        }
+    }
+
+    void listEndShowsWholeRows()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(QString, screen);
+        QFETCH(int, extraLines);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        for (int i = 0; i < extraLines; ++i) {
+            OrderItem line = context.order->orderItems.at(i % context.order->orderItems.size());
+            line.primary.name = QStringLiteral("Лепёшка %1").arg(i + 1);
+            context.order->orderItems.append(line);
+        }
+        context.currentIikoScreen = screen;
+        storeContext(context);
+        scene.settle();
+        scene.animate(300);
+
+        auto *list = scene.find(QStringLiteral("orderLines"));
+        QVERIFY(list);
+        const qreal top = list->property("contentY").toReal();
+        const qreal bottom = top + list->height();
+        QQuickItem *lines = list->property("contentItem").value<QQuickItem *>()->childItems().first();
+        int shown = 0;
+        for (const QQuickItem *row : lines->childItems()) {
+            if (!row->isVisible() || row->height() <= 0 || row->y() + row->height() <= top + 0.5 || row->y() >= bottom - 0.5) {
+                continue;
+            }
+            ++shown;
+            QVERIFY2(row->y() >= top - 0.5 && row->y() + row->height() <= bottom + 0.5,
+                     qPrintable(QStringLiteral("a row from %1 to %2 in a list showing %3 to %4")
+                                    .arg(row->y()).arg(row->y() + row->height()).arg(top).arg(bottom)));
+        }
+        QVERIFY(shown > 0);
     }
 
     void paymentFollowsThePos()
