@@ -329,6 +329,15 @@ private slots:
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentDone"))));
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
 
+        // No points earned: no points line, and so not the client-name message that leads into
+        // it, but the plain thanks.
+        AppContext noPoints = withScreen(open, QStringLiteral("OrderEditScreen"), QStringLiteral("Closed"));
+        noPoints.order->loyalty.orderPointsEarned = 0;
+        storeContext(noPoints);
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBonus"))));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentMessage"))), QStringLiteral("Спасибо за заказ!"));
+
         // Back to editing an open order: the overlay goes.
         storeContext(open);
         scene.settle();
