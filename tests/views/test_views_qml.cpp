@@ -453,11 +453,19 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        QmlScene scene(QSize(1024, 768));
-        storeContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"greetingPromoImages":["a.jpg"],"orderOpened":false})"))));
-        scene.settle();
-        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
-        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        // An image that loads: one that fails takes the screen out of the idle mode.
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a"))};
+            storeContext(idle);
+            scene.settle();
+            QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        }
+        BaseCacheManager::setDefault(nullptr);
     }
 
     void doubleTapShowsServiceButtons()
@@ -900,6 +908,33 @@ private slots:
             QVERIFY(env.log().contains(QStringLiteral("Failed show ") + missing));
             QCOMPARE(di::get<ServiceAppContext>()->failedImageUrls(), QStringList{missing});
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
+    // When every greeting image fails, the home screen leaves the empty carousel at once for
+    // the two panels, without waiting for the next context.
+    void idleWithEveryImageBrokenShowsThePanels()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.missingUrl(QStringLiteral("a")), images.missingUrl(QStringLiteral("b"))};
+            storeContext(idle);
+            scene.settle();
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+            QVERIFY(QTest::qWaitFor([&] {
+                scene.settle();
+                return di::get<ServiceAppContext>()->failedImageUrls().size() == 2;
+            }, 15000));
+            scene.settle();
+            QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+            QCOMPARE(scene.find(QStringLiteral("screenHome"))->property("shownState").toString(), QStringLiteral("order"));
         }
         BaseCacheManager::setDefault(nullptr);
     }
