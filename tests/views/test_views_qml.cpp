@@ -300,6 +300,27 @@ private slots:
         QVERIFY(shown > 0);
     }
 
+    // Costs and prices with more than two decimals show two, as the total does; quantities and
+    // weights keep every digit.
+    void moneyShowsTwoDecimals()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        storeContext(R"({"orderOpened":true,"order":{"number":"5","orderItems":[{"itemType":1,
+            "primary":{"name":"Сыр","quantity":"0.125","price":"98.76","cost":"12.345","modifiers":[
+                {"name":"Мёд","quantity":1,"price":"0.125","cost":"0.125"}]}}],
+            "loyalty":{"recommendations":[{"name":"Чай","price":"99.999","weight":"0.125","weightType":"кг"}]}}})");
+        scene.animate(300);
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("price")), QStringList{"12.35"});
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("quantity")), QStringList{"0.125"});
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("modifierRow")), QStringLiteral("price")), QStringList{"+ 0.13"});
+        QCOMPARE(text(scene.find(QStringLiteral("costAmount"))), QStringLiteral("12.47"));
+        QCOMPARE(text(scene.findVisible(QStringLiteral("dishPrice")).value(0)), QStringLiteral("100"));
+        QCOMPARE(text(scene.findVisible(QStringLiteral("dishWeight")).value(0)), QStringLiteral("0.125 кг"));
+    }
+
     void paymentFollowsThePos()
     {
         TestEnvironment env;
