@@ -960,6 +960,25 @@ private slots:
         BaseCacheManager::setDefault(nullptr);
     }
 
+    // A line break in the loyalty text starts a new line: styled text would otherwise take it
+    // for a blank.
+    void anonymousLoyaltyTextBreaksItsLine()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
+        context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+        // Short enough for one line of the card: only the break makes two.
+        context.order->loyalty.anonymousLoyaltyText = QStringLiteral("10%\r\n500");
+        storeContext(context);
+        scene.settle();
+        QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
+        QVERIFY(QmlScene::isShown(loyalty));
+        QCOMPARE(loyalty->property("lineCount").toInt(), 2);
+    }
+
     // The anonymous card's QR code, as the window draws it, reads back as its data.
     void anonymousCardQrCodeScans()
     {

@@ -49,7 +49,11 @@ QString WidgetAnonymModel::loyaltyStyledText() const
     const QString accent = GreetingCardStyles::accentColor().name(QColor::HexRgb);
     QString styled;
     for (const DigitSpans::Span &span : loyaltySpans()) {
-        const QString text = span.text.toHtmlEscaped();
+        // Styled text takes no line breaks of the text itself: each becomes a <br>.
+        QString text = span.text.toHtmlEscaped();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        text.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
         styled += span.digits ? QStringLiteral("<font color=\"%1\">%2</font>").arg(accent, text) : text;
     }
     return styled;
