@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/greeting_card_styles.h"
 #include "app/viewmodels/dish_image_item.h"
 #include "app/viewmodels/screen_logs_state.h"
 #include "app/viewmodels/widget_styles.h"
@@ -977,6 +978,66 @@ private slots:
         QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
         QVERIFY(QmlScene::isShown(loyalty));
         QCOMPARE(loyalty->property("lineCount").toInt(), 2);
+    }
+
+    // Long anonymous texts are set smaller and wrapped again, never below a readable size, and
+    // always stay inside the card; a short one keeps its design size.
+    void anonymousTextsFitTheCard_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("repeats");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(768, 768), QSize(1920, 1080)}) {
+                for (const int repeats : {0, 1, 4, 12}) {
+                    QTest::addRow("%s-%dx%d-%d", preset, size.width(), size.height(), repeats)
+                        << QString::fromLatin1(preset) << size << repeats;
+                }
+            }
+        }
+    }
+
+    void anonymousTextsFitTheCard()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(int, repeats);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
+        context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+        // No repeat: a text that fits at its design size.
+        context.order->loyalty.anonymousLoyaltyText = repeats == 0
+            ? QStringLiteral("10%")
+            : QStringLiteral("Скидка 10% и 500 баллов за регистрацию ").repeated(repeats).trimmed();
+        context.order->loyalty.anonymousQrData = QStringLiteral("https://loyalty.example.ru/join");
+        storeContext(context);
+        scene.settle();
+
+        QQuickItem *card = scene.find(QStringLiteral("widgetAnonym"));
+        QVERIFY(QmlScene::isShown(card));
+        const QRectF cardBox = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const double fontFactor = std::min(size.width() / 1024.0, size.height() / 768.0);
+        const double floor = 12 * (size.width() == size.height() ? size.height() / 768.0 : fontFactor);
+        for (const char *name : {"anonymGreeting", "anonymLoyaltyText"}) {
+            QQuickItem *item = scene.find(QString::fromLatin1(name));
+            QVERIFY(QmlScene::isShown(item));
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(cardBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a card %4..%5").arg(QString::fromLatin1(name))
+                                    .arg(box.top()).arg(box.bottom()).arg(cardBox.top()).arg(cardBox.bottom())));
+            const double pixels = item->property("font").value<QFont>().pixelSize();
+            const double points = item->property("font").value<QFont>().pointSizeF();
+            // As drawn: the font's size times any scale on the way to the window.
+            const double shown = (pixels > 0 ? pixels : points) * box.height() / item->height();
+            QVERIFY2(shown >= floor - 1, qPrintable(QStringLiteral("%1 at %2 px").arg(QString::fromLatin1(name)).arg(shown)));
+        }
+        if (repeats == 0) {
+            QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
+            QCOMPARE(loyalty->property("font").value<QFont>(), GreetingCardStyles::name().toFont());
+        }
     }
 
     // The anonymous card's QR code, as the window draws it, reads back as its data.
