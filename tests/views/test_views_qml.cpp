@@ -119,9 +119,13 @@ private slots:
     {
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<qint64>("points");
         for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600)}) {
-                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600), QSize(768, 768)}) {
+                for (const qint64 points : {qint64(98), qint64(123456)}) {
+                    QTest::addRow("%s-%dx%d-%lld", preset, size.width(), size.height(), points)
+                        << QString::fromLatin1(preset) << size << points;
+                }
             }
         }
     }
@@ -130,11 +134,14 @@ private slots:
     {
         QFETCH(QString, preset);
         QFETCH(QSize, size);
+        QFETCH(qint64, points);
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, QStringLiteral("light"));
         QmlScene scene(size);
-        storeContext(contextFixture(QStringLiteral("order_open.json")));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.orderPointsEarned = points;
+        storeContext(context);
         scene.animate(2500);
         for (const char *tileName : {"promotionsTile", "bonusTile"}) {
             QQuickItem *tile = scene.find(QString::fromLatin1(tileName));
@@ -150,6 +157,42 @@ private slots:
                                     .arg(QString::fromLatin1(tileName)).arg(titleBox.bottom()).arg(numberBox.top())));
             QVERIFY2(tileBox.contains(numberBox), tileName);
         }
+    }
+
+    // A 7-digit total stays clear of "ИТОГО" and inside the summary, on every screen shape.
+    void totalNeverReachesItsLabel_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(768, 768), QSize(1920, 1080), QSize(1080, 1080)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void totalNeverReachesItsLabel()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        storeContext(R"({"orderOpened":true,"order":{"orderItems":[{"itemType":1,
+            "primary":{"name":"Банкет","quantity":1,"price":"1234567.50","cost":"1234567.50","modifiers":[]}}]}})");
+        scene.animate(2500);
+        QQuickItem *label = scene.find(QStringLiteral("totalLabel"));
+        QQuickItem *total = scene.find(QStringLiteral("totalAmount"));
+        QQuickItem *summary = scene.find(QStringLiteral("widgetOrderSummary"));
+        QVERIFY(label && total && summary);
+        QCOMPARE(text(total), QStringLiteral("1\u00A0234\u00A0567 \u20BD"));
+        const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        const QRectF totalBox = total->mapRectToScene(QRectF(0, 0, total->width(), total->height()));
+        const QRectF summaryBox = summary->mapRectToScene(QRectF(0, 0, summary->width(), summary->height()));
+        QVERIFY2(labelBox.right() < totalBox.left(),
+                 qPrintable(QStringLiteral("the label ends at %1, the total starts at %2").arg(labelBox.right()).arg(totalBox.left())));
+        QVERIFY(totalBox.right() <= summaryBox.right() + 0.5);
     }
 
     void pricesEndInOneColumn()
