@@ -104,6 +104,23 @@ private slots:
         QTEST(ToolsMapperDecimal::roundDouble(Decimal::parse(amount)), "expected");
     }
 
+    void money_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << "1234" << u"1\u00A0234"_qs;
+        QTest::newRow("one decimal") << "1234.5" << u"1\u00A0234.50"_qs;
+        QTest::newRow("third decimal rounds half up") << "12.345" << "12.35";
+        QTest::newRow("fraction vanishes at two places") << "12.004" << "12";
+        QTest::newRow("rounding carries into the thousands") << "999.999" << u"1\u00A0000"_qs;
+    }
+
+    void money()
+    {
+        QFETCH(QString, amount);
+        QTEST(ToolsMapperDecimal::money(Decimal::parse(amount)), "expected");
+    }
+
     void decimalPlaces_data()
     {
         QTest::addColumn<QString>("amount");

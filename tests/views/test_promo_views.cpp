@@ -23,6 +23,32 @@ void showLists(int dishes, int promotions)
     di::get<ServiceAppContext>()->setContext(context);
 }
 
+// A client with a greeting message, or (no promotion, dishes only) in the recommendations mode:
+// both draw the tall client card above the bar.
+void showTallClientCard(bool recommendationsMode)
+{
+    AppContext context = contextFixture(QStringLiteral("order_open.json"));
+    context.order->loyalty.clientGreetingMessage =
+        recommendationsMode ? QString() : QStringLiteral("Рады видеть вас снова! Сегодня двойные баллы");
+    for (int i = 1; i <= 3; ++i) {
+        Recommendation dish;
+        dish.name = QStringLiteral("Блюдо %1").arg(i);
+        dish.price = Decimal::parse(QStringLiteral("100"));
+        context.order->loyalty.recommendations.append(dish);
+    }
+    if (!recommendationsMode) {
+        Promotion promotion;
+        promotion.name = QStringLiteral("Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+    }
+    di::get<ServiceAppContext>()->setContext(context);
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 } // namespace
 
 // The promotion bar in the real home screen: which pages it holds, whether it swipes, and what
@@ -93,6 +119,51 @@ private slots:
         QCOMPARE(rect.width(), 500.0);
         QCOMPARE(rect.bottom(), 768.0 - 20.0);
         QCOMPARE(rect.center().x(), 540.0 / 2);
+    }
+
+    // Under the tall client card (a greeting message, or the recommendations mode) the bar is
+    // lower than its designed page: the page shrinks into the bar and leaves the card whole.
+    void barLeavesATallCardWhole_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("recommendationsMode");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(768, 768)}) {
+                for (const bool mode : {false, true}) {
+                    QTest::addRow("%s-%dx%d-%s", preset, size.width(), size.height(),
+                                  mode ? "recommendations" : "greeting")
+                        << QString::fromLatin1(preset) << size << mode;
+                }
+            }
+        }
+    }
+
+    void barLeavesATallCardWhole()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(bool, recommendationsMode);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        showTallClientCard(recommendationsMode);
+        scene.animate(300);
+
+        QQuickItem *card = scene.find(QStringLiteral("homeGreetingCard"));
+        QQuickItem *pager = scene.find(QStringLiteral("promoPager"));
+        QQuickItem *panel = scene.find(QStringLiteral("leftPanel"));
+        QVERIFY(card && pager && panel);
+        const double gap = 20 * size.height() / 768.0;
+        QCOMPARE(card->height(), 416 * size.height() / 768.0);
+        const QRectF page = sceneRect(pager);
+        const QRectF cardBox = sceneRect(card);
+        QVERIFY2(page.top() >= cardBox.bottom() + gap - 0.5,
+                 qPrintable(QStringLiteral("the page starts at %1, the card ends at %2").arg(page.top()).arg(cardBox.bottom())));
+        QVERIFY(page.bottom() <= sceneRect(panel).bottom() - gap + 0.5);
+        QVERIFY(page.height() > 0);
+        QCOMPARE(page.width(), page.height());
     }
 };
 

@@ -380,7 +380,7 @@ private slots:
             << true << "ЗАКАЗ ОПЛАЧЕН" << "Спасибо за заказ!" << true << "+21" << "балл" << 36.0 << 52.0;
         QTest::newRow("paid client no points")
             << QByteArray(R"({"order":{"status":"Closed","loyalty":{"orderPointsEarned":0},"client":{"name":"Анна"}}})")
-            << true << "ЗАКАЗ ОПЛАЧЕН" << "Анна, вам начислено" << false << "+0" << "баллов" << 20.0 << 80.0;
+            << true << "ЗАКАЗ ОПЛАЧЕН" << "Спасибо за заказ!" << false << "+0" << "баллов" << 20.0 << 80.0;
         QTest::newRow("paid client")
             << QByteArray(R"({"order":{"status":"Closed","loyalty":{"orderPointsEarned":120},"client":{"name":"Анна"}}})")
             << true << "ЗАКАЗ ОПЛАЧЕН" << "Анна, вам начислено" << true << "+120" << "баллов" << 36.0 << 52.0;
@@ -423,7 +423,7 @@ private slots:
         registerViewServices();
         applyBuildConfigTexts(Json{{"dialogPaymentSuccessMessageClientName", Json{{"ru", "Спасибо, гость!"}}}});
         DialogPaymentModel model;
-        storeContext(R"({"order":{"status":"Closed","client":{"name":"Анна"}}})");
+        storeContext(R"({"order":{"status":"Closed","loyalty":{"orderPointsEarned":5},"client":{"name":"Анна"}}})");
         QCOMPARE(model.messageText(), QStringLiteral("Спасибо, гость!"));
     }
 

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/viewmodels/dialog_styles.h"
+#include "app/viewmodels/greeting_card_styles.h"
 #include "app/viewmodels/dish_image_item.h"
 #include "app/viewmodels/screen_logs_state.h"
 #include "app/viewmodels/widget_styles.h"
@@ -118,9 +119,13 @@ private slots:
     {
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<qint64>("points");
         for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600)}) {
-                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(800, 600), QSize(768, 768)}) {
+                for (const qint64 points : {qint64(98), qint64(123456)}) {
+                    QTest::addRow("%s-%dx%d-%lld", preset, size.width(), size.height(), points)
+                        << QString::fromLatin1(preset) << size << points;
+                }
             }
         }
     }
@@ -129,11 +134,14 @@ private slots:
     {
         QFETCH(QString, preset);
         QFETCH(QSize, size);
+        QFETCH(qint64, points);
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, QStringLiteral("light"));
         QmlScene scene(size);
-        storeContext(contextFixture(QStringLiteral("order_open.json")));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.orderPointsEarned = points;
+        storeContext(context);
         scene.animate(2500);
         for (const char *tileName : {"promotionsTile", "bonusTile"}) {
             QQuickItem *tile = scene.find(QString::fromLatin1(tileName));
@@ -149,6 +157,42 @@ private slots:
                                     .arg(QString::fromLatin1(tileName)).arg(titleBox.bottom()).arg(numberBox.top())));
             QVERIFY2(tileBox.contains(numberBox), tileName);
         }
+    }
+
+    // A 7-digit total stays clear of "ИТОГО" and inside the summary, on every screen shape.
+    void totalNeverReachesItsLabel_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(768, 768), QSize(1920, 1080), QSize(1080, 1080)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void totalNeverReachesItsLabel()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        storeContext(R"({"orderOpened":true,"order":{"orderItems":[{"itemType":1,
+            "primary":{"name":"Банкет","quantity":1,"price":"1234567.50","cost":"1234567.50","modifiers":[]}}]}})");
+        scene.animate(2500);
+        QQuickItem *label = scene.find(QStringLiteral("totalLabel"));
+        QQuickItem *total = scene.find(QStringLiteral("totalAmount"));
+        QQuickItem *summary = scene.find(QStringLiteral("widgetOrderSummary"));
+        QVERIFY(label && total && summary);
+        QCOMPARE(text(total), QStringLiteral("1\u00A0234\u00A0567 \u20BD"));
+        const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        const QRectF totalBox = total->mapRectToScene(QRectF(0, 0, total->width(), total->height()));
+        const QRectF summaryBox = summary->mapRectToScene(QRectF(0, 0, summary->width(), summary->height()));
+        QVERIFY2(labelBox.right() < totalBox.left(),
+                 qPrintable(QStringLiteral("the label ends at %1, the total starts at %2").arg(labelBox.right()).arg(totalBox.left())));
+        QVERIFY(totalBox.right() <= summaryBox.right() + 0.5);
     }
 
     void pricesEndInOneColumn()
@@ -235,7 +279,90 @@ private slots:
         auto *list = scene.find(QStringLiteral("orderLines"));
         const qreal end = list->property("contentHeight").toReal() - list->height();
         QVERIFY(end > 0);
-        QCOMPARE(list->property("contentY").toReal(), end);
+        // At the end, or just past it where the top row shows whole.
+        const qreal contentY = list->property("contentY").toReal();
+        QVERIFY2(contentY >= end - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(contentY).arg(end)));
+        QVERIFY(contentY <= list->property("contentHeight").toReal());
+    }
+
+    // Scrolled to its end, the list shows its top row whole and its last row whole: no row is cut
+    // by the list's edge under the title bar, in any preset, size or two-panel state.
+    void listEndShowsWholeRows_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("extraLines");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+                for (const char *screen : {"OrderEditScreen", "OrderPayScreen"}) {
+                    for (const int extra : {0, 7}) {
+                        QTest::addRow("%s-%dx%d-%s-%d", preset, size.width(), size.height(), screen, extra)
+                            << QString::fromLatin1(preset) << size << QString::fromLatin1(screen) << extra;
+                    }
+                }
+            }
+        }
+    }
+
+    void listEndShowsWholeRows()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(QString, screen);
+        QFETCH(int, extraLines);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        for (int i = 0; i < extraLines; ++i) {
+            OrderItem line = context.order->orderItems.at(i % context.order->orderItems.size());
+            line.primary.name = QStringLiteral("Лепёшка %1").arg(i + 1);
+            context.order->orderItems.append(line);
+        }
+        context.currentIikoScreen = screen;
+        storeContext(context);
+        scene.settle();
+        scene.animate(300);
+
+        auto *list = scene.find(QStringLiteral("orderLines"));
+        QVERIFY(list);
+        const qreal top = list->property("contentY").toReal();
+        const qreal bottom = top + list->height();
+        QQuickItem *lines = list->property("contentItem").value<QQuickItem *>()->childItems().first();
+        int shown = 0;
+        for (const QQuickItem *row : lines->childItems()) {
+            if (!row->isVisible() || row->height() <= 0 || row->y() + row->height() <= top + 0.5 || row->y() >= bottom - 0.5) {
+                continue;
+            }
+            ++shown;
+            QVERIFY2(row->y() >= top - 0.5 && row->y() + row->height() <= bottom + 0.5,
+                     qPrintable(QStringLiteral("a row from %1 to %2 in a list showing %3 to %4")
+                                    .arg(row->y()).arg(row->y() + row->height()).arg(top).arg(bottom)));
+        }
+        QVERIFY(shown > 0);
+    }
+
+    // Costs and prices with more than two decimals show two, as the total does; quantities and
+    // weights keep every digit.
+    void moneyShowsTwoDecimals()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        storeContext(R"({"orderOpened":true,"order":{"number":"5","orderItems":[{"itemType":1,
+            "primary":{"name":"Сыр","quantity":"0.125","price":"98.76","cost":"12.345","modifiers":[
+                {"name":"Мёд","quantity":1,"price":"0.125","cost":"0.125"}]}}],
+            "loyalty":{"recommendations":[{"name":"Чай","price":"99.999","weight":"0.125","weightType":"кг"}]}}})");
+        scene.animate(300);
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("price")), QStringList{"12.35"});
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("productRow")), QStringLiteral("quantity")), QStringList{"0.125"});
+        QCOMPARE(childTexts(scene.findVisible(QStringLiteral("modifierRow")), QStringLiteral("price")), QStringList{"+ 0.13"});
+        QCOMPARE(text(scene.find(QStringLiteral("costAmount"))), QStringLiteral("12.47"));
+        QCOMPARE(text(scene.findVisible(QStringLiteral("dishPrice")).value(0)), QStringLiteral("100"));
+        QCOMPARE(text(scene.findVisible(QStringLiteral("dishWeight")).value(0)), QStringLiteral("0.125 кг"));
     }
 
     void paymentFollowsThePos()
@@ -266,6 +393,15 @@ private slots:
         QCOMPARE(text(scene.find(QStringLiteral("paymentBonusWord"))), QStringLiteral(" баллов"));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("paymentDone"))));
         QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBusy"))));
+
+        // No points earned: no points line, and so not the client-name message that leads into
+        // it, but the plain thanks.
+        AppContext noPoints = withScreen(open, QStringLiteral("OrderEditScreen"), QStringLiteral("Closed"));
+        noPoints.order->loyalty.orderPointsEarned = 0;
+        storeContext(noPoints);
+        scene.settle();
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("paymentBonus"))));
+        QCOMPARE(text(scene.find(QStringLiteral("paymentMessage"))), QStringLiteral("Спасибо за заказ!"));
 
         // Back to editing an open order: the overlay goes.
         storeContext(open);
@@ -382,11 +518,19 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        QmlScene scene(QSize(1024, 768));
-        storeContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"greetingPromoImages":["a.jpg"],"orderOpened":false})"))));
-        scene.settle();
-        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
-        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        // An image that loads: one that fails takes the screen out of the idle mode.
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a"))};
+            storeContext(idle);
+            scene.settle();
+            QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        }
+        BaseCacheManager::setDefault(nullptr);
     }
 
     void doubleTapShowsServiceButtons()
@@ -831,6 +975,112 @@ private slots:
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
         }
         BaseCacheManager::setDefault(nullptr);
+    }
+
+    // When every greeting image fails, the home screen leaves the empty carousel at once for
+    // the two panels, without waiting for the next context.
+    void idleWithEveryImageBrokenShowsThePanels()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.missingUrl(QStringLiteral("a")), images.missingUrl(QStringLiteral("b"))};
+            storeContext(idle);
+            scene.settle();
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+            QVERIFY(QTest::qWaitFor([&] {
+                scene.settle();
+                return di::get<ServiceAppContext>()->failedImageUrls().size() == 2;
+            }, 15000));
+            scene.settle();
+            QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+            QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
+            QCOMPARE(scene.find(QStringLiteral("screenHome"))->property("shownState").toString(), QStringLiteral("order"));
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
+    // A line break in the loyalty text starts a new line: styled text would otherwise take it
+    // for a blank.
+    void anonymousLoyaltyTextBreaksItsLine()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
+        context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+        // Short enough for one line of the card: only the break makes two.
+        context.order->loyalty.anonymousLoyaltyText = QStringLiteral("10%\r\n500");
+        storeContext(context);
+        scene.settle();
+        QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
+        QVERIFY(QmlScene::isShown(loyalty));
+        QCOMPARE(loyalty->property("lineCount").toInt(), 2);
+    }
+
+    // Long anonymous texts are set smaller and wrapped again, never below a readable size, and
+    // always stay inside the card; a short one keeps its design size.
+    void anonymousTextsFitTheCard_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("repeats");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(768, 768), QSize(1920, 1080)}) {
+                for (const int repeats : {0, 1, 4, 12}) {
+                    QTest::addRow("%s-%dx%d-%d", preset, size.width(), size.height(), repeats)
+                        << QString::fromLatin1(preset) << size << repeats;
+                }
+            }
+        }
+    }
+
+    void anonymousTextsFitTheCard()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(int, repeats);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"loyalty":{}}})")));
+        context.order->loyalty.anonymousGreetingText = QStringLiteral("Добро пожаловать!");
+        // No repeat: a text that fits at its design size.
+        context.order->loyalty.anonymousLoyaltyText = repeats == 0
+            ? QStringLiteral("10%")
+            : QStringLiteral("Скидка 10% и 500 баллов за регистрацию ").repeated(repeats).trimmed();
+        context.order->loyalty.anonymousQrData = QStringLiteral("https://loyalty.example.ru/join");
+        storeContext(context);
+        scene.settle();
+
+        QQuickItem *card = scene.find(QStringLiteral("widgetAnonym"));
+        QVERIFY(QmlScene::isShown(card));
+        const QRectF cardBox = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const double fontFactor = std::min(size.width() / 1024.0, size.height() / 768.0);
+        const double floor = 12 * (size.width() == size.height() ? size.height() / 768.0 : fontFactor);
+        for (const char *name : {"anonymGreeting", "anonymLoyaltyText"}) {
+            QQuickItem *item = scene.find(QString::fromLatin1(name));
+            QVERIFY(QmlScene::isShown(item));
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(cardBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a card %4..%5").arg(QString::fromLatin1(name))
+                                    .arg(box.top()).arg(box.bottom()).arg(cardBox.top()).arg(cardBox.bottom())));
+            const double pixels = item->property("font").value<QFont>().pixelSize();
+            const double points = item->property("font").value<QFont>().pointSizeF();
+            // As drawn: the font's size times any scale on the way to the window.
+            const double shown = (pixels > 0 ? pixels : points) * box.height() / item->height();
+            QVERIFY2(shown >= floor - 1, qPrintable(QStringLiteral("%1 at %2 px").arg(QString::fromLatin1(name)).arg(shown)));
+        }
+        if (repeats == 0) {
+            QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
+            QCOMPARE(loyalty->property("font").value<QFont>(), GreetingCardStyles::name().toFont());
+        }
     }
 
     // The anonymous card's QR code, as the window draws it, reads back as its data.

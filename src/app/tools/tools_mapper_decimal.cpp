@@ -30,6 +30,11 @@ QString ToolsMapperDecimal::roundPrice_optionalDot(const Decimal &amount)
     return ToolsMapper::dropZeroFraction(roundPrice_twoAfterDot(amount));
 }
 
+QString ToolsMapperDecimal::money(const Decimal &amount)
+{
+    return roundPrice_optionalDot(amount.round(2));
+}
+
 QString ToolsMapperDecimal::roundDouble(const Decimal &amount)
 {
     // Money from the POS carries at most two decimals; anything finer is rounded, not shown.

@@ -19,6 +19,10 @@ public:
     static QString roundPrice_optionalDot(const Decimal &amount);
     // Grouped integer part, always with the fraction: 5 -> "5.00", 1234.5 -> "1\u00A0234.50".
     static QString roundPrice_twoAfterDot(const Decimal &amount);
+    // A money amount (a cost or a price) as roundPrice_optionalDot shows it, rounded to two places
+    // first (halves away from zero), as the total is: 12.345 -> "12.35", 12.004 -> "12",
+    // 1234.5 -> "1\u00A0234.50". Quantities and weights keep their digits.
+    static QString money(const Decimal &amount);
     // Plain text with at least two digits after the point: 5 -> "5.00", 12.5 -> "12.50",
     // 0.05 -> "0.05".
     static QString twoAfterDot(const Decimal &amount);

@@ -56,7 +56,9 @@ QString DialogPaymentModel::messageText() const
     if (!isPaid()) {
         return AppTranslates::toString(AppTranslates::dialogPaymentMessage);
     }
-    if (m_order.client && !m_order.client->name.isEmpty()) {
+    // "<name>, вам начислено" leads into the points line: without that line it would end in
+    // nothing, so the plain thanks stand instead.
+    if (isBonusShown() && !m_order.client->name.isEmpty()) {
         QString text = AppTranslates::toString(AppTranslates::dialogPaymentSuccessMessageClientName);
         const qsizetype at = text.indexOf(QStringLiteral("%s"));
         if (at >= 0) {

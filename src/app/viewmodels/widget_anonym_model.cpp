@@ -5,12 +5,16 @@
 #include "app/services/service_app_context.h"
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/greeting_card_styles.h"
+#include "app/tools/text_fit.h"
 #include "support/di/service_registry.h"
+
+#include <algorithm>
+#include <cmath>
 
 WidgetAnonymModel::WidgetAnonymModel(QObject *parent) : QObject(parent)
 {
     connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetAnonymModel::refresh);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::changed);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::refresh);
     m_contextService = di::get<ServiceAppContext>();
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetAnonymModel::refresh);
     refresh();
@@ -26,7 +30,105 @@ void WidgetAnonymModel::refresh()
     m_loyalty = UpperCaseExtension::toUpperCaseIfDefault(loyalty.anonymousLoyaltyText);
     m_qrData = loyalty.anonymousQrData;
     m_shown = context.has_value() && (!m_greeting.isEmpty() || !m_loyalty.isEmpty());
+    fit();
     emit changed();
+}
+
+void WidgetAnonymModel::setTextWidth(double width)
+{
+    if (width != m_textWidth) {
+        m_textWidth = width;
+        fit();
+        emit changed();
+    }
+}
+
+void WidgetAnonymModel::setTextHeight(double height)
+{
+    if (height != m_textHeight) {
+        m_textHeight = height;
+        fit();
+        emit changed();
+    }
+}
+
+double WidgetAnonymModel::textSpacing() const
+{
+    return di::get<ServiceDisplayScale>()->scaleH(20);
+}
+
+double WidgetAnonymModel::contentHeight(double factor) const
+{
+    double height = 0;
+    if (!m_greeting.isEmpty()) {
+        height += TextFit::wrappedHeight(m_greeting, scaled(designGreetingStyle(), factor), m_textWidth);
+    }
+    if (showLoyaltyText()) {
+        height += textSpacing() + TextFit::wrappedHeight(m_loyalty, scaled(designLoyaltyStyle(), factor), m_textWidth);
+    }
+    return height;
+}
+
+TextStyle WidgetAnonymModel::scaled(const TextStyle &style, double factor)
+{
+    const double size = style.fontSizeOrZero();
+    if (factor >= 1 || size <= 0) {
+        return style;
+    }
+    // Never below the floor, and a text designed smaller than the floor keeps its size.
+    const double floorSize = std::min(size, di::get<ServiceDisplayScale>()->scaleF(minFontSize));
+    return style.withFontSize(std::max(floorSize, size * factor));
+}
+
+void WidgetAnonymModel::fit()
+{
+    m_fontScale = 1;
+    m_greetingMaxLines = unlimitedLines;
+    m_loyaltyMaxLines = unlimitedLines;
+    if (!m_shown || m_textWidth <= 0 || m_textHeight <= 0) {
+        return;
+    }
+    // Below this factor every text stands at its floor.
+    const double floorSize = di::get<ServiceDisplayScale>()->scaleF(minFontSize);
+    double floorFactor = 1;
+    for (const TextStyle &style : {designGreetingStyle(), designLoyaltyStyle()}) {
+        if (style.fontSizeOrZero() > 0) {
+            floorFactor = std::min(floorFactor, floorSize / style.fontSizeOrZero());
+        }
+    }
+    // Half a pixel of slack for the rounding of laid-out lines.
+    const double room = m_textHeight + 0.5;
+    double factor = 1;
+    while (contentHeight(factor) > room && factor - 0.05 >= floorFactor) {
+        factor -= 0.05;
+    }
+    if (contentHeight(factor) > room && floorFactor < factor) {
+        factor = floorFactor;
+    }
+    m_fontScale = factor;
+    if (contentHeight(factor) <= room) {
+        return;
+    }
+    // Even the smallest size is too big: the loyalty text keeps at least a line, the greeting
+    // what is left, and each ends in an ellipsis.
+    const TextStyle greeting = greetingStyle();
+    const TextStyle loyalty = loyaltyStyle();
+    const double greetingLine = TextFit::lineHeight(greeting);
+    const double loyaltyLine = TextFit::lineHeight(loyalty);
+    const double spacing = showLoyaltyText() && !m_greeting.isEmpty() ? textSpacing() : 0;
+    const double loyaltyRoom = showLoyaltyText() ? loyaltyLine + loyalty.topInset() + loyalty.bottomInset() : 0;
+    if (!m_greeting.isEmpty()) {
+        const double greetingRoom = room - loyaltyRoom - spacing - greeting.topInset() - greeting.bottomInset();
+        m_greetingMaxLines = std::clamp(int(std::floor(greetingRoom / greetingLine)), 1,
+                                        TextFit::lineCount(m_greeting, greeting, m_textWidth));
+    }
+    if (showLoyaltyText()) {
+        const double greetingHeight = m_greeting.isEmpty()
+            ? 0
+            : m_greetingMaxLines * greetingLine + greeting.topInset() + greeting.bottomInset();
+        const double left = room - greetingHeight - spacing - loyalty.topInset() - loyalty.bottomInset();
+        m_loyaltyMaxLines = std::max(1, int(std::floor(left / loyaltyLine)));
+    }
 }
 
 QColor WidgetAnonymModel::cardColor() const
@@ -34,14 +136,24 @@ QColor WidgetAnonymModel::cardColor() const
     return GreetingCardStyles::cardColor();
 }
 
-TextStyle WidgetAnonymModel::greetingStyle() const
+TextStyle WidgetAnonymModel::designGreetingStyle() const
 {
     return GreetingCardStyles::medium().withColor(GreetingCardStyles::textColor());
 }
 
-TextStyle WidgetAnonymModel::loyaltyStyle() const
+TextStyle WidgetAnonymModel::greetingStyle() const
+{
+    return scaled(designGreetingStyle(), m_fontScale);
+}
+
+TextStyle WidgetAnonymModel::designLoyaltyStyle() const
 {
     return GreetingCardStyles::name().withColor(GreetingCardStyles::textColor());
+}
+
+TextStyle WidgetAnonymModel::loyaltyStyle() const
+{
+    return scaled(designLoyaltyStyle(), m_fontScale);
 }
 
 QString WidgetAnonymModel::loyaltyStyledText() const
@@ -49,7 +161,11 @@ QString WidgetAnonymModel::loyaltyStyledText() const
     const QString accent = GreetingCardStyles::accentColor().name(QColor::HexRgb);
     QString styled;
     for (const DigitSpans::Span &span : loyaltySpans()) {
-        const QString text = span.text.toHtmlEscaped();
+        // Styled text takes no line breaks of the text itself: each becomes a <br>.
+        QString text = span.text.toHtmlEscaped();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        text.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
         styled += span.digits ? QStringLiteral("<font color=\"%1\">%2</font>").arg(accent, text) : text;
     }
     return styled;

@@ -27,6 +27,13 @@ class WidgetAnonymModel : public QObject {
     Q_PROPERTY(QString loyaltyStyledText READ loyaltyStyledText NOTIFY changed)
     Q_PROPERTY(TextStyle loyaltyStyle READ loyaltyStyle NOTIFY changed)
     Q_PROPERTY(bool showQr READ showQr NOTIFY changed)
+    // The room the texts have, which the view passes on: the texts are fitted into it.
+    Q_PROPERTY(double textWidth READ textWidth WRITE setTextWidth NOTIFY changed)
+    Q_PROPERTY(double textHeight READ textHeight WRITE setTextHeight NOTIFY changed)
+    Q_PROPERTY(double textSpacing READ textSpacing NOTIFY changed)
+    // Lines each text may take; fewer than it has only when even the smallest size is too big.
+    Q_PROPERTY(int greetingMaxLines READ greetingMaxLines NOTIFY changed)
+    Q_PROPERTY(int loyaltyMaxLines READ loyaltyMaxLines NOTIFY changed)
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
 
 public:
@@ -45,6 +52,21 @@ public:
     bool showQr() const { return m_shown && !m_qrData.isEmpty(); }
     QString qrData() const { return m_qrData; }
 
+    // Texts too long for the card are set smaller, in steps of 5 % of their design sizes, and
+    // wrapped again, each down to `minFontSize` (times the font factor); what does not fit even
+    // then ends in an ellipsis.
+    static constexpr double minFontSize = 12;
+    static constexpr int unlimitedLines = 1000;
+    double textWidth() const { return m_textWidth; }
+    void setTextWidth(double width);
+    double textHeight() const { return m_textHeight; }
+    void setTextHeight(double height);
+    double textSpacing() const;
+    // The factor on the design sizes of both texts that makes them fit.
+    double fontScale() const { return m_fontScale; }
+    int greetingMaxLines() const { return m_greetingMaxLines; }
+    int loyaltyMaxLines() const { return m_loyaltyMaxLines; }
+
 public slots:
     // Reads the current context and design again.
     void refresh();
@@ -53,7 +75,20 @@ signals:
     void changed();
 
 private:
+    void fit();
+    TextStyle designGreetingStyle() const;
+    TextStyle designLoyaltyStyle() const;
+    // The style at `factor` of its design size, not below the floor.
+    static TextStyle scaled(const TextStyle &style, double factor);
+    // Both texts at `factor` of their design sizes, one above the other.
+    double contentHeight(double factor) const;
+
     bool m_shown = false;
+    double m_textWidth = 0;
+    double m_textHeight = 0;
+    double m_fontScale = 1;
+    int m_greetingMaxLines = unlimitedLines;
+    int m_loyaltyMaxLines = unlimitedLines;
     QString m_greeting;
     QString m_loyalty;
     QString m_qrData;

@@ -50,8 +50,10 @@ void WidgetIdleModel::imageFailed(const QUrl &source, const QString &error)
 {
     const QString url = CachedImageProvider::addressOf(source.path().mid(1));
     logE(QStringLiteral("Failed show ") + url, error);
+    // Every view redraws without the image at once: the carousel drops it, and when it was the
+    // last one the home screen leaves the idle mode instead of showing an empty page.
     if (m_contextService && m_contextService->addFailedImageUrl(url)) {
-        refresh();
+        m_contextService->notifyChanged();
     }
 }
 

@@ -36,7 +36,7 @@ Row productRow(const ProductItem &product, bool nameOnly, bool isFirst, double i
     row.showPrice = !nameOnly;
     row.quantity = nameOnly ? QString() : WidgetOrderItemModel::productQuantity(product.quantity);
     row.quantityStyle = styles.quantity;
-    row.price = nameOnly ? QString() : ToolsMapperDecimal::roundPrice_optionalDot(product.cost);
+    row.price = nameOnly ? QString() : ToolsMapperDecimal::money(product.cost);
     row.priceStyle = styles.price;
     row.currency = currencyText();
     row.currencyStyle = styles.currency;
@@ -47,7 +47,7 @@ Row modifierRow(const ModifierItem &modifier, double spaceAbove, double indent, 
 {
     const bool showPrice = modifier.quantity > Decimal(0);
     const bool paid = modifier.cost > Decimal(0);
-    const QString cost = ToolsMapperDecimal::roundPrice_optionalDot(modifier.cost);
+    const QString cost = ToolsMapperDecimal::money(modifier.cost);
     Row row;
     row.kind = OrderRowsModel::Modifier;
     row.indent = indent;

@@ -21,6 +21,9 @@
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace view_design;
 
 namespace {
@@ -75,6 +78,22 @@ void WidgetOrderModel::scrolled()
         m_scrollPending = false;
         emit scrollPendingChanged();
     }
+}
+
+double WidgetOrderModel::scrollEnd(const QList<double> &rowTops, double contentHeight, double viewHeight)
+{
+    const double plainEnd = std::max(0.0, contentHeight - viewHeight);
+    if (plainEnd <= 0) {
+        return 0;
+    }
+    // Half a pixel of slack: row tops are laid out in fractional pixels.
+    std::optional<double> end;
+    for (const double top : rowTops) {
+        if (top >= plainEnd - 0.5 && top < contentHeight && (!end || top < *end)) {
+            end = top;
+        }
+    }
+    return end && *end > plainEnd ? *end : plainEnd;
 }
 
 void WidgetOrderModel::refresh()

@@ -98,6 +98,10 @@ public:
     Q_INVOKABLE void refresh();
     // The view has scrolled to the last line of the latest update.
     Q_INVOKABLE void scrolled();
+    // Where the list stands at its end, given the tops of its rows: the first row top at or
+    // below the plain end (content less view height), so that the last row shows whole and the
+    // top row is not cut by the list's edge; the plain end when no row top fits.
+    Q_INVOKABLE static double scrollEnd(const QList<double> &rowTops, double contentHeight, double viewHeight);
 
 signals:
     void changed();

@@ -51,7 +51,7 @@ QString WidgetOrderSummaryModel::costLabel() const
 
 QString WidgetOrderSummaryModel::costText() const
 {
-    return ToolsMapperDecimal::roundPrice_optionalDot(m_order.getTotalPrice());
+    return ToolsMapperDecimal::money(m_order.getTotalPrice());
 }
 
 TextStyle WidgetOrderSummaryModel::costStyle() const

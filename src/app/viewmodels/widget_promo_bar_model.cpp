@@ -177,9 +177,24 @@ double WidgetPromoBarModel::cornerRadius() const
     return design().designConfig().roundedCard().value_or(16) * scale().fontFactor();
 }
 
+void WidgetPromoBarModel::setBarHeight(double height)
+{
+    if (height == m_barHeight) {
+        return;
+    }
+    m_barHeight = height;
+    updateLayout();
+}
+
 double WidgetPromoBarModel::pageSide() const
 {
-    return scale().isWideScreen() ? scale().scaleF(500) : scale().scaleW(344);
+    const double designed = scale().isWideScreen() ? scale().scaleF(500) : scale().scaleW(344);
+    if (m_barHeight <= 0) {
+        return designed;
+    }
+    // Under a tall client card the bar is lower than the page: the page shrinks to fit, so that
+    // it never covers the card above it.
+    return std::max(0.0, std::min(designed, std::floor(m_barHeight - 2 * pagePaddingV())));
 }
 
 double WidgetPromoBarModel::pagePaddingH() const

@@ -40,6 +40,10 @@ class WidgetPromoBarModel : public QObject {
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY layoutChanged)
     // The left panel around the bar, which the rounded corners show.
     Q_PROPERTY(QColor surroundColor READ surroundColor NOTIFY layoutChanged)
+    // The height the bar has in its panel, which the view passes on: the page is never taller.
+    Q_PROPERTY(double barHeight READ barHeight WRITE setBarHeight NOTIFY layoutChanged)
+    // The page's side: the design's 500.f (344.w on a square screen), at most the bar's height
+    // less the padding above and below the page.
     Q_PROPERTY(double pageSide READ pageSide NOTIFY layoutChanged)
     // Padding around each page: 20.w and 20.h in the modern preset.
     Q_PROPERTY(double pagePaddingH READ pagePaddingH NOTIFY layoutChanged)
@@ -75,6 +79,8 @@ public:
 
     double cornerRadius() const;
     static QColor surroundColor();
+    double barHeight() const { return m_barHeight; }
+    void setBarHeight(double height);
     double pageSide() const;
     double pagePaddingH() const;
     double pagePaddingV() const;
@@ -121,6 +127,8 @@ private:
     std::optional<int> m_page;
     int m_currentIndex = 0;
     double m_nameSize = 12;
+    // Unknown (0) until the view is laid out: the design's side alone counts.
+    double m_barHeight = 0;
     Timer m_timer;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -93,7 +93,7 @@ QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
     return {
         {QStringLiteral("name"), UpperCaseExtension::toUpperCaseIfDefault(ToolsRichText::prepareDishName(dish.name))},
         {QStringLiteral("weight"), weight},
-        {QStringLiteral("price"), ToolsMapperDecimal::roundPrice_optionalDot(dish.price)},
+        {QStringLiteral("price"), ToolsMapperDecimal::money(dish.price)},
         {QStringLiteral("currency"),
          UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + PricesQml::currencySign())},
         {QStringLiteral("imageUrl"), dish.imageUrl},

@@ -15,6 +15,8 @@ Rectangle {
 
     WidgetAnonymModel {
         id: anonym
+        textWidth: texts.width
+        textHeight: body.height
     }
 
     Item {
@@ -31,9 +33,9 @@ Rectangle {
             anchors.right: code.visible ? code.left : parent.right
             anchors.rightMargin: code.visible ? Units.w(20) : 0
             anchors.verticalCenter: parent.verticalCenter
-            spacing: Units.h(20)
-            // Texts longer than the card has room for are shown smaller, never cut off.
-            scale: height > body.height ? body.height / height : 1
+            // Texts longer than the card has room for are set smaller by the model, down to a
+            // readable size, and end in an ellipsis beyond it.
+            spacing: anonym.textSpacing
 
             DesignText {
                 objectName: "anonymGreeting"
@@ -42,6 +44,8 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 text: anonym.greetingText
                 designStyle: anonym.greetingStyle
+                maximumLineCount: anonym.greetingMaxLines
+                elide: Text.ElideRight
             }
             DesignText {
                 objectName: "anonymLoyaltyText"
@@ -52,6 +56,8 @@ Rectangle {
                 textFormat: Text.StyledText
                 text: anonym.loyaltyStyledText
                 designStyle: anonym.loyaltyStyle
+                maximumLineCount: anonym.loyaltyMaxLines
+                elide: Text.ElideRight
             }
         }
 

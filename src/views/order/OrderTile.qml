@@ -33,10 +33,12 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: childrenRect.width
         height: childrenRect.height
-        // The number never reaches the title: where the tile is too low for both, it is drawn
-        // smaller, keeping its bottom-right corner.
+        // The number never reaches the title nor the tile's sides: where the tile is too low or
+        // too narrow for it, it is drawn smaller, keeping its bottom-right corner.
         readonly property real room: tile.height - anchors.bottomMargin - title.y - title.height - Units.h(4)
+        readonly property real roomWidth: tile.width - 2 * Units.w(15)
         transformOrigin: Item.BottomRight
-        scale: height > room && room > 0 ? room / height : 1
+        scale: Math.min(1, height > room && room > 0 ? room / height : 1,
+                        width > roomWidth && roomWidth > 0 ? roomWidth / width : 1)
     }
 }

@@ -19,10 +19,19 @@ Item {
         }
     }
 
-    // After the frame that laid the update out: to the end in 100 ms, bouncing in.
+    // After the frame that laid the update out: to the end in 100 ms, bouncing in. The end is
+    // where the top row shows whole; the room that leaves below the last row is the list's
+    // bottom margin.
     function scrollToEnd() {
         order.scrolled()
-        const end = Math.max(0, list.contentHeight - list.height)
+        const tops = []
+        for (let i = 0; i < lines.children.length; ++i) {
+            const row = lines.children[i]
+            if (row.visible && row.height > 0)
+                tops.push(row.y)
+        }
+        const end = order.scrollEnd(tops, list.contentHeight, list.height)
+        list.bottomMargin = Math.max(0, end - Math.max(0, list.contentHeight - list.height))
         if (Math.abs(list.contentY - end) < 0.5)
             return
         scroller.stop()

@@ -111,6 +111,11 @@ Column {
             separator: root.summary.totalSeparator
             suffix: root.summary.currencyText
             designStyle: root.summary.totalStyle
+            // A total too wide for the row beside its label is drawn smaller, keeping its right
+            // edge.
+            readonly property real room: root.width - totalLabel.width - Units.w(10)
+            transformOrigin: Item.Right
+            scale: width > room && room > 0 ? room / width : 1
         }
     }
 }

@@ -14,6 +14,7 @@ Item {
 
     WidgetPromoBarModel {
         id: promoBar
+        barHeight: root.height
         onJumpTo: page => {
             mover.stop()
             list.positionViewAtIndex(page, ListView.Beginning)
