@@ -83,18 +83,27 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
-        QTest::newRow("logo") << "/images/logo.png" << 200;
-        QTest::newRow("dish of the menu") << "/images/dish/borsch.png" << 200;
-        QTest::newRow("client avatar") << "/images/avatar/anna.png" << 200;
-        QTest::newRow("unknown dish") << "/images/dish/borshch.png" << 404;
-        QTest::newRow("not a png") << "/images/dish/borsch.jpg" << 404;
-        QTest::newRow("nested path") << "/images/dish/a/b.png" << 404;
+        // The picture's size when it is not the kind's own.
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("logo") << "/images/logo.png" << 200 << QSize();
+        QTest::newRow("dish of the menu") << "/images/dish/borsch.png" << 200 << QSize();
+        QTest::newRow("client avatar") << "/images/avatar/anna.png" << 200 << QSize();
+        QTest::newRow("greeting slide full screen") << "/images/greeting/lunch.png?size=1920x1080" << 200 << QSize(1920, 1080);
+        QTest::newRow("dish at a smaller size") << "/images/dish/borsch.png?size=120x90" << 200 << QSize(120, 90);
+        QTest::newRow("size without a height") << "/images/greeting/lunch.png?size=1920" << 400 << QSize();
+        QTest::newRow("size of nothing") << "/images/greeting/lunch.png?size=0x10" << 400 << QSize();
+        QTest::newRow("size too large") << "/images/greeting/lunch.png?size=5000x100" << 400 << QSize();
+        QTest::newRow("unknown dish") << "/images/dish/borshch.png" << 404 << QSize();
+        QTest::newRow("unknown dish at a size") << "/images/dish/borshch.png?size=10x10" << 404 << QSize();
+        QTest::newRow("not a png") << "/images/dish/borsch.jpg" << 404 << QSize();
+        QTest::newRow("nested path") << "/images/dish/a/b.png" << 404 << QSize();
     }
 
     void theServerAnswersPicturesOverHttp()
     {
         QFETCH(QString, path);
         QFETCH(int, status);
+        QFETCH(QSize, size);
         TestEnvironment env(false);
         SimulatorTestWorld world;
         const HttpAnswer answer = httpRequest("GET", world.url(path));
@@ -103,6 +112,9 @@ private slots:
             QCOMPARE(answer.header("Content-Type"), QByteArray("image/png"));
             QImage image;
             QVERIFY(image.loadFromData(answer.body, "PNG"));
+            if (size.isValid()) {
+                QCOMPARE(image.size(), size);
+            }
         }
     }
 

@@ -92,7 +92,9 @@ private slots:
     }
 
     // A picture comes decoded in a format that the scene graph takes without a copy: opaque
-    // ones as RGB32, ones with an alpha channel premultiplied, with the same pixels.
+    // ones as RGB32, ones with an alpha channel premultiplied, with the same pixels. A file with
+    // an alpha channel but only opaque pixels comes as opaque, which the renderer copies
+    // instead of blending (on Qt's thread pool, for a full-screen picture in every frame).
     void picturesComeInTheSceneGraphsFormat_data()
     {
         QTest::addColumn<QImage>("picture");
@@ -103,6 +105,17 @@ private slots:
         translucent.fill(QColor(255, 0, 0, 128));
         QTest::newRow("opaque") << opaque << QImage::Format_RGB32;
         QTest::newRow("with an alpha channel") << translucent << QImage::Format_ARGB32_Premultiplied;
+        QImage opaqueWithAlpha(40, 30, QImage::Format_ARGB32);
+        opaqueWithAlpha.fill(QColor(20, 90, 200));
+        QTest::newRow("with an alpha channel, every pixel opaque") << opaqueWithAlpha << QImage::Format_RGB32;
+        QImage oneTranslucentPixel = opaqueWithAlpha;
+        oneTranslucentPixel.setPixelColor(39, 29, QColor(0, 0, 0, 254));
+        QTest::newRow("with an alpha channel, the last pixel translucent") << oneTranslucentPixel
+                                                                          << QImage::Format_ARGB32_Premultiplied;
+        QImage firstLineTransparent = opaqueWithAlpha;
+        firstLineTransparent.setPixelColor(0, 0, Qt::transparent);
+        QTest::newRow("with an alpha channel, the first pixel transparent") << firstLineTransparent
+                                                                           << QImage::Format_ARGB32_Premultiplied;
     }
 
     void picturesComeInTheSceneGraphsFormat()

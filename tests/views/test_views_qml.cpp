@@ -533,6 +533,46 @@ private slots:
         BaseCacheManager::setDefault(nullptr);
     }
 
+    // A turn of the carousel moves its pictures by whole pixels only, frame after frame: at a
+    // fraction of a pixel the software renderer blends every picture span by span on Qt's
+    // thread pool instead of copying it (three times the processor time of an idle screen).
+    void idleCarouselSlidesByWholePixels()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            // An odd width, so that the eased slide passes fractions of a pixel.
+            QmlScene scene(QSize(1021, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), images.imageUrl(QStringLiteral("b"))};
+            storeContext(idle);
+            QVERIFY(QTest::qWaitFor([&] {
+                scene.settle();
+                return !scene.picturesLoading();
+            }, 15000));
+            QQuickItem *pages = scene.find(QStringLiteral("idlePages"));
+            QVERIFY(QmlScene::isShown(pages));
+            auto *content = pages->property("contentItem").value<QQuickItem *>();
+            QVERIFY(content);
+            const qreal start = content->x();
+            env.clock().advance(std::chrono::seconds(6));
+            QList<qreal> fractions;
+            for (int frame = 0; frame < 40; ++frame) {
+                scene.animate(16);
+                const qreal x = content->x();
+                if (x != std::floor(x)) {
+                    fractions.append(x);
+                }
+            }
+            // It moved a whole page, on whole pixels.
+            QCOMPARE(content->x(), start - 1021);
+            QVERIFY2(fractions.isEmpty(), qPrintable(QString::number(fractions.value(0))));
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
     void doubleTapShowsServiceButtons()
     {
         TestEnvironment env;

@@ -25,6 +25,9 @@ Rectangle {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
+        // Whole pixels while sliding: the software renderer copies a picture at a whole-pixel
+        // offset, and blends it span by span on Qt's thread pool at any other.
+        pixelAligned: true
         // The neighbours are ready before they slide in.
         cacheBuffer: width
         interactive: idle.count > 0
