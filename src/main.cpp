@@ -2,6 +2,7 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/no_display_guard.h"
 #include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
 
@@ -10,6 +11,7 @@
 #include <QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -28,6 +30,38 @@ bool rendersPreviews(int argc, char *argv[])
     return false;
 }
 
+// The command line as it was given, before Qt takes its own options out.
+QStringList givenArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// --help, --version and a command line the program cannot run with end here, before a display
+// is needed. Returns the exit status, or nothing when the program goes on.
+std::optional<int> answerCommandLine(const LaunchOptions &options)
+{
+    if (!options.unknownOptions.isEmpty()) {
+        for (const QString &option : options.unknownOptions) {
+            std::fprintf(stderr, "guest-screen: unknown or malformed option [%s]\n", qPrintable(option));
+        }
+        std::fputs("Try 'guest-screen --help' for the options.\n", stderr);
+        return LaunchOptions::kUsageError;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(LaunchOptions::usage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", qPrintable(LaunchOptions::versionText()));
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
 {
     if (options.previewDir->isEmpty()) {
@@ -43,10 +77,15 @@ int main(int argc, char *argv[])
 {
     ProcessTimeZone::readOnce();
     ProcessAllocator::returnLargeBlocks();
+    if (const auto status = answerCommandLine(LaunchOptions::parse(givenArguments(argc, argv)))) {
+        return *status;
+    }
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
     }
+    std::optional<NoDisplayGuard> noDisplay(std::in_place);
     QGuiApplication application(argc, argv);
+    noDisplay.reset();
     QGuiApplication::setOrganizationName(QStringLiteral("guest-screen"));
     QGuiApplication::setApplicationName(QStringLiteral("guest-screen"));
     QGuiApplication::setApplicationVersion(QStringLiteral(GUEST_SCREEN_VERSION));

@@ -52,9 +52,6 @@ QString releaseName()
 // shipping.
 void startAfterInit(const Config &config, const LaunchOptions &options)
 {
-    for (const QString &unknown : options.unknownOptions) {
-        logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
-    }
     App::startPayloadData = App::tryParsePayloadData(options.payloadArguments);
     if (App::startPayloadData) {
         // The launch payload replaces a payload stored by an earlier run.

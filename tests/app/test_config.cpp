@@ -96,6 +96,15 @@ private slots:
         QTest::newRow("other pieces starting with -- stay in the payload")
             << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << false << -1 << QString()
             << QStringList{"{\"name\":\"A", "--verbose", "--B\"}"} << QStringList{};
+        QTest::newRow("an option outside the payload that the program does not know")
+            << QStringList{"{}", "--verbose"} << false << -1 << QString() << QStringList{"{}"}
+            << QStringList{"--verbose"};
+        QTest::newRow("--config needs its file after =")
+            << QStringList{"--config", "/etc/gs.conf"} << false << -1 << QString() << QStringList{"/etc/gs.conf"}
+            << QStringList{"--config"};
+        QTest::newRow("a brace inside a text does not close the payload")
+            << QStringList{"{\"name\":\"}", "--x\"}"} << false << -1 << QString()
+            << QStringList{"{\"name\":\"}", "--x\"}"} << QStringList{};
     }
 
     void launchOptions()

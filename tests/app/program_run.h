@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The built program, run as an integrator runs it: its own data, settings and home folders,
+// offscreen, its log on standard error. `finish` waits for the program to end by itself;
+// `until` waits for a text in its standard error and then ends it with SIGTERM.
+class ProgramRun {
+public:
+    ProgramRun();
+
+    QProcessEnvironment &environment() { return m_environment; }
+    QString dir() const { return m_dir.path(); }
+    // Writes `content` to a file in the run's folder and returns its path.
+    QString writeFile(const QString &name, const QByteArray &content) const;
+
+    bool finish(const QStringList &arguments);
+    bool until(const QStringList &arguments, const QString &text);
+
+    int exitStatus() const { return m_status; }
+    bool crashed() const { return m_crashed; }
+    QString out() const { return m_out; }
+    QString err() const { return m_err; }
+
+private:
+    bool start(const QStringList &arguments);
+    void collect();
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    int m_status = -1;
+    bool m_crashed = false;
+    QString m_out;
+    QString m_err;
+};

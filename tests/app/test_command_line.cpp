@@ -1,0 +1,91 @@
+#include "program_run.h"
+#include "test_main.h"
+
+#include <QtTest>
+
+// The program's command line, as the built program answers it.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endsAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: guest-screen [OPTION]..." << QString();
+        QTest::newRow("--help names every option")
+            << QStringList{"--help"} << 0 << "--config=FILE" << QString();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "guest-screen " GUEST_SCREEN_VERSION << QString();
+        QTest::newRow("an option the program does not know")
+            << QStringList{"--bogus"} << 2 << QString() << "guest-screen: unknown or malformed option [--bogus]";
+        QTest::newRow("an unknown option beside a payload")
+            << QStringList{R"({"connection":{}})", "--bogus=1"} << 2 << QString()
+            << "unknown or malformed option [--bogus=1]";
+        QTest::newRow("--config FILE with a blank")
+            << QStringList{"--config", "/etc/guest-screen.conf"} << 2 << QString()
+            << "unknown or malformed option [--config]";
+        QTest::newRow("--config= without a file") << QStringList{"--config="} << 2 << QString()
+                                                  << "unknown or malformed option [--config=]";
+        QTest::newRow("--screen with no number") << QStringList{"--screen=left"} << 2 << QString()
+                                                 << "unknown or malformed option [--screen=left]";
+        QTest::newRow("--windowed with a value") << QStringList{"--windowed=yes"} << 2 << QString()
+                                                 << "unknown or malformed option [--windowed=yes]";
+        QTest::newRow("a bad option wins over --help") << QStringList{"--help", "--bogus"} << 2 << QString()
+                                                      << "Try 'guest-screen --help' for the options.";
+    }
+
+    void endsAtOnce()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        ProgramRun run;
+        // No display at all: the answer needs none.
+        run.environment().remove("QT_QPA_PLATFORM");
+        run.environment().remove("DISPLAY");
+        run.environment().remove("WAYLAND_DISPLAY");
+        QVERIFY(run.finish(arguments));
+        QVERIFY2(!run.crashed(), qPrintable(run.err()));
+        QCOMPARE(run.exitStatus(), status);
+        QVERIFY2(run.out().contains(out), qPrintable(run.out()));
+        QVERIFY2(run.err().contains(err), qPrintable(run.err()));
+        // The answer is all the program says: it never started its services.
+        QVERIFY2(!run.err().contains("Версия приложения"), qPrintable(run.err()));
+    }
+
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("DISPLAY unset") << QString() << QString();
+        QTest::newRow("an X display that is not there") << "xcb" << ":97";
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        ProgramRun run;
+        run.environment().remove("QT_QPA_PLATFORM");
+        run.environment().remove("DISPLAY");
+        run.environment().remove("WAYLAND_DISPLAY");
+        if (!platform.isEmpty()) {
+            run.environment().insert("QT_QPA_PLATFORM", platform);
+        }
+        if (!display.isEmpty()) {
+            run.environment().insert("DISPLAY", display);
+        }
+        QVERIFY(run.finish({"--windowed"}));
+        QVERIFY2(!run.crashed(), qPrintable(run.err()));
+        QCOMPARE(run.exitStatus(), 4);
+        const QString err = run.err().trimmed();
+        QVERIFY2(err.startsWith("guest-screen: no display to show on"), qPrintable(err));
+        QVERIFY2(!err.contains('\n'), qPrintable(err));
+    }
+};
+
+GS_TEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
