@@ -77,8 +77,16 @@ int main(int argc, char *argv[])
 {
     ProcessTimeZone::readOnce();
     ProcessAllocator::returnLargeBlocks();
-    if (const auto status = answerCommandLine(LaunchOptions::parse(givenArguments(argc, argv)))) {
+    const LaunchOptions given = LaunchOptions::parse(givenArguments(argc, argv));
+    if (const auto status = answerCommandLine(given)) {
         return *status;
+    }
+    auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(given.configFile));
+    // A settings file named on the command line must be there: the integrator meant it.
+    if (config->fileSource() == ConfigProduct::FileSource::Option && !config->fileError().isEmpty()) {
+        std::fprintf(stderr, "guest-screen: the settings file [%s] cannot be read: %s\n",
+                     qPrintable(config->configFile()), qPrintable(config->fileError()));
+        return LaunchOptions::kUsageError;
     }
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
@@ -91,11 +99,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(GUEST_SCREEN_VERSION));
 
     const LaunchOptions options = LaunchOptions::parse(application.arguments().mid(1));
-    QStringList configArguments;
-    if (!options.configFile.isEmpty()) {
-        configArguments.append(QStringLiteral("--config=") + options.configFile);
-    }
-    auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
     if (options.previewDir) {
         return renderPreviews(options, config);
     }

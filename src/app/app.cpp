@@ -103,6 +103,13 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     co_await AppSupport::init();
 
     logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
+    for (const Config::Note &note : config->startNotes()) {
+        if (note.error) {
+            logE(note.text);
+        } else {
+            logI(note.text);
+        }
+    }
 
     // Full screen: the window goes full screen on the customer's screen when it is shown
     // (App::instanceApp), unless the program runs windowed.

@@ -1,6 +1,7 @@
 #include "program_run.h"
 #include "test_main.h"
 
+#include <QDir>
 #include <QtTest>
 
 // The program's command line, as the built program answers it.
@@ -54,6 +55,61 @@ private slots:
         QVERIFY2(run.err().contains(err), qPrintable(run.err()));
         // The answer is all the program says: it never started its services.
         QVERIFY2(!run.err().contains("Версия приложения"), qPrintable(run.err()));
+    }
+
+
+    void settingsFile_data()
+    {
+        QTest::addColumn<QString>("file");      // "ok" a file, "missing", "dir" a folder in its place
+        QTest::addColumn<bool>("asOption");     // --config=FILE, else $GUEST_SCREEN_CONFIG
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("status");        // -1: the program runs (until the text, then SIGTERM)
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the file in use is named at start")
+            << "ok" << true << QByteArray("loki_user=ops\n") << -1 << "[I] [App.init] Settings file [FILE]";
+        QTest::newRow("--config with a file that is missing")
+            << "missing" << true << QByteArray() << 2
+            << "guest-screen: the settings file [FILE] cannot be read: no such file";
+        QTest::newRow("--config with a file that cannot be read")
+            << "dir" << true << QByteArray() << 2 << "guest-screen: the settings file [FILE] cannot be read: ";
+        QTest::newRow("$GUEST_SCREEN_CONFIG with a missing file: an error line, the screen starts")
+            << "missing" << false << QByteArray() << -1
+            << "[E] [App.init] Settings file [FILE] cannot be read (no such file)";
+        QTest::newRow("health_port that is not a port")
+            << "ok" << true << QByteArray("health_port=metrics\n") << -1
+            << "[E] [App.init] Health pages are off: health_port [metrics] is not a port (1 to 65535)";
+    }
+
+    void settingsFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, asOption);
+        QFETCH(QByteArray, content);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        ProgramRun run;
+        QString path = run.dir() + "/guest-screen.conf";
+        if (file == "ok") {
+            QCOMPARE(run.writeFile("guest-screen.conf", content), path);
+        } else if (file == "dir") {
+            QVERIFY(QDir(run.dir()).mkdir("guest-screen.conf"));
+        }
+        QStringList arguments{"--windowed"};
+        if (asOption) {
+            arguments.append("--config=" + path);
+        } else {
+            run.environment().insert("GUEST_SCREEN_CONFIG", path);
+        }
+        text.replace("FILE", path);
+        if (status >= 0) {
+            QVERIFY(run.finish(arguments));
+            QCOMPARE(run.exitStatus(), status);
+            QVERIFY2(run.err().contains(text), qPrintable(run.err()));
+        } else {
+            QVERIFY2(run.until(arguments, text), qPrintable(run.err()));
+            QVERIFY2(!run.crashed(), qPrintable(run.err()));
+            QCOMPARE(run.exitStatus(), 0);
+        }
     }
 
     void noDisplay_data()

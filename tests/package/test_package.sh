@@ -47,8 +47,9 @@ pictures=$(ls "$work"/previews/*.png | wc -l)
 grep -q 'src="modern-dark-1920x1080-04-order.png"' "$work/previews/index.html" || fail "the contact sheet lacks the pictures"
 
 mkdir -p "$work/data" "$work/shots"
+: >"$work/empty.conf"
 QT_QPA_PLATFORM=offscreen GUEST_SCREEN_DATA_DIR="$work/data" GUEST_SCREEN_LOG_STDERR=0 GUEST_SCREEN_KEYCHAIN=off \
-  "$work/root/usr/bin/guest-screen" --config="$work/none.conf" --screenshots="$work/shots" >"$work/program.log" 2>&1 &
+  "$work/root/usr/bin/guest-screen" --config="$work/empty.conf" --screenshots="$work/shots" >"$work/program.log" 2>&1 &
 program_pid=$!
 for _ in $(seq 1 300); do
   [ -f "$work/shots/001-start.png" ] && break
