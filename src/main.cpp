@@ -4,6 +4,7 @@
 #include "configs/config_product.h"
 #include "support/app/no_display_guard.h"
 #include "support/app/process_allocator.h"
+#include "support/app/systemd_notifier.h"
 #include "support/app/process_time_zone.h"
 
 #include <QCoro/QCoroTask>
@@ -105,10 +106,15 @@ int main(int argc, char *argv[])
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application);
-    QCoro::connect(App::start(config, options), &application, [](bool shown) {
+    QCoro::connect(App::start(config, options), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);
+            return;
         }
+        // Under systemd (Type=notify): ready once the window is shown, and alive while the UI
+        // thread's event loop comes round.
+        SystemdNotifier::ready(QStringLiteral("showing the guest screen"));
+        SystemdNotifier::startWatchdog(&application);
     });
     const int status = application.exec();
     // The window and its QML engine go before the application object, so that what the views

@@ -68,16 +68,21 @@ bool ProgramRun::finish(const QStringList &arguments)
 
 bool ProgramRun::until(const QStringList &arguments, const QString &text)
 {
+    return until(arguments, [this, text] { return m_err.contains(text); });
+}
+
+bool ProgramRun::until(const QStringList &arguments, const std::function<bool()> &done)
+{
     if (!start(arguments)) {
         return false;
     }
     QElapsedTimer waited;
     waited.start();
-    while (!m_err.contains(text) && m_process.state() == QProcess::Running && waited.elapsed() < 60000) {
-        m_process.waitForReadyRead(200);
+    bool seen = false;
+    while (!(seen = done()) && m_process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        m_process.waitForReadyRead(50);
         collect();
     }
-    const bool seen = m_err.contains(text);
     if (m_process.state() == QProcess::Running) {
         m_process.terminate();
         if (!m_process.waitForFinished(20000)) {

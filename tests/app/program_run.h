@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // The built program, run as an integrator runs it: its own data, settings and home folders,
 // offscreen, its log on standard error. `finish` waits for the program to end by itself;
 // `until` waits for a text in its standard error and then ends it with SIGTERM.
@@ -20,6 +22,9 @@ public:
 
     bool finish(const QStringList &arguments);
     bool until(const QStringList &arguments, const QString &text);
+    // Runs until `done` says so (asked about every 50 ms and whenever the program writes), then
+    // ends the program with SIGTERM. False when the program ended first or a minute passed.
+    bool until(const QStringList &arguments, const std::function<bool()> &done);
 
     int exitStatus() const { return m_status; }
     bool crashed() const { return m_crashed; }

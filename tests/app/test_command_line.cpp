@@ -1,3 +1,4 @@
+#include "notify_socket.h"
 #include "program_run.h"
 #include "test_main.h"
 
@@ -110,6 +111,41 @@ private slots:
             QVERIFY2(!run.crashed(), qPrintable(run.err()));
             QCOMPARE(run.exitStatus(), 0);
         }
+    }
+
+
+    void tellsSystemd_data()
+    {
+        QTest::addColumn<QString>("watchdogUsec");
+        QTest::addColumn<bool>("pets");
+        QTest::newRow("a unit without a watchdog: ready and stopping") << QString() << false;
+        QTest::newRow("a unit with a watchdog: petted from the event loop") << "200000" << true;
+    }
+
+    void tellsSystemd()
+    {
+        QFETCH(QString, watchdogUsec);
+        QFETCH(bool, pets);
+        ProgramRun run;
+        NotifySocket socket(run.dir() + "/notify");
+        QVERIFY(socket.isOpen());
+        run.environment().insert("NOTIFY_SOCKET", socket.path());
+        if (!watchdogUsec.isEmpty()) {
+            run.environment().insert("WATCHDOG_USEC", watchdogUsec);
+        }
+        // Until the program is ready and, with a watchdog, has petted it twice after that.
+        const auto enough = [&] {
+            const QStringList &got = socket.read();
+            const qsizetype ready = got.indexOf("READY=1");
+            return ready >= 0 && (!pets || got.mid(ready).count("WATCHDOG=1") >= 2);
+        };
+        QVERIFY2(run.until({"--windowed", "--config=" + run.writeFile("empty.conf", {})}, enough),
+                 qPrintable(socket.read().join(' ') + '\n' + run.err()));
+        QCOMPARE(run.exitStatus(), 0);
+        const QStringList got = socket.read();
+        QVERIFY2(got.contains("STOPPING=1"), qPrintable(got.join(' ')));
+        QVERIFY2(got.indexOf("STOPPING=1") > got.indexOf("READY=1"), qPrintable(got.join(' ')));
+        QCOMPARE(got.contains("WATCHDOG=1"), pets);
     }
 
     void noDisplay_data()

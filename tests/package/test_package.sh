@@ -25,7 +25,9 @@ for file in usr/bin/guest-screen usr/share/applications/guest-screen.desktop usr
 done
 [ -x "$work/root/usr/bin/guest-screen" ] || fail "the program is not executable"
 grep -q '^Exec=/usr/bin/guest-screen' "$work/root/usr/share/applications/guest-screen.desktop" || fail "the desktop entry does not start the program"
-grep -q '^Restart=on-failure' "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not restart on failure"
+grep -q "^Restart=always" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not restart the program whenever it ends"
+grep -q "^Type=notify" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not wait for the ready notice"
+grep -q "^WatchdogSec=" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit has no watchdog"
 
 # Control fields: the name, and dependencies both found (shared libraries) and named (QML).
 [ "$(dpkg-deb -f "$deb" Package)" = "guest-screen" ] || fail "package name"
