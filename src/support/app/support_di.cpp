@@ -136,7 +136,9 @@ QCoro::Task<> updateLogger(bool writeToFile)
     if (writeToFile) {
         replayOutputs.push_back(registry.get<LimitedFileOutput>());
     }
-    Logger replay(LogFilterAll{}, SupportPrinter{}, replayOutputs);
+    // Nor to standard error, which had each of them once already (the journal would hold them
+    // twice).
+    Logger replay(LogFilterAll{}, SupportPrinter{}, replayOutputs, false);
     for (qsizetype i = 0; i < cached.size(); ++i) {
         if (i > 0) {
             co_await delay(std::chrono::milliseconds(10));
