@@ -81,7 +81,12 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
     registry.registerSingleton<Config>(config);
+    // A data folder of the old layout moves to the platform's places before anything opens it.
+    const QStringList moved = AppPaths::moveOldLayout();
     co_await di::setupDI();
+    for (const QString &line : moved) {
+        logI(line);
+    }
     // The fonts the application ships are available before anything is drawn.
     FontsLoader::loadShippedFonts();
 

@@ -4,6 +4,7 @@
 #include "test_main.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,6 +188,22 @@ private slots:
             }
         }
         QVERIFY2(found, qPrintable(all.join('\n')));
+    }
+
+
+    // The sample installed with the package names every key, each commented out, so a copy of
+    // it sets nothing until the integrator says so.
+    void sampleNamesEveryKey()
+    {
+        QFile sample(QStringLiteral(GUEST_SCREEN_TEST_DATA "/../../packaging/guest-screen.conf.sample"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray content = sample.readAll();
+        const QString text = QString::fromUtf8(content);
+        for (const QString &key : ConfigProduct::settingKeys()) {
+            const QRegularExpression line(QStringLiteral("^# %1 =").arg(key), QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(text).hasMatch(), qPrintable(key));
+        }
+        QVERIFY(SettingsFile::parse(content).isEmpty());
     }
 
     void launchOptions_data()

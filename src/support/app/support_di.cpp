@@ -98,7 +98,7 @@ QCoro::Task<> registerLogger(bool writeToFile, FileOutputLimits limits, LogOutpu
     LogOutputs outputs{registry.get<LimitedConsoleOutput>()};
     if (writeToFile) {
         registry.registerLazySingleton<LimitedFileOutput>([limits] {
-            return std::make_shared<LimitedFileOutput>(AppPaths::documentsDir(), limits.maxLineLength, limits.maxRows,
+            return std::make_shared<LimitedFileOutput>(AppPaths::logDir(), limits.maxLineLength, limits.maxRows,
                                                        limits.trimFraction);
         });
         outputs.push_back(registry.get<LimitedFileOutput>());
