@@ -95,3 +95,17 @@ bool ProgramRun::until(const QStringList &arguments, const std::function<bool()>
     m_status = m_process.exitCode();
     return seen;
 }
+
+void ProgramRun::stop()
+{
+    if (m_process.state() == QProcess::Running) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    collect();
+    m_crashed = m_process.exitStatus() == QProcess::CrashExit;
+    m_status = m_process.exitCode();
+}

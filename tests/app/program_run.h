@@ -26,6 +26,12 @@ public:
     // ends the program with SIGTERM. False when the program ended first or a minute passed.
     bool until(const QStringList &arguments, const std::function<bool()> &done);
 
+    // The program started and left running, for a test that talks to it; `stop` ends it with
+    // SIGTERM.
+    bool launch(const QStringList &arguments) { return start(arguments); }
+    void stop();
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
     int exitStatus() const { return m_status; }
     bool crashed() const { return m_crashed; }
     QString out() const { return m_out; }

@@ -21,7 +21,9 @@ deb=$(ls "$work"/out/guest-screen_*.deb 2>/dev/null | head -1)
 # Contents.
 dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/guest-screen usr/share/applications/guest-screen.desktop usr/lib/systemd/user/guest-screen.service \
-    usr/share/doc/guest-screen/guest-screen.conf.sample; do
+    usr/share/doc/guest-screen/guest-screen.conf.sample \
+    usr/share/guest-screen/monitoring/prometheus/guest-screen.rules.yml \
+    usr/share/guest-screen/monitoring/grafana/guest-screen-fleet.json; do
   [ -f "$work/root/$file" ] || fail "the package lacks /$file"
 done
 [ -x "$work/root/usr/bin/guest-screen" ] || fail "the program is not executable"
