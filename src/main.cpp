@@ -2,8 +2,10 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/no_display_guard.h"
 #include "support/app/private_files.h"
 #include "support/app/process_allocator.h"
+#include "support/app/systemd_notifier.h"
 #include "support/app/process_time_zone.h"
 #include "support/app/single_instance.h"
 #include "support/app/app_paths.h"
@@ -13,6 +15,7 @@
 #include <QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
@@ -29,6 +32,38 @@ bool rendersPreviews(int argc, char *argv[])
         }
     }
     return false;
+}
+
+// The command line as it was given, before Qt takes its own options out.
+QStringList givenArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// --help, --version and a command line the program cannot run with end here, before a display
+// is needed. Returns the exit status, or nothing when the program goes on.
+std::optional<int> answerCommandLine(const LaunchOptions &options)
+{
+    if (!options.unknownOptions.isEmpty()) {
+        for (const QString &option : options.unknownOptions) {
+            std::fprintf(stderr, "guest-screen: unknown or malformed option [%s]\n", qPrintable(option));
+        }
+        std::fputs("Try 'guest-screen --help' for the options.\n", stderr);
+        return LaunchOptions::kUsageError;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(LaunchOptions::usage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", qPrintable(LaunchOptions::versionText()));
+        return 0;
+    }
+    return std::nullopt;
 }
 
 int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
@@ -48,20 +83,28 @@ int main(int argc, char *argv[])
     ProcessAllocator::returnLargeBlocks();
     // What the program writes (tokens in the settings store, logs, exports) is its user's only.
     PrivateFiles::restrictNewFiles();
+    const LaunchOptions given = LaunchOptions::parse(givenArguments(argc, argv));
+    if (const auto status = answerCommandLine(given)) {
+        return *status;
+    }
+    auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(given.configFile));
+    // A settings file named on the command line must be there: the integrator meant it.
+    if (config->fileSource() == ConfigProduct::FileSource::Option && !config->fileError().isEmpty()) {
+        std::fprintf(stderr, "guest-screen: the settings file [%s] cannot be read: %s\n",
+                     qPrintable(config->configFile()), qPrintable(config->fileError()));
+        return LaunchOptions::kUsageError;
+    }
     if (rendersPreviews(argc, argv)) {
         PreviewRenderer::prepareEnvironment();
     }
+    std::optional<NoDisplayGuard> noDisplay(std::in_place);
     QGuiApplication application(argc, argv);
+    noDisplay.reset();
     QGuiApplication::setOrganizationName(QStringLiteral("guest-screen"));
     QGuiApplication::setApplicationName(QStringLiteral("guest-screen"));
     QGuiApplication::setApplicationVersion(QStringLiteral(GUEST_SCREEN_VERSION));
 
     const LaunchOptions options = LaunchOptions::parse(application.arguments().mid(1));
-    QStringList configArguments;
-    if (!options.configFile.isEmpty()) {
-        configArguments.append(QStringLiteral("--config=") + options.configFile);
-    }
-    auto config = std::make_shared<ConfigProduct>(ConfigProduct::fromProcess(configArguments));
     if (options.previewDir) {
         return renderPreviews(options, config);
     }
@@ -75,10 +118,15 @@ int main(int argc, char *argv[])
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application);
-    QCoro::connect(App::start(config, options), &application, [](bool shown) {
+    QCoro::connect(App::start(config, options), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);
+            return;
         }
+        // Under systemd (Type=notify): ready once the window is shown, and alive while the UI
+        // thread's event loop comes round.
+        SystemdNotifier::ready(QStringLiteral("showing the guest screen"));
+        SystemdNotifier::startWatchdog(&application);
     });
     const int status = application.exec();
     // The window and its QML engine go before the application object, so that what the views

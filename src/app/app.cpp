@@ -57,9 +57,6 @@ QString releaseName()
 // shipping.
 void startAfterInit(const Config &config, const LaunchOptions &options)
 {
-    for (const QString &unknown : options.unknownOptions) {
-        logI(QStringLiteral("Unknown option skipped [%1]").arg(unknown));
-    }
     App::startPayloadData = App::tryParsePayloadData(options.payloadArguments);
     if (App::startPayloadData) {
         // The launch payload replaces a payload stored by an earlier run.
@@ -124,7 +121,12 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
 
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
     registry.registerSingleton<Config>(config);
+    // A data folder of the old layout moves to the platform's places before anything opens it.
+    const QStringList moved = AppPaths::moveOldLayout();
     co_await di::setupDI();
+    for (const QString &line : moved) {
+        logI(line);
+    }
     // The fonts the application ships are available before anything is drawn.
     FontsLoader::loadShippedFonts();
 
@@ -146,8 +148,10 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     // Files that an earlier run (or an earlier version) left readable to others are mended
     // before anything is read from them.
     PrivateFiles::restrictNewFiles();
-    if (!PrivateFiles::tighten(AppPaths::dataDir())) {
-        logE(QStringLiteral("Data folder: some modes could not be set to the owner only"));
+    for (const QString &folder : {AppPaths::dataDir(), AppPaths::cacheDir(), AppPaths::logDir()}) {
+        if (!PrivateFiles::tighten(folder)) {
+            logE(QStringLiteral("Data folder [%1]: some modes could not be set to the owner only").arg(folder));
+        }
     }
     co_await AppSupport::init();
     checkAddressSchemes(*config);
@@ -156,6 +160,13 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
          + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 
     logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
+    for (const Config::Note &note : config->startNotes()) {
+        if (note.error) {
+            logE(note.text);
+        } else {
+            logI(note.text);
+        }
+    }
 
     // Full screen: the window goes full screen on the customer's screen when it is shown
     // (App::instanceApp), unless the program runs windowed.

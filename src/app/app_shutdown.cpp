@@ -2,6 +2,7 @@
 
 #include "app/services/service_log_sender.h"
 #include "support/di/service_registry.h"
+#include "support/app/systemd_notifier.h"
 #include "support/logger/logger_extension.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,7 @@ void AppShutdown::request(const QString &reason)
     if (std::exchange(g_requested, true)) {
         return;
     }
+    SystemdNotifier::stopping(QStringLiteral("stopping: ") + reason);
     QCoro::connect(run(reason), QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }
 

@@ -110,7 +110,8 @@ QCoro::Task<> setupDI()
         return std::make_shared<HealthEndpoint>(
             di::get<Config>()->healthPort(),
             HealthEndpoint::Sources{di::get<ServiceConnectionHealth>(), di::get<ServiceRabbit>(),
-                                    di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel()});
+                                    di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel(),
+                                    di::get<ServiceTerminals>()});
     });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });

@@ -16,9 +16,23 @@ struct LaunchOptions {
     std::optional<QString> previewDir; // --render-previews=DIR: draw the previews into DIR and exit
     QString buildConfigFile;       // --build-config=FILE: the build configuration the previews draw
     QString previewSamplesDir;     // --preview-samples=DIR: the samples the previews draw
+    bool help = false;             // --help: print the options and exit
+    bool version = false;          // --version: print the version and exit
     QStringList payloadArguments;  // everything else, in order
-    QStringList unknownOptions;    // own options with a value the program cannot use
+    // Options the program does not know, or own options with a value it cannot use: the
+    // program names them and ends with `kUsageError` before it opens a window.
+    QStringList unknownOptions;
 
-    // `arguments` without the program name.
+    // Exit status of a command line the program cannot run with.
+    static constexpr int kUsageError = 2;
+
+    // `arguments` without the program name. The own options are taken out wherever they stand;
+    // another argument starting with "--" is a piece of the payload while the payload's JSON
+    // (it comes split at its blanks) is open, else an unknown option.
     static LaunchOptions parse(const QStringList &arguments);
+
+    // What --help prints.
+    static QString usage();
+    // What --version prints: "guest-screen <version>".
+    static QString versionText();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The product configuration: constants of the product and the settings of this installation.
@@ -46,6 +47,14 @@ public:
 
     // Port of the health pages on 127.0.0.1; 0: off.
     virtual quint16 healthPort() const = 0;
+
+    // What reading the settings found, for the start-up log: the settings file in use, and
+    // settings that cannot be used and why. An error note is logged at error level.
+    struct Note {
+        bool error = false;
+        QString text;
+    };
+    virtual QList<Note> startNotes() const { return {}; }
 
     // Design overlay tool.
     virtual QString figmaApiBaseUrl() const = 0;

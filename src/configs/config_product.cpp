@@ -1,8 +1,9 @@
 #include "configs/config_product.h"
 
+#include "configs/settings_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 const QStringList &ConfigProduct::settingKeys()
@@ -29,35 +30,30 @@ QString ConfigProduct::defaultConfigFile()
         + QStringLiteral("/guest-screen.conf");
 }
 
-ConfigProduct ConfigProduct::fromProcess(const QStringList &arguments)
+ConfigProduct ConfigProduct::fromProcess(const QString &optionFile)
 {
     const auto environment = QProcessEnvironment::systemEnvironment();
-    QString file;
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(QLatin1String("--config="))) {
-            file = argument.mid(int(qstrlen("--config=")));
-        }
+    if (!optionFile.isEmpty()) {
+        return fromSources(optionFile, environment, FileSource::Option);
     }
-    if (file.isEmpty()) {
-        file = environment.value(QStringLiteral("GUEST_SCREEN_CONFIG"));
+    const QString named = environment.value(QStringLiteral("GUEST_SCREEN_CONFIG"));
+    if (!named.isEmpty()) {
+        return fromSources(named, environment, FileSource::Environment);
     }
-    if (file.isEmpty()) {
-        file = defaultConfigFile();
-    }
-    return fromSources(file, environment);
+    return fromSources(defaultConfigFile(), environment, FileSource::Default);
 }
 
-ConfigProduct ConfigProduct::fromSources(const QString &configFile, const QProcessEnvironment &environment)
+ConfigProduct ConfigProduct::fromSources(const QString &configFile, const QProcessEnvironment &environment,
+                                         FileSource source)
 {
     QHash<QString, QString> values;
-    if (!configFile.isEmpty() && QFileInfo::exists(configFile)) {
-        QSettings file(configFile, QSettings::IniFormat);
+    QString fileError;
+    if (!configFile.isEmpty()) {
+        SettingsFile::Result file = SettingsFile::read(configFile);
+        fileError = file.error;
         for (const QString &key : settingKeys()) {
-            const QVariant value = file.value(key);
-            if (value.isValid()) {
-                // A value with commas reads as a list in INI files; keep its text.
-                values.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                                          : value.toString());
+            if (file.values.contains(key)) {
+                values.insert(key, file.values.value(key));
             }
         }
     }
@@ -69,12 +65,36 @@ ConfigProduct ConfigProduct::fromSources(const QString &configFile, const QProce
     }
     ConfigProduct config(std::move(values));
     config.m_configFile = configFile;
+    config.m_fileError = fileError;
+    config.m_fileSource = source;
     return config;
+}
+
+QList<Config::Note> ConfigProduct::startNotes() const
+{
+    QList<Note> notes;
+    if (m_configFile.isEmpty()) {
+        notes.append({false, QStringLiteral("Settings file: none, settings from the environment only")});
+    } else if (m_fileError.isEmpty()) {
+        notes.append({false, QStringLiteral("Settings file [%1]").arg(m_configFile)});
+    } else if (m_fileSource == FileSource::Default && !QFileInfo::exists(m_configFile)) {
+        // No file where the platform keeps one: the environment gives the settings.
+        notes.append({false, QStringLiteral("Settings file [%1] does not exist: settings from the environment only")
+                                 .arg(m_configFile)});
+    } else {
+        notes.append({true, QStringLiteral("Settings file [%1] cannot be read (%2): settings from the environment only")
+                                .arg(m_configFile, m_fileError)});
+    }
+    const QString port = setting(QStringLiteral("health_port")).trimmed();
+    if (!port.isEmpty() && port != QLatin1String("0") && healthPort() == 0) {
+        notes.append({true, QStringLiteral("Health pages are off: health_port [%1] is not a port (1 to 65535)").arg(port)});
+    }
+    return notes;
 }
 
 quint16 ConfigProduct::healthPort() const
 {
     bool ok = false;
     const uint port = setting(QStringLiteral("health_port")).trimmed().toUInt(&ok);
-    return ok && port <= 65535 ? quint16(port) : quint16(0);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : quint16(0);
 }

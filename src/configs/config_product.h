@@ -8,15 +8,21 @@
 
 // The one product configuration. Constants are the product's; settings come from a file and
 // the environment, the environment winning. The file is the `--config=FILE` option, else
-// $GUEST_SCREEN_CONFIG, else "guest-screen.conf" in the platform's configuration location.
-// An environment variable is GUEST_SCREEN_ followed by the key in capitals.
-// No secret has a value in the code: a missing setting is empty.
+// $GUEST_SCREEN_CONFIG, else "guest-screen.conf" in the platform's configuration location;
+// its values are read as written (SettingsFile). An environment variable is GUEST_SCREEN_
+// followed by the key in capitals. No secret has a value in the code: a missing setting is
+// empty.
 class ConfigProduct final : public Config {
 public:
-    // Reads the settings for this process (its arguments and environment).
-    static ConfigProduct fromProcess(const QStringList &arguments);
+    // Where the settings file was named.
+    enum class FileSource { Option, Environment, Default };
+
+    // Reads the settings for this process: `optionFile` is the --config option's file (empty
+    // when not given), then the environment.
+    static ConfigProduct fromProcess(const QString &optionFile);
     // Reads the settings from an explicit file and environment.
-    static ConfigProduct fromSources(const QString &configFile, const QProcessEnvironment &environment);
+    static ConfigProduct fromSources(const QString &configFile, const QProcessEnvironment &environment,
+                                     FileSource source = FileSource::Option);
     // Settings given directly (tests).
     explicit ConfigProduct(QHash<QString, QString> settings = {});
 
@@ -25,6 +31,11 @@ public:
 
     QString setting(const QString &key) const { return m_settings.value(key); }
     QString configFile() const { return m_configFile; }
+    // Why the settings file could not be read; empty when it was.
+    QString fileError() const { return m_fileError; }
+    FileSource fileSource() const { return m_fileSource; }
+
+    QList<Note> startNotes() const override;
 
     QString authBaseUrl() const override { return setting(QStringLiteral("auth_base_url")); }
     QString terminalsBaseUrl() const override { return setting(QStringLiteral("terminals_base_url")); }
@@ -70,4 +81,6 @@ public:
 private:
     QHash<QString, QString> m_settings;
     QString m_configFile;
+    QString m_fileError;
+    FileSource m_fileSource = FileSource::Option;
 };

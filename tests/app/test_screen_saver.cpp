@@ -3,6 +3,7 @@
 
 #include "app/screen_saver_inhibitor.h"
 #include "clock_driver.h"
+#include "private_x_server.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -139,6 +140,32 @@ private slots:
         QVERIFY(!nowhere.cookie());
         QVERIFY(env.log().contains(QStringLiteral("Screen saver: no session bus, not held off")));
         QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    }
+
+    // No service to ask, on X (a kiosk on bare X): the X server's own screen saver is held off
+    // through its screen-saver extension (and DPMS, where the server has it; Xvfb has not), and
+    // left to blank again when released.
+    void withoutAServiceXBlankingIsHeldOff()
+    {
+        TestEnvironment env;
+        PrivateXServer x;
+        QVERIFY2(x.display(), qPrintable(x.error()));
+        // The server blanks after one second without input (this test's setting, not the
+        // program's): with the suspension it does not.
+        x.blankAfter(1);
+        ScreenSaverInhibitor inhibitor(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                     QStringLiteral("bare-x")),
+                                       nullptr, [&x] { return x.display(); });
+        inhibitor.inhibit();
+        QVERIFY(inhibitor.holdsXBlanking());
+        QVERIFY2(env.log().contains(QStringLiteral("Screen saver: X blanking and DPMS held off through the X screen-saver extension")),
+                 qPrintable(env.log().all()));
+        QTest::qWait(2500);
+        QVERIFY(!x.blanking());
+        inhibitor.release();
+        QVERIFY(!inhibitor.holdsXBlanking());
+        QTRY_VERIFY_WITH_TIMEOUT(x.blanking(), 5000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("bare-x"));
     }
 
 private:

@@ -15,17 +15,43 @@ LokiPush readPush(const RecordedRequest &request)
     push.request = request;
     try {
         const Json body = JsonText::parse(request.body);
-        const Json &stream = body.at("streams").at(0);
-        for (const auto &[name, value] : stream.at("stream").items()) {
-            push.labels.insert(QString::fromStdString(name), JsonText::toQString(value.get<std::string>()));
+        // The streams of one push (one per level) read as one: the labels they share, and the
+        // entries of all in time order (a stream's own order kept among equal times).
+        struct Entry {
+            qint64 nanoseconds;
+            QString time;
+            QString line;
+            QString level;
+        };
+        QList<Entry> entries;
+        for (const Json &stream : body.at("streams")) {
+            QString level;
+            for (const auto &[name, value] : stream.at("stream").items()) {
+                const QString label = QString::fromStdString(name);
+                const QString text = JsonText::toQString(value.get<std::string>());
+                if (label == QLatin1String("level")) {
+                    level = text;
+                } else {
+                    push.labels.insert(label, text);
+                }
+            }
+            push.streamLevels.append(level);
+            for (const Json &entry : stream.at("values")) {
+                const QString time = JsonText::toQString(entry.at(0).get<std::string>());
+                entries.append({time.toLongLong(), time, JsonText::toQString(entry.at(1).get<std::string>()), level});
+            }
         }
-        for (const Json &entry : stream.at("values")) {
-            push.values.append({JsonText::toQString(entry.at(0).get<std::string>()),
-                                JsonText::toQString(entry.at(1).get<std::string>())});
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.nanoseconds < b.nanoseconds; });
+        for (const Entry &entry : entries) {
+            push.values.append({entry.time, entry.line});
+            push.levels.append(entry.level);
         }
     } catch (const std::exception &) {
         push.labels.clear();
         push.values.clear();
+        push.levels.clear();
+        push.streamLevels.clear();
     }
     return push;
 }

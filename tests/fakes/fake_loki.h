@@ -13,6 +13,10 @@ struct LokiPush {
     QMap<QString, QString> labels;
     // [nanoseconds since the epoch as text, line] in the order sent.
     QList<QPair<QString, QString>> values;
+    // The "level" label of each entry's stream, beside `values`.
+    QStringList levels;
+    // The "level" label of each stream, in the order sent (empty: a stream without one).
+    QStringList streamLevels;
     // Whether the server took the push (in part, when it refused old entries).
     bool accepted = false;
     // The entries the server stored from it.
@@ -20,7 +24,7 @@ struct LokiPush {
     RecordedRequest request;
 };
 
-// The Loki log server: POST /loki/api/v1/push/mobile with a JSON push of one stream. Answers
+// The Loki log server: POST /loki/api/v1/push/mobile with a JSON push of streams (one per level). Answers
 // 204 and keeps the lines; while unavailable it answers 503; with an acceptance window, a push
 // holding an entry older than the window's start is refused with 400 "entry too far behind"
 // naming the oldest acceptable time stamp, as Loki does (the other entries of that push are

@@ -46,7 +46,8 @@ private slots:
     {
         TestEnvironment env;
         LinkWorld world;
-        HealthEndpoint endpoint(0, {world.health(), world.rabbit(), world.reconnectManager(), QStringLiteral("1.2.3.45")});
+        HealthEndpoint endpoint(0, {world.health(), world.rabbit(), world.reconnectManager(), QStringLiteral("1.2.3.45"),
+                                 world.serviceTerminals()});
         endpoint.start();
         QVERIFY(endpoint.isListening());
         const quint16 port = endpoint.port();
@@ -67,7 +68,10 @@ private slots:
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_messages_total 1")));
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_decode_errors_total 0")));
         QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_build_info{version=\"1.2.3.45\"} 1")));
-        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_seconds_since_last_context ")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_last_context_timestamp_seconds 1")));
+        QVERIFY(hasLine(metrics, QStringLiteral("guest_screen_consumer_open 1")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_subscription_age_seconds ")));
+        QVERIFY(metrics.body.contains(QByteArrayLiteral("\nprocess_start_time_seconds ")));
         QVERIFY(metrics.body.contains(QByteArrayLiteral("\nguest_screen_uptime_seconds ")));
         QVERIFY(metrics.body.contains(QByteArrayLiteral("\nprocess_resident_memory_bytes ")));
         // No secret of the link, such as the access token.
@@ -77,9 +81,13 @@ private slots:
         // Only the two pages, and only to read.
         QCOMPARE(fetch(port, QStringLiteral("/")).status, 404);
         QCOMPARE(fetch(port, QStringLiteral("/metrics/x")).status, 404);
-        QVERIFY(fetch(port, QStringLiteral("/healthz"), "POST").status != 200);
+        QCOMPARE(fetch(port, QStringLiteral("/healthz"), "POST").status, 405);
+        QCOMPARE(fetch(port, QStringLiteral("/metrics"), "PUT").status, 405);
+        QCOMPARE(fetch(port, QStringLiteral("/metrics"), "DELETE").status, 405);
+        QCOMPARE(fetch(port, QStringLiteral("/healthz"), "HEAD").status, 200);
 
-        // The link is lost and the backend is down: healthy while the rebuild is young, then not.
+        // The link is lost and the backend is down: healthy while the rebuild is young, not once
+        // no consumer has been open for a minute.
         world.terminals.setOutage(500);
         TestBroker::closeAllConnections();
         QVERIFY(driveUntil(env.clock(), [&] { return !world.rabbit()->hasOpenConsumer(); }, 30s));
@@ -87,7 +95,7 @@ private slots:
         QVERIFY(driveUntil(env.clock(), [&] { return !world.reconnectManager()->isIdle(); }, 30s));
         QCOMPARE(fetch(port, QStringLiteral("/healthz")).status, 200);
         QVERIFY(hasLine(fetch(port, QStringLiteral("/metrics")), QStringLiteral("guest_screen_link_state{state=\"rebuilding\"} 1")));
-        QVERIFY(driveUntil(env.clock(), [&] { return lostAt.secsTo(env.clock().now()) > 5 * 60; }, 10min));
+        QVERIFY(driveUntil(env.clock(), [&] { return lostAt.secsTo(env.clock().now()) > 60; }, 10min));
         QVERIFY(!world.rabbit()->hasOpenConsumer());
         const HttpAnswer down = fetch(port, QStringLiteral("/healthz"));
         QCOMPARE(down.status, 503);

@@ -21,8 +21,9 @@ private slots:
         QTest::addColumn<bool>("healthy");
         QTest::newRow("listening") << true << false << 0 << true;
         QTest::newRow("listening, a rebuild queued") << true << true << 900 << true;
-        QTest::newRow("rebuilding for a minute") << false << true << 60 << true;
-        QTest::newRow("rebuilding for just under 5 minutes") << false << true << 299 << true;
+        QTest::newRow("rebuilding for a few seconds") << false << true << 4 << true;
+        QTest::newRow("rebuilding for just under a minute") << false << true << 59 << true;
+        QTest::newRow("no consumer for a minute") << false << true << 60 << false;
         QTest::newRow("rebuilding for 5 minutes") << false << true << 300 << false;
         QTest::newRow("down, nothing rebuilds") << false << false << 1 << false;
     }
@@ -45,15 +46,21 @@ private slots:
         snapshot.totals.contextUpdates = 9;
         snapshot.totals.rabbitDecodeErrors = 2;
         snapshot.totals.reconnectsScheduled = 3;
-        snapshot.secondsSinceContext = 42.5;
+        snapshot.lastContextTimestamp = 1797500000.5;
+        snapshot.consumerOpen = true;
+        snapshot.subscriptionAgeSeconds = 120;
         snapshot.uptimeSeconds = 3600;
+        snapshot.processStartSeconds = 1797496400;
         snapshot.residentBytes = 123456789;
         snapshot.version = QStringLiteral("1.4.0.77");
         const QString text = QString::fromUtf8(HealthMetrics::text(snapshot));
         for (const char *line :
              {"# TYPE guest_screen_link_state gauge", "guest_screen_link_state{state=\"listening\"} 0",
               "guest_screen_link_state{state=\"rebuilding\"} 1", "guest_screen_link_state{state=\"down\"} 0",
-              "guest_screen_seconds_since_last_context 42.5", "# TYPE guest_screen_messages_total counter",
+              "guest_screen_last_context_timestamp_seconds 1797500000.5", "guest_screen_consumer_open 1",
+              "# TYPE guest_screen_consumer_open gauge", "guest_screen_subscription_age_seconds 120",
+              "# TYPE process_start_time_seconds gauge", "process_start_time_seconds 1797496400",
+              "# TYPE guest_screen_messages_total counter",
               "guest_screen_messages_total 12", "guest_screen_contexts_applied_total 9",
               "guest_screen_decode_errors_total 2", "guest_screen_reconnects_total 3",
               "guest_screen_reconnect_failures_total 0", "guest_screen_uptime_seconds 3600",
@@ -61,11 +68,16 @@ private slots:
             QVERIFY2(text.split(QLatin1Char('\n')).contains(QString::fromLatin1(line)), line);
         }
 
-        // Before the first context, and where memory cannot be read, those lines are left out.
-        snapshot.secondsSinceContext.reset();
+        // Before the first context the time stamp is 0 (present from the start); before the first
+        // subscription, and where memory cannot be read, those lines are left out.
+        snapshot.lastContextTimestamp.reset();
+        snapshot.subscriptionAgeSeconds.reset();
+        snapshot.consumerOpen = false;
         snapshot.residentBytes.reset();
         const QString bare = QString::fromUtf8(HealthMetrics::text(snapshot));
-        QVERIFY(!bare.contains(QStringLiteral("guest_screen_seconds_since_last_context")));
+        QVERIFY2(bare.split('\n').contains(QStringLiteral("guest_screen_last_context_timestamp_seconds 0")), qPrintable(bare));
+        QVERIFY(bare.split('\n').contains(QStringLiteral("guest_screen_consumer_open 0")));
+        QVERIFY(!bare.contains(QStringLiteral("guest_screen_subscription_age_seconds")));
         QVERIFY(!bare.contains(QStringLiteral("process_resident_memory_bytes")));
     }
 

@@ -177,23 +177,139 @@ private slots:
         QVERIFY(world.sender->pendingLogs().empty());
     }
 
+
+    // Lines the bound dropped are counted; the next push begins with one line naming how many
+    // and since when, and a push the server took resets the count.
+    void droppedLinesAreNamedInTheNextPush_data()
+    {
+        QTest::addColumn<int>("logged");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("within the bound: no notice") << 1001 << 0;
+        QTest::newRow("one over") << 1002 << 1;
+        QTest::newRow("a busy start") << 1500 << 499;
+    }
+
+    void droppedLinesAreNamedInTheNextPush()
+    {
+        QFETCH(int, logged);
+        QFETCH(int, dropped);
+        TestEnvironment env;
+        LokiWorld world(env);
+        const QDateTime firstTime = env.clock().now();
+        for (int i = 1; i <= logged; ++i) {
+            logI(QStringLiteral("line %1").arg(i));
+        }
+        QCOMPARE(world.sender->droppedCount(), dropped);
+        world.push();
+        const LokiPush &push = world.loki.pushes().first();
+        const QStringList lines = linesOf(push);
+        const QString notice = QStringLiteral("[ServiceLogSender.sendLogs] Dropped %1 log lines (queue bound 1001) since %2")
+                                   .arg(dropped)
+                                   .arg(firstTime.toUTC().toString(Qt::ISODateWithMs));
+        if (dropped == 0) {
+            QCOMPARE(lines.size(), 1001);
+            QVERIFY(!lines.first().contains("Dropped"));
+        } else {
+            QCOMPARE(lines.size(), 1002);
+            QCOMPARE(lines.first(), notice);
+            QCOMPARE(push.levels.first(), QStringLiteral("warning"));
+        }
+        QCOMPARE(world.sender->droppedCount(), 0);
+        logI(QStringLiteral("after"));
+        world.push();
+        QVERIFY(!linesOf(world.loki.pushes().last()).join('\n').contains("Dropped"));
+    }
+
+    // A push the server refused keeps the count for the next one.
+    void droppedCountSurvivesAFailedPush()
+    {
+        TestEnvironment env;
+        LokiWorld world(env);
+        for (int i = 1; i <= 1003; ++i) {
+            logI(QStringLiteral("line %1").arg(i));
+        }
+        world.loki.setAvailable(false);
+        world.push();
+        QVERIFY(world.sender->droppedCount() >= 2);
+        world.loki.setAvailable(true);
+        world.push();
+        QVERIFY(linesOf(world.loki.pushes().last()).first().startsWith("[ServiceLogSender.sendLogs] Dropped "));
+        QCOMPARE(world.sender->droppedCount(), 0);
+    }
+
+    // Every line reaches the server in a stream labelled with its level.
+    void eachLevelHasItsStream()
+    {
+        TestEnvironment env;
+        LokiWorld world(env);
+        logI(QStringLiteral("first"));
+        env.clock().advance(1ms);
+        logE(QStringLiteral("broken"));
+        env.clock().advance(1ms);
+        logW(QStringLiteral("odd"));
+        env.clock().advance(1ms);
+        logI(QStringLiteral("second"));
+        world.push();
+        const LokiPush &push = world.loki.pushes().first();
+        QCOMPARE(push.streamLevels, (QStringList{"info", "error", "warning"}));
+        QCOMPARE(push.levels, (QStringList{"info", "error", "warning", "info"}));
+        QCOMPARE(push.labels.value("guest_id"), kGuestId);
+    }
+
+    // Half full (500 of 1001), the queue goes out at once; the interval then counts from that push.
+    void halfFullQueueIsPushedAtOnce()
+    {
+        TestEnvironment env;
+        LokiWorld world(env);
+        world.sender->init();
+        while (int(world.sender->pendingLogs().size()) < 499) {
+            logI(QStringLiteral("busy"));
+        }
+        env.clock().advance(0s);
+        QTest::qWait(50);
+        QCOMPARE(world.loki.requests().size(), 0);
+        logI(QStringLiteral("the 500th"));
+        env.clock().advance(0s);
+        QTRY_COMPARE(world.loki.requests().size(), 1);
+        QTRY_VERIFY(!world.sender->isSending());
+        QCOMPARE(world.loki.pushes().first().values.size(), qsizetype(500));
+        QVERIFY(world.sender->isTimerArmed());
+    }
+
+    // After a failed push the interval paces the tries, however full the queue.
+    void noEarlyPushAfterAFailure()
+    {
+        TestEnvironment env;
+        LokiWorld world(env);
+        world.sender->init();
+        world.loki.setAvailable(false);
+        world.push();
+        const qsizetype pushes = world.loki.requests().size();
+        while (int(world.sender->pendingLogs().size()) < 700) {
+            logI(QStringLiteral("busy"));
+        }
+        env.clock().advance(1s);
+        QCoreApplication::processEvents();
+        QCOMPARE(world.loki.requests().size(), pushes);
+    }
+
     void labelsDescribeTheContextAtSendTime_data()
     {
         QTest::addColumn<bool>("withContext");
         QTest::addColumn<AppContext>("context");
         QTest::addColumn<QString>("labels");
-        QTest::newRow("no context") << false << AppContext() << R"({"guest_id":"G"})";
+        QTest::newRow("no context") << false << AppContext() << R"({"guest_id":"G","level":"info"})";
         QTest::newRow("context and order")
             << true << contextWith(QStringLiteral("pos-1"), true, QStringLiteral("17"), QStringLiteral("ord-9"))
-            << R"({"guest_id":"G","context_terminalID":"pos-1","context_orderNum":"17","context_orderId":"ord-9"})";
+            << R"({"guest_id":"G","context_terminalID":"pos-1","context_orderNum":"17","context_orderId":"ord-9","level":"info"})";
         QTest::newRow("order number empty") << true << contextWith(QStringLiteral("pos-1"), true, QString(), QStringLiteral("ord-9"))
-                                            << R"({"guest_id":"G","context_terminalID":"pos-1","context_orderId":"ord-9"})";
+                                            << R"({"guest_id":"G","context_terminalID":"pos-1","context_orderId":"ord-9","level":"info"})";
         QTest::newRow("order number missing") << true << contextWith(QStringLiteral("pos-1"), true, std::nullopt, QString())
-                                              << R"({"guest_id":"G","context_terminalID":"pos-1"})";
+                                              << R"({"guest_id":"G","context_terminalID":"pos-1","level":"info"})";
         QTest::newRow("no order") << true << contextWith(QStringLiteral("pos-1"), false, std::nullopt, QString())
-                                  << R"({"guest_id":"G","context_terminalID":"pos-1"})";
+                                  << R"({"guest_id":"G","context_terminalID":"pos-1","level":"info"})";
         QTest::newRow("empty terminal") << true << contextWith(QString(), true, QStringLiteral("5"), QStringLiteral("o"))
-                                        << R"({"guest_id":"G","context_orderNum":"5","context_orderId":"o"})";
+                                        << R"({"guest_id":"G","context_orderNum":"5","context_orderId":"o","level":"info"})";
     }
 
     void labelsDescribeTheContextAtSendTime()
@@ -203,7 +319,8 @@ private slots:
         QFETCH(QString, labels);
         TestEnvironment env;
         LokiWorld world(env);
-        // The line logged before the context came still carries the labels of the push.
+        // The line logged before the context came still carries the labels of the push; its
+        // level is the stream's "level" label.
         logI(QStringLiteral("before the context"));
         if (withContext) {
             di::get<ServiceAppContext>()->setContext(context);

@@ -86,7 +86,7 @@ void AmqpService::onClientConnectedAndChannelCreated(std::shared_ptr<AmqpChannel
         return;
     }
     m_channel = std::move(channel);
-    qCInfo(lcAmqp).noquote() << QStringLiteral("\x1b[32m AMQP client Connected channel[%1] session[%2]")
+    qCInfo(lcAmqp).noquote() << QStringLiteral(" [*] AMQP client Connected channel[%1] session[%2]")
                                     .arg(m_channel->identity())
                                     .arg(session);
     if (onConnected) {

@@ -76,9 +76,51 @@ QCoro::Task<> ServiceLogSender::sendRemaining(Clock::Duration limit)
 void ServiceLogSender::addLog(const LogEvent &event)
 {
     while (int(m_pendingLogs.size()) > kMaxQueuedBeforeAppend) {
+        const Clock::TimePoint time = m_pendingLogs.front().event.time;
+        if (m_dropped.count++ == 0) {
+            m_dropped.first = time;
+        }
+        m_dropped.last = time;
         m_pendingLogs.pop_front();
     }
     m_pendingLogs.push_back(QueuedLog{m_nextId++, event});
+    // Half full: pushed now rather than at the interval, unless the server failed last time
+    // (then the interval paces the tries). Deferred to the event loop: a log line never sends.
+    if (int(m_pendingLogs.size()) == kEarlyPushLength && m_started && !m_disposed && !m_sending && !m_lastPushFailed) {
+        m_sendTimer.cancel();
+        m_sendTimer.startOnce(Clock::Duration::zero(), [this] {
+            if (!m_sending) {
+                runDetached(sendLogs(), QStringLiteral("ServiceLogSender.sendLogs"));
+            }
+        });
+    }
+}
+
+QString ServiceLogSender::droppedLine(int count, const QDateTime &since)
+{
+    return QStringLiteral("[ServiceLogSender.sendLogs] Dropped %1 log lines (queue bound %2) since %3")
+        .arg(count)
+        .arg(kMaxQueuedBeforeAppend + 1)
+        .arg(since.toUTC().toString(Qt::ISODateWithMs));
+}
+
+QString ServiceLogSender::levelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Trace:
+        return QStringLiteral("trace");
+    case LogLevel::Debug:
+        return QStringLiteral("debug");
+    case LogLevel::Info:
+        return QStringLiteral("info");
+    case LogLevel::Warning:
+        return QStringLiteral("warning");
+    case LogLevel::Error:
+        return QStringLiteral("error");
+    case LogLevel::Fatal:
+        return QStringLiteral("fatal");
+    }
+    return QStringLiteral("info");
 }
 
 void ServiceLogSender::updateTimer()
@@ -100,7 +142,16 @@ QCoro::Task<> ServiceLogSender::sendLogs()
     auto self = shared_from_this();
     m_sending = true;
     removeOldLogs();
-    const Snapshot snapshot(m_pendingLogs.begin(), m_pendingLogs.end());
+    Snapshot snapshot(m_pendingLogs.begin(), m_pendingLogs.end());
+    // The lines the bound dropped are named first (the entry's time is that of the last one
+    // dropped, which precedes every queued event); the notice itself is not queued.
+    m_droppedInFlight = m_dropped.count;
+    if (m_dropped.count > 0) {
+        const QDateTime since = QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_dropped.first.time_since_epoch()).count());
+        snapshot.insert(snapshot.begin(),
+                        QueuedLog{0, LogEvent{LogLevel::Warning, droppedLine(m_dropped.count, since), {}, m_dropped.last}});
+    }
 
     // Nothing of a push may escape into the timer that runs it: a failure ends as a failed push.
     std::optional<HttpRequestOptions> request;
@@ -143,7 +194,26 @@ HttpRequestOptions ServiceLogSender::pushRequest(const Snapshot &snapshot) const
 
 Json ServiceLogSender::getBody(const Snapshot &snapshot) const
 {
-    return Json{{"streams", Json::array({getStream(snapshot)})}};
+    if (snapshot.empty()) {
+        return Json{{"streams", Json::array({getStream(snapshot)})}};
+    }
+    // One stream per level, in the order the levels first occur; each keeps queue order.
+    std::vector<LogLevel> levels;
+    for (const QueuedLog &log : snapshot) {
+        if (std::find(levels.begin(), levels.end(), log.event.level) == levels.end()) {
+            levels.push_back(log.event.level);
+        }
+    }
+    Json streams = Json::array();
+    for (const LogLevel level : levels) {
+        Snapshot ofLevel;
+        std::copy_if(snapshot.begin(), snapshot.end(), std::back_inserter(ofLevel),
+                     [level](const QueuedLog &log) { return log.event.level == level; });
+        Json stream = getStream(ofLevel);
+        stream["stream"]["level"] = text(levelName(level));
+        streams.push_back(std::move(stream));
+    }
+    return Json{{"streams", std::move(streams)}};
 }
 
 Json ServiceLogSender::getStream(const Snapshot &snapshot) const
@@ -201,6 +271,12 @@ QList<QPair<QByteArray, QByteArray>> ServiceLogSender::headers()
 
 void ServiceLogSender::onSuccessLogSend(const Snapshot &snapshot)
 {
+    m_lastPushFailed = false;
+    // The dropped lines it reported are told; those dropped meanwhile wait for the next push.
+    m_dropped.count -= std::exchange(m_droppedInFlight, 0);
+    if (m_dropped.count > 0) {
+        m_dropped.first = m_dropped.last;
+    }
     // Only the events that were sent: those added meanwhile stay. Both lists are in id order.
     std::erase_if(m_pendingLogs, [&snapshot](const QueuedLog &log) {
         return std::binary_search(snapshot.begin(), snapshot.end(), log,
@@ -211,6 +287,8 @@ void ServiceLogSender::onSuccessLogSend(const Snapshot &snapshot)
 
 void ServiceLogSender::onErrorLogSend(const QString &error)
 {
+    m_lastPushFailed = true;
+    m_droppedInFlight = 0;
     logE(QStringLiteral("Ошибка при отправке логов в loki [") + error + QLatin1Char(']'));
     if (error.contains(QLatin1String("400")) && error.contains(QLatin1String("too far behind"))) {
         logI(QStringLiteral("Удаляем старые логи из-за ошибки таймстемпов"));

@@ -20,10 +20,13 @@ class HttpClient;
 class HttpRequestOptions;
 
 // Ships the program's log to the Loki log server. Events queue up (the newest 1001, none older
-// than a day) and go out in one push 5 minutes after the previous push ended, labelled with the
-// screen's identity and the current order as they are when the push is built. The server's
-// acceptance removes exactly the events that were sent, so events logged during a push stay;
-// a failed push keeps them for the next one. A lazy singleton of the registry.
+// than a day) and go out in one push 5 minutes after the previous push ended, or as soon as the
+// queue is half full after a push the server took, labelled with the screen's identity and the
+// current order as they are when the push is built, one stream per level ("level" label).
+// Events the queue bound drops are counted: the next push begins with one line saying how many
+// and since when. The server's acceptance removes exactly the events that were sent, so events
+// logged during a push stay; a failed push keeps them for the next one. A lazy singleton of the
+// registry.
 class ServiceLogSender : public std::enable_shared_from_this<ServiceLogSender> {
 public:
     // The screen's own terminal id ("guest_id").
@@ -33,6 +36,8 @@ public:
     static constexpr int kMaxQueuedBeforeAppend = 1000;
     static constexpr Clock::Duration kMaxAge = std::chrono::hours(24);
     static constexpr Clock::Duration kSendInterval = std::chrono::minutes(5);
+    // A queue this long is pushed at once (unless the last push failed: then at the interval).
+    static constexpr int kEarlyPushLength = (kMaxQueuedBeforeAppend + 1) / 2;
     static inline const QString kPushPath = QStringLiteral("/loki/api/v1/push/mobile");
     static inline const QByteArray kTenant = QByteArrayLiteral("guest-screen");
 
@@ -75,6 +80,13 @@ public:
     // [[nanoseconds since the epoch as text, message], ...] in queue order; a message logged
     // with an error object is followed by "  ERROR: " and the error's text.
     static Json logsToJson(const Snapshot &snapshot);
+    // The "level" label of a stream: trace, debug, info, warning, error, fatal.
+    static QString levelName(LogLevel level);
+
+    // Events the queue bound dropped since the last push that reported them.
+    int droppedCount() const { return m_dropped.count; }
+    // The line that reports them: "Dropped <n> log lines (queue bound 1001) since <time>".
+    static QString droppedLine(int count, const QDateTime &since);
     // Headers of the push: content type, tenant and Basic authorisation from the settings.
     static QList<QPair<QByteArray, QByteArray>> headers();
 
@@ -95,7 +107,16 @@ private:
     HttpRequestOptions pushRequest(const Snapshot &snapshot) const;
     void removeCreatedBefore(Clock::TimePoint limit, int *removed);
 
+    struct Dropped {
+        int count = 0;
+        Clock::TimePoint first{};
+        Clock::TimePoint last{};
+    };
+
     GuestIdSource m_guestId;
+    Dropped m_dropped;
+    int m_droppedInFlight = 0;
+    bool m_lastPushFailed = false;
     std::deque<QueuedLog> m_pendingLogs;
     quint64 m_nextId = 1;
     Timer m_sendTimer;

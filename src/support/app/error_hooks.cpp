@@ -5,6 +5,7 @@
 #include "support/logger/logger_extension.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtGlobal>
 
@@ -30,10 +31,10 @@ void flushLogFile()
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    // The broker client's own lines go to the developer log (standard error) only.
+    // The broker client's own lines: through the logger like every other line (time, level,
+    // the ring, the file, the log server), without terminal colour codes.
     if (context.category && qstrcmp(context.category, "AMQP") == 0) {
-        const QByteArray line = QByteArrayLiteral("[AMQP]") + message.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        writeLog(ErrorHooks::levelOf(type), QStringLiteral("[AMQP]") + ErrorHooks::withoutTerminalCodes(message));
         return;
     }
     QString text = message;
@@ -77,6 +78,31 @@ void onTerminate()
 }
 
 } // namespace
+
+LogLevel ErrorHooks::levelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return LogLevel::Debug;
+    case QtInfoMsg:
+        return LogLevel::Info;
+    case QtWarningMsg:
+        return LogLevel::Warning;
+    case QtCriticalMsg:
+        return LogLevel::Error;
+    case QtFatalMsg:
+        return LogLevel::Fatal;
+    }
+    return LogLevel::Info;
+}
+
+QString ErrorHooks::withoutTerminalCodes(const QString &text)
+{
+    static const QRegularExpression codes(QStringLiteral("\x1b\\[[0-9;?]*[A-Za-z]"));
+    QString clean = text;
+    clean.remove(codes);
+    return clean;
+}
 
 void ErrorHooks::install()
 {

@@ -98,7 +98,7 @@ QCoro::Task<> registerLogger(bool writeToFile, FileOutputLimits limits, LogOutpu
     LogOutputs outputs{registry.get<LimitedConsoleOutput>()};
     if (writeToFile) {
         registry.registerLazySingleton<LimitedFileOutput>([limits] {
-            return std::make_shared<LimitedFileOutput>(AppPaths::documentsDir(), limits.maxLineLength, limits.maxRows,
+            return std::make_shared<LimitedFileOutput>(AppPaths::logDir(), limits.maxLineLength, limits.maxRows,
                                                        limits.trimFraction);
         });
         outputs.push_back(registry.get<LimitedFileOutput>());
@@ -136,7 +136,9 @@ QCoro::Task<> updateLogger(bool writeToFile)
     if (writeToFile) {
         replayOutputs.push_back(registry.get<LimitedFileOutput>());
     }
-    Logger replay(LogFilterAll{}, SupportPrinter{}, replayOutputs);
+    // Nor to standard error, which had each of them once already (the journal would hold them
+    // twice).
+    Logger replay(LogFilterAll{}, SupportPrinter{}, replayOutputs, false);
     for (qsizetype i = 0; i < cached.size(); ++i) {
         if (i > 0) {
             co_await delay(std::chrono::milliseconds(10));

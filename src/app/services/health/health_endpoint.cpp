@@ -4,6 +4,7 @@
 #include "app/services/health/healthz_verdict.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
 #include "support/logger/logger_extension.h"
 #include "support/time/clock.h"
 #include "support/utils/process_memory.h"
@@ -32,14 +33,24 @@ void HealthEndpoint::start()
 void HealthEndpoint::listen()
 {
     auto server = std::make_unique<QHttpServer>();
-    server->route(QStringLiteral("/metrics"), QHttpServerRequest::Method::Get, [this] {
+    const auto readMethods = QHttpServerRequest::Method::Get | QHttpServerRequest::Method::Head;
+    server->route(QStringLiteral("/metrics"), readMethods, [this] {
         return QHttpServerResponse(HealthMetrics::kContentType, HealthMetrics::text(snapshot()));
     });
-    server->route(QStringLiteral("/healthz"), QHttpServerRequest::Method::Get, [this] {
+    server->route(QStringLiteral("/healthz"), readMethods, [this] {
         const bool ok = healthy();
         return QHttpServerResponse("text/plain; charset=utf-8", ok ? QByteArrayLiteral("ok\n") : QByteArrayLiteral("unavailable\n"),
                                    ok ? QHttpServerResponse::StatusCode::Ok : QHttpServerResponse::StatusCode::ServiceUnavailable);
     });
+    // Any other method on the pages: 405 with the methods they take.
+    for (const QString &page : {QStringLiteral("/metrics"), QStringLiteral("/healthz")}) {
+        server->route(page, QHttpServerRequest::Methods(QHttpServerRequest::Method::AnyKnown) & ~readMethods, [] {
+            QHttpServerResponse response("text/plain; charset=utf-8", QByteArrayLiteral("method not allowed\n"),
+                                         QHttpServerResponse::StatusCode::MethodNotAllowed);
+            response.setHeader("Allow", "GET, HEAD");
+            return response;
+        });
+    }
     const quint16 port = server->listen(QHostAddress::LocalHost, m_port);
     if (port == 0) {
         logE(QStringLiteral("Health endpoint: port %1 on 127.0.0.1 cannot be had, next try in %2 s")
@@ -82,11 +93,19 @@ HealthSnapshot HealthEndpoint::snapshot() const
     } else if (isRebuilding()) {
         snapshot.link = HealthSnapshot::Link::Rebuilding;
     }
+    snapshot.consumerOpen = m_sources.rabbit->hasOpenConsumer();
     if (const auto &applied = m_sources.health->lastContextUpdatedAt()) {
-        snapshot.secondsSinceContext = double(applied->msecsTo(now)) / 1000.0;
+        snapshot.lastContextTimestamp = double(applied->toMSecsSinceEpoch()) / 1000.0;
+    }
+    if (m_sources.terminals) {
+        if (const auto &subscribed = m_sources.terminals->subscribedAt()) {
+            snapshot.subscriptionAgeSeconds = double(subscribed->msecsTo(now)) / 1000.0;
+        }
     }
     const auto sinceStart = sinceProcessStart();
-    snapshot.uptimeSeconds = double(sinceStart ? sinceStart->count() : m_startedAt.msecsTo(now)) / 1000.0;
+    const qint64 upMs = sinceStart ? qint64(sinceStart->count()) : m_startedAt.msecsTo(now);
+    snapshot.uptimeSeconds = double(upMs) / 1000.0;
+    snapshot.processStartSeconds = double(now.toMSecsSinceEpoch() - upMs) / 1000.0;
     snapshot.residentBytes = residentMemoryBytes();
     snapshot.version = m_sources.version;
     return snapshot;

@@ -11,10 +11,12 @@
 class QHttpServer;
 class ServiceRabbit;
 class ServiceReconnectManager;
+class ServiceTerminals;
 
 // The health pages for the operator's monitoring, on 127.0.0.1 only: "/metrics" (Prometheus
-// text) and "/healthz" (200 or 503, see HealthzVerdict). Neither holds a secret. While the port
-// cannot be had, it tries again every minute.
+// text) and "/healthz" (200 or 503, see HealthzVerdict), read with GET or HEAD; another method
+// is answered 405. Neither holds a secret. While the port cannot be had, it tries again every
+// minute.
 class HealthEndpoint {
 public:
     struct Sources {
@@ -22,6 +24,8 @@ public:
         std::shared_ptr<ServiceRabbit> rabbit;
         std::shared_ptr<ServiceReconnectManager> reconnectManager;
         QString version;
+        // The subscription's age; none: not reported.
+        std::shared_ptr<ServiceTerminals> terminals = {};
     };
 
     static constexpr std::chrono::seconds kRetryInterval{60};

@@ -36,9 +36,15 @@ QByteArray HealthMetrics::text(const HealthSnapshot &snapshot)
     for (const auto &[state, name] : states) {
         link.Add({{"state", name}}).Set(snapshot.link == state ? 1 : 0);
     }
-    if (snapshot.secondsSinceContext) {
-        addGauge(registry, "guest_screen_seconds_since_last_context", "Seconds since the last display context was applied",
-                 *snapshot.secondsSinceContext);
+    // Present from the start: 0 until the first context (time() - it is then the age).
+    addGauge(registry, "guest_screen_last_context_timestamp_seconds",
+             "When the last display context was applied, in seconds since the epoch; 0 before the first",
+             snapshot.lastContextTimestamp.value_or(0));
+    addGauge(registry, "guest_screen_consumer_open", "1 while a consumer is open on the screen's queue",
+             snapshot.consumerOpen ? 1 : 0);
+    if (snapshot.subscriptionAgeSeconds) {
+        addGauge(registry, "guest_screen_subscription_age_seconds", "Seconds since the subscription was last renewed",
+                 *snapshot.subscriptionAgeSeconds);
     }
     addCounter(registry, "guest_screen_messages_total", "Broker messages received", totals.rabbitMessages);
     addCounter(registry, "guest_screen_contexts_applied_total", "Display contexts applied", totals.contextUpdates);
@@ -54,6 +60,8 @@ QByteArray HealthMetrics::text(const HealthSnapshot &snapshot)
     addCounter(registry, "guest_screen_reconnects_total", "Link rebuilds scheduled", totals.reconnectsScheduled);
     addCounter(registry, "guest_screen_reconnect_failures_total", "Link rebuilds that failed", totals.reconnectFailures);
     addGauge(registry, "guest_screen_uptime_seconds", "Seconds since the program started", snapshot.uptimeSeconds);
+    addGauge(registry, "process_start_time_seconds", "Start time of the process since the epoch in seconds",
+             snapshot.processStartSeconds);
     if (snapshot.residentBytes) {
         addGauge(registry, "process_resident_memory_bytes", "Resident memory in bytes", double(*snapshot.residentBytes));
     }

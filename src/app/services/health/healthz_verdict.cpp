@@ -5,5 +5,5 @@ bool HealthzVerdict::healthy(bool listening, bool rebuilding, const QDateTime &d
     if (listening) {
         return true;
     }
-    return rebuilding && downSince.msecsTo(now) < std::chrono::milliseconds(kRebuildGrace).count();
+    return rebuilding && downSince.msecsTo(now) < std::chrono::milliseconds(kNoConsumerGrace).count();
 }
