@@ -118,7 +118,7 @@ SimulatorReply TerminalBackend::connect(const QString &terminalId, const QString
 SimulatorReply TerminalBackend::task(const QString &terminalId, const QString &componentName,
                                      const SimulatorRequest &request)
 {
-    if (terminalId != m_plugin->terminalId() || componentName != m_plugin->componentName()) {
+    if (!m_plugin->servesTerminal(terminalId) || componentName != m_plugin->componentName()) {
         logI(QStringLiteral("Задача для неизвестного плагина terminalId[%1] component[%2]").arg(terminalId, componentName));
         return SimulatorReply::detail(404, QStringLiteral("No plugin at this terminal and component"));
     }
