@@ -394,6 +394,8 @@ private slots:
                 plugin.componentName(), task(), payload.connection.terminalId, true));
             QCOMPARE(response.status, 1);
             QCOMPARE(response.terminalId, payload.connection.terminalId);
+            // The context names the terminal it comes from, as the screen checks.
+            QCOMPARE(AppContext::fromJson(*response.result).terminalId, std::optional<QString>(payload.connection.terminalId));
         }
         QCOMPARE(terminals.size(), 3);
         QVERIFY(terminals.contains(plugin.terminalId()));

@@ -26,6 +26,8 @@ public:
 
     // The context on the POS now: the subscribe task answers with it.
     const AppContext &context() const { return m_context; }
+    // The same, as the plugin on `terminalId` sends it (the context names its POS terminal).
+    AppContext contextAt(const QString &terminalId) const;
     void setContext(AppContext context) { m_context = std::move(context); }
 
     // Terminal configuration handed out with connect and changed by configuration updates.
