@@ -100,7 +100,7 @@ void row(const QString &what, const QList<Figures> &runs, const std::function<QS
     std::printf("%s |\n", qPrintable(line));
 }
 
-void recoveryRows(const QString &fault, const QList<Figures> &runs, FleetRun::Recovery Figures::*recovery)
+void recoveryRows(const QString &fault, const QList<Figures> &runs, FleetRun::Recovery Figures::*recovery, bool withBrokerBack)
 {
     row(fault + QStringLiteral(": every screen subscribed and showing the next context, p50 / p99 / max"), runs,
         [recovery](const Figures &f) {
@@ -109,19 +109,26 @@ void recoveryRows(const QString &fault, const QList<Figures> &runs, FleetRun::Re
                 .arg(ms(percentile(r.backMs, 0.5)), ms(percentile(r.backMs, 0.99)), ms(r.backMs.isEmpty() ? -1 : r.backMs.last()),
                      r.missing ? QStringLiteral(" (%1 not back)").arg(r.missing) : QString());
         });
-    row(fault + QStringLiteral(": peak requests per second at the backend, token / connect / subscribe"), runs,
-        [recovery](const Figures &f) {
-            const auto &r = f.*recovery;
-            return QStringLiteral("%1 / %2 / %3").arg(r.peakTokens).arg(r.peakConnects).arg(r.peakSubscribes);
+    const auto rateRows = [&](const QString &span, FleetRun::Rates FleetRun::Recovery::*rates) {
+        row(fault + QStringLiteral(": peak requests per second at the backend, token / connect / subscribe, ") + span, runs,
+            [recovery, rates](const Figures &f) {
+                const auto &r = (f.*recovery).*rates;
+                return QStringLiteral("%1 / %2 / %3").arg(r.peakTokens).arg(r.peakConnects).arg(r.peakSubscribes);
+            });
+        row(fault + QStringLiteral(": requests in all, token / connect / subscribe, ") + span, runs, [recovery, rates](const Figures &f) {
+            const auto &r = (f.*recovery).*rates;
+            return QStringLiteral("%1 / %2 / %3").arg(r.tokens).arg(r.connects).arg(r.subscribes);
         });
-    row(fault + QStringLiteral(": requests in all, token / connect / subscribe"), runs, [recovery](const Figures &f) {
-        const auto &r = f.*recovery;
-        return QStringLiteral("%1 / %2 / %3").arg(r.tokens).arg(r.connects).arg(r.subscribes);
-    });
-    row(fault + QStringLiteral(": peak connection attempts per second at the broker (in all)"), runs, [recovery](const Figures &f) {
-        const auto &r = f.*recovery;
-        return QStringLiteral("%1 (%2)").arg(r.peakBrokerAttempts).arg(r.brokerAttempts);
-    });
+        row(fault + QStringLiteral(": peak connection attempts per second at the broker (in all), ") + span, runs,
+            [recovery, rates](const Figures &f) {
+                const auto &r = (f.*recovery).*rates;
+                return QStringLiteral("%1 (%2)").arg(r.peakBrokerAttempts).arg(r.brokerAttempts);
+            });
+    };
+    rateRows(QStringLiteral("from the fault"), &FleetRun::Recovery::fromFault);
+    if (withBrokerBack) {
+        rateRows(QStringLiteral("once the broker is back"), &FleetRun::Recovery::afterBrokerBack);
+    }
 }
 
 } // namespace
@@ -175,8 +182,8 @@ int main(int argc, char *argv[])
             .arg(percentile(f.latencies, 0.99))
             .arg(f.latencies.size());
     });
-    recoveryRows(QStringLiteral("broker application restart"), runs, &Figures::restart);
-    recoveryRows(QStringLiteral("close_all_connections"), runs, &Figures::closeAll);
+    recoveryRows(QStringLiteral("broker application restart"), runs, &Figures::restart, true);
+    recoveryRows(QStringLiteral("close_all_connections"), runs, &Figures::closeAll, false);
     row(QStringLiteral("PSS per screen, mean / max"), runs,
         [](const Figures &f) { return QStringLiteral("%1 / %2 MB").arg(f.pssMeanMb, 0, 'f', 1).arg(f.pssMaxMb, 0, 'f', 1); });
     row(QStringLiteral("CPU of the whole fleet while idle (one core = 100 %)"), runs,

@@ -380,8 +380,9 @@ FleetRun::Recovery FleetRun::restartBroker(int downSeconds, int timeoutMs)
         pause(int(restartAt - nowMs()));
     }
     ctl({QStringLiteral("start_app")});
+    const qint64 backAt = nowMs();
     publishNext();
-    return measure(startedAt, logFrom, timeoutMs);
+    return measure(startedAt, backAt, logFrom, timeoutMs);
 }
 
 FleetRun::Recovery FleetRun::closeAllConnections(int timeoutMs)
@@ -390,10 +391,10 @@ FleetRun::Recovery FleetRun::closeAllConnections(int timeoutMs)
     const qsizetype logFrom = simulatorLog().size();
     ctl({QStringLiteral("close_all_connections"), QStringLiteral("fleet")});
     publishNext();
-    return measure(startedAt, logFrom, timeoutMs);
+    return measure(startedAt, startedAt, logFrom, timeoutMs);
 }
 
-FleetRun::Recovery FleetRun::measure(qint64 startedAt, qsizetype logFrom, int timeoutMs)
+FleetRun::Recovery FleetRun::measure(qint64 startedAt, qint64 brokerBackAt, qsizetype logFrom, int timeoutMs)
 {
     static const QRegularExpression subscribe(QStringLiteral("^") + kTime
                                                   + QStringLiteral(" .*(?:Подписка|Продление подписки) экрана terminalId\\[([^\\]]+)\\]"),
@@ -472,10 +473,17 @@ FleetRun::Recovery FleetRun::measure(qint64 startedAt, qsizetype logFrom, int ti
             subscribes.append(time);
         }
     }
-    std::tie(recovery.peakTokens, recovery.tokens) = peakPerSecond(tokens, startedAt, until);
-    std::tie(recovery.peakConnects, recovery.connects) = peakPerSecond(connects, startedAt, until);
-    std::tie(recovery.peakSubscribes, recovery.subscribes) = peakPerSecond(subscribes, startedAt, until);
-    std::tie(recovery.peakBrokerAttempts, recovery.brokerAttempts) = peakPerSecond(m_relay->acceptedAt(), startedAt, until);
+    const QList<qint64> attempts = m_relay->acceptedAt();
+    const auto rates = [&](qint64 from) {
+        Rates result;
+        std::tie(result.peakTokens, result.tokens) = peakPerSecond(tokens, from, until);
+        std::tie(result.peakConnects, result.connects) = peakPerSecond(connects, from, until);
+        std::tie(result.peakSubscribes, result.subscribes) = peakPerSecond(subscribes, from, until);
+        std::tie(result.peakBrokerAttempts, result.brokerAttempts) = peakPerSecond(attempts, from, until);
+        return result;
+    };
+    recovery.fromFault = rates(startedAt);
+    recovery.afterBrokerBack = rates(brokerBackAt);
     return recovery;
 }
 

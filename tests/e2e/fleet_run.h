@@ -31,15 +31,9 @@ public:
         int startsPerSecond = 10;
     };
 
-    // What a fault did to the fleet, each time from the fault's start.
-    struct Recovery {
-        // Per screen that came back: until it was subscribed again and showed the context
-        // published after the fault.
-        QList<qint64> backMs;
-        // Screens that did not come back in time.
-        int missing = 0;
-        // Peak requests in one second at the backend and connection attempts at the broker's
-        // port, and their totals, from the fault's start until the last screen came back.
+    // Peak requests in one second at the backend and connection attempts at the broker's port,
+    // and their totals, in a span of time.
+    struct Rates {
         int peakTokens = 0;
         int peakConnects = 0;
         int peakSubscribes = 0;
@@ -48,6 +42,19 @@ public:
         int connects = 0;
         int subscribes = 0;
         int brokerAttempts = 0;
+    };
+
+    // What a fault did to the fleet, each time from the fault's start.
+    struct Recovery {
+        // Per screen that came back: until it was subscribed again and showed the context
+        // published after the fault.
+        QList<qint64> backMs;
+        // Screens that did not come back in time.
+        int missing = 0;
+        // Until the last screen came back: from the fault's start, and from the moment the
+        // broker listened again (the same for a fault that leaves it listening).
+        Rates fromFault;
+        Rates afterBrokerBack;
     };
 
     explicit FleetRun(Options options);
@@ -85,7 +92,7 @@ private:
     bool startSimulator();
     bool startScreen(int index);
     bool ctl(const QStringList &arguments);
-    Recovery measure(qint64 startedAt, qsizetype logFrom, int timeoutMs);
+    Recovery measure(qint64 startedAt, qint64 brokerBackAt, qsizetype logFrom, int timeoutMs);
     // The creation times (ms) of the contexts last published, per screen terminal id.
     QHash<QString, qint64> publishedContexts() const;
     std::optional<qint64> appliedAt(int index, qint64 createdAt) const;

@@ -35,16 +35,16 @@ private slots:
         QCOMPARE(recovery.backMs.size(), kScreens);
         // The fleet reconnected through the broker's port, and every screen connected and
         // subscribed at the backend again.
-        QVERIFY(recovery.brokerAttempts >= kScreens);
-        QVERIFY(recovery.connects >= kScreens);
-        QVERIFY(recovery.subscribes >= kScreens);
+        QVERIFY(recovery.fromFault.brokerAttempts >= kScreens);
+        QVERIFY(recovery.fromFault.connects >= kScreens);
+        QVERIFY(recovery.fromFault.subscribes >= kScreens);
         QCOMPARE(fleet.endedScreens(), 0);
 
         // And it goes on showing what comes next.
         QVERIFY(fleet.publishNext().has_value());
         QCOMPARE(fleet.publishToApplied(60000).size(), kScreens);
         qInfo("fleet of %d back after the broker restart: first %lld ms, last %lld ms; peak connects %d/s, broker attempts %d/s",
-              kScreens, recovery.backMs.first(), recovery.backMs.last(), recovery.peakConnects, recovery.peakBrokerAttempts);
+              kScreens, recovery.backMs.first(), recovery.backMs.last(), recovery.fromFault.peakConnects, recovery.fromFault.peakBrokerAttempts);
     }
 };
 
