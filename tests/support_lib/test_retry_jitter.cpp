@@ -65,6 +65,26 @@ private slots:
         QVERIFY(differing > 40);
     }
 
+    // The fleet benchmark's switch: the program's own jitter does not spread with it, and
+    // spreads without it.
+    void theBenchmarkSwitchTurnsTheProgramsSpreadOff()
+    {
+        qputenv("GUEST_SCREEN_BENCHMARK_NO_JITTER", "1");
+        RetryJitter::installRandom();
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(RetryJitter::current().spread(16s), std::chrono::milliseconds(16s));
+        }
+        qunsetenv("GUEST_SCREEN_BENCHMARK_NO_JITTER");
+        RetryJitter::installRandom();
+        int spread = 0;
+        for (int i = 0; i < 20; ++i) {
+            const auto wait = RetryJitter::current().spread(16s);
+            QVERIFY(wait >= 12s && wait <= 20s);
+            spread += wait != 16s ? 1 : 0;
+        }
+        QVERIFY(spread > 15);
+    }
+
     // Many screens' waits cover the whole quarter either way, evenly, around the wait itself.
     void seededWaitsSpreadEvenlyAroundTheWait()
     {
