@@ -9,6 +9,7 @@
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
+#include "support/time/retry_jitter.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -123,6 +124,44 @@ private slots:
         QCOMPARE(world.health()->reconnectsScheduled(), delays.size() + 1);
         // The flags are cleared after every rebuild.
         QVERIFY(!world.rabbit()->isFullReconnectInProgress());
+    }
+
+    // The retries are spread over a quarter of each wait either way; the spread is drawn from
+    // the installed jitter, here a fixed draw so that the waits are exact.
+    void failedRebuildsRetryAfterSpreadWaits_data()
+    {
+        QTest::addColumn<double>("draw");
+        QTest::addColumn<QList<int>>("waitsMs");
+        QTest::newRow("shortest") << -1.0 << QList<int>{1500, 3000, 6000, 12000, 24000, 45000, 45000};
+        QTest::newRow("longest") << 1.0 << QList<int>{2500, 5000, 10000, 20000, 40000, 75000, 75000};
+        QTest::newRow("a tenth early") << -0.4 << QList<int>{1800, 3600, 7200, 14400, 28800, 54000, 54000};
+        QTest::newRow("none") << 0.0 << QList<int>{2000, 4000, 8000, 16000, 32000, 60000, 60000};
+    }
+
+    void failedRebuildsRetryAfterSpreadWaits()
+    {
+        QFETCH(double, draw);
+        QFETCH(QList<int>, waitsMs);
+        TestEnvironment env;
+        RetryJitter::install(std::make_shared<RetryJitter>(RetryJitter::fixed(draw)));
+        LinkWorld world(false);
+        world.terminals.setOutage(500);
+        auto manager = world.reconnectManager();
+        waitTask(manager->runFullReconnect(QStringLiteral("таймер")));
+        QVERIFY(failedAndRetrying(*manager));
+        for (int i = 0; i < waitsMs.size(); ++i) {
+            const int attempt = i + 1;
+            QVERIFY2(env.log().contains(QStringLiteral("ServiceReconnectManager[таймер]: планируем повтор attempt[%1] delaySec[%2]")
+                                            .arg(attempt)
+                                            .arg(QString::number(waitsMs[i] / 1000.0))),
+                     qPrintable(QString::number(attempt)));
+            const int before = starts(env);
+            env.clock().advance(std::chrono::milliseconds(waitsMs[i]) - 1ms);
+            QCOMPARE(starts(env), before);
+            env.clock().advance(1ms);
+            QCOMPARE(starts(env), before + 1);
+            QVERIFY(failedAndRetrying(*manager));
+        }
     }
 
     void aRequestDuringARebuildQueuesOneRepeat()

@@ -16,6 +16,7 @@
 #include "support/di/service_registry.h"
 #include "support/rest/request_exception.h"
 #include "support/storage/tools_storage.h"
+#include "support/time/retry_jitter.h"
 #include "support/wrappers/wrapper_package_info.h"
 #include "test_support.h"
 #include "test_main.h"
@@ -412,6 +413,41 @@ private slots:
         // An out-of-range time-out is logged once, not at every check or connect.
         terminals->setData(connectResponse(world.terminals));
         QCOMPARE(env.log().matching(QStringLiteral("вне диапазона [1..1440]")).size(), outOfRangeLines);
+    }
+
+    // The retry of a failed check is spread over a quarter of its 5 minutes either way; a fixed
+    // draw of the installed jitter makes the wait exact.
+    void aFailedCheckIsRetriedAfterASpreadWait_data()
+    {
+        QTest::addColumn<double>("draw");
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("shortest") << -1.0 << 225000;
+        QTest::newRow("longest") << 1.0 << 375000;
+        QTest::newRow("a little late") << 0.1 << 307500;
+        QTest::newRow("none") << 0.0 << 300000;
+    }
+
+    void aFailedCheckIsRetriedAfterASpreadWait()
+    {
+        QFETCH(double, draw);
+        QFETCH(int, waitMs);
+        TestEnvironment env;
+        RetryJitter::install(std::make_shared<RetryJitter>(RetryJitter::fixed(draw)));
+        LinkWorld world(false);
+        auto terminals = world.serviceTerminals();
+        terminals->setData(connectResponse(world.terminals));
+        world.terminals.setOutage(503);
+        terminals->startSubscriptionTimer();
+        const auto checks = [&] { return env.log().matching(QStringLiteral("sendSubscribe[таймер] старт")).size(); };
+
+        QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
+        QCOMPARE(checks(), 1);
+        for (int retry = 1; retry <= 3; ++retry) {
+            QVERIFY(runCheck(env.clock(), std::chrono::milliseconds(waitMs) - 1ms, *terminals, *world.alerts));
+            QCOMPARE(checks(), retry);
+            QVERIFY(runCheck(env.clock(), 1ms, *terminals, *world.alerts));
+            QCOMPARE(checks(), retry + 1);
+        }
     }
 
     void failedChecksRetryEveryFiveMinutesThenShowTheSelfPressingAlert()

@@ -10,6 +10,9 @@
 #include "test_main.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -364,6 +367,42 @@ private slots:
             otherTerminal ? QStringLiteral("other-terminal") : plugin.terminalId(), true));
         QCOMPARE(status, std::optional<int>(404));
         QVERIFY(plugin.subscriptions().all().isEmpty());
+    }
+
+    // A plugin on several POS terminals (a chain's screens on one backend): each terminal has
+    // a launch payload of its own in the state folder and takes the subscribe tasks addressed
+    // to it.
+    void everyPluginTerminalTakesTasksAndHasItsPayload()
+    {
+        TestEnvironment env(false);
+        QTemporaryDir state;
+        SimulatorSettings settings = SimulatorTestWorld::defaultSettings();
+        settings.pluginTerminals = 3;
+        settings.stateDir = state.path();
+        SimulatorTestWorld world(settings);
+        BackendWorld screen(screenSettings(world));
+        screen.login();
+        PluginState &plugin = world.simulator->plugin();
+        QSet<QString> terminals;
+        for (int number = 1; number <= 3; ++number) {
+            QFile file(state.filePath(QStringLiteral("launch_payload_%1.json").arg(number)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            const PayloadData payload = PayloadData::fromJson(Json::parse(file.readAll().toStdString()));
+            QCOMPARE(payload, world.simulator->launchPayload(number));
+            terminals.insert(payload.connection.terminalId);
+            const TaskResponse response = waitTask(di::get<TerminalsRestClient>()->sendTask(
+                plugin.componentName(), task(), payload.connection.terminalId, true));
+            QCOMPARE(response.status, 1);
+            QCOMPARE(response.terminalId, payload.connection.terminalId);
+            // The context names the terminal it comes from, as the screen checks.
+            QCOMPARE(AppContext::fromJson(*response.result).terminalId, std::optional<QString>(payload.connection.terminalId));
+        }
+        QCOMPARE(terminals.size(), 3);
+        QVERIFY(terminals.contains(plugin.terminalId()));
+        QVERIFY(!QFile::exists(state.filePath(QStringLiteral("launch_payload_4.json"))));
+        QCOMPARE(failedStatus(di::get<TerminalsRestClient>()->sendTask(plugin.componentName(), task(),
+                                                                      world.simulator->launchPayload(4).connection.terminalId, true)),
+                 std::optional<int>(404));
     }
 
     void aCodeGivesTheLaunchPayload()

@@ -219,6 +219,27 @@ private slots:
         QCOMPARE(taskOf(1), QStringLiteral("screen-b"));
     }
 
+    // A plugin on several POS terminals: each screen's context names the terminal it
+    // subscribed at, as the screen checks.
+    void aScreenGetsTheContextOfItsOwnPosTerminal()
+    {
+        TestEnvironment env;
+        PlayerWorld world;
+        world.plugin->addTerminal(QStringLiteral("pos-terminal-2"));
+        world.plugin->subscriptions().subscribe(QStringLiteral("screen-a"), QString(), world.plugin->sessionTimeout(),
+                                                QStringLiteral("pos-terminal-1"));
+        world.plugin->subscriptions().subscribe(QStringLiteral("screen-b"), QString(), world.plugin->sessionTimeout(),
+                                                QStringLiteral("pos-terminal-2"));
+        QCOMPARE(world.publisher->publish(world.frame(1), QStringLiteral("test")).delivered, 2);
+        const auto contextTerminalOf = [&](int i) {
+            return RabbitMessage::fromJson(JsonText::parse(world.broker->published[i].second)).createTaskData()->payload.terminalId;
+        };
+        QCOMPARE(contextTerminalOf(0), std::optional<QString>(QStringLiteral("pos-terminal-1")));
+        QCOMPARE(contextTerminalOf(1), std::optional<QString>(QStringLiteral("pos-terminal-2")));
+        QCOMPARE(world.plugin->contextAt(QStringLiteral("pos-terminal-2")).terminalId, std::optional<QString>(QStringLiteral("pos-terminal-2")));
+        QCOMPARE(world.plugin->context().terminalId, std::optional<QString>(QStringLiteral("pos-terminal-1")));
+    }
+
     void undeliveredMessagesAreReportedAndTheContextStays_data()
     {
         QTest::addColumn<int>("status");

@@ -22,6 +22,7 @@ private slots:
         QCOMPARE(settings.scenarios, QStringLiteral(POS_SIMULATOR_SCENARIO_DIR));
         QCOMPARE(settings.speed, 1.0);
         QVERIFY(settings.loop);
+        QCOMPARE(settings.pluginTerminals, 1);
     }
 
     void optionsWinOverTheEnvironment()
@@ -32,7 +33,8 @@ private slots:
         environment.insert(QStringLiteral("POS_SIMULATOR_TOKEN_LIFETIME"), QStringLiteral("60"));
         const SimulatorSettings settings = SimulatorSettings::fromSources(
             {QStringLiteral("--broker-port=5674"), QStringLiteral("--speed=2.5"), QStringLiteral("--loop=false"),
-             QStringLiteral("--settings-pin=1234"), QStringLiteral("--state-dir=/tmp/x=y")},
+             QStringLiteral("--settings-pin=1234"), QStringLiteral("--state-dir=/tmp/x=y"),
+             QStringLiteral("--plugin-terminals=100")},
             environment);
         QCOMPARE(settings.brokerPort, quint16(5674));
         QCOMPARE(settings.servicePassword, QStringLiteral("from-env"));
@@ -40,6 +42,7 @@ private slots:
         QCOMPARE(settings.speed, 2.5);
         QVERIFY(!settings.loop);
         QCOMPARE(settings.settingsPin, QStringLiteral("1234"));
+        QCOMPARE(settings.pluginTerminals, 100);
         // Only the first "=" separates the key.
         QCOMPARE(settings.stateDir, QStringLiteral("/tmp/x=y"));
     }
@@ -56,6 +59,7 @@ private slots:
         QTest::newRow("port not a number") << QStringList{"--http-port=eighty"} << "" << "" << "--http-port: expected a whole number";
         QTest::newRow("port too large") << QStringList{"--broker-port=70000"} << "" << "" << "from 1 to 65535";
         QTest::newRow("speed zero") << QStringList{"--speed=0"} << "" << "" << "--speed: expected a number above 0";
+        QTest::newRow("no plugin terminal") << QStringList{"--plugin-terminals=0"} << "" << "" << "--plugin-terminals: expected a whole number from 1 to 1000";
         QTest::newRow("loop not a switch") << QStringList{"--loop=sometimes"} << "" << "" << "--loop: expected true or false";
         QTest::newRow("bad value in the environment") << QStringList{} << "POS_SIMULATOR_TOKEN_LIFETIME" << "0"
                                                       << "POS_SIMULATOR_TOKEN_LIFETIME: expected a whole number";

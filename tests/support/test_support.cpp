@@ -2,6 +2,7 @@
 
 #include "support/di/service_registry.h"
 #include "support/logger/logger.h"
+#include "support/time/retry_jitter.h"
 
 #include <QFile>
 #include <QtTest>
@@ -27,6 +28,9 @@ TestEnvironment::TestEnvironment(bool virtualClock) : m_log(std::make_shared<Log
         return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{},
                                         std::vector<std::shared_ptr<LogOutput>>{recorder});
     });
+    // Retry waits unspread, so that tables of waits stay exact; tests of the spread install
+    // a jitter of their own.
+    RetryJitter::install(std::make_shared<RetryJitter>(RetryJitter::none()));
     if (virtualClock) {
         m_clock = std::make_shared<VirtualClock>();
         Clock::install(m_clock);
@@ -37,6 +41,7 @@ TestEnvironment::~TestEnvironment()
 {
     ServiceRegistry::instance().reset();
     Clock::installSystemClock();
+    RetryJitter::installRandom();
     if (m_previousDataDir.isEmpty()) {
         qunsetenv("GUEST_SCREEN_DATA_DIR");
     } else {

@@ -8,6 +8,7 @@
 #include "support/async/with_timeout.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/any_error.h"
+#include "support/time/retry_jitter.h"
 
 #include <stdexcept>
 
@@ -181,8 +182,9 @@ void ServiceReconnectManager::scheduleRetry(const QString &source)
         return;
     }
     const int attempt = ++m_attempt;
-    const auto wait = retryDelay(attempt);
-    logI(prefix(source) + QStringLiteral("планируем повтор attempt[%1] delaySec[%2]").arg(attempt).arg(wait.count()));
+    // Spread, so that screens that lost the link together do not retry together.
+    const auto wait = RetryJitter::current().spread(retryDelay(attempt));
+    logI(prefix(source) + QStringLiteral("планируем повтор attempt[%1] delaySec[%2]").arg(attempt).arg(QString::number(wait.count() / 1000.0)));
     m_links.health->markReconnectScheduled(attempt, wait, source);
     std::weak_ptr<ServiceReconnectManager> weak = weak_from_this();
     m_retryTimer.startOnce(wait, [weak, source] {

@@ -22,6 +22,7 @@
 #include "support/reporting/error_reports.h"
 #include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
+#include "support/time/retry_jitter.h"
 #include "support/ui/alert_presenter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
@@ -442,7 +443,7 @@ QCoro::Task<> ServiceTerminals::handleSubscriptionTimerError(AnyError error)
         co_return;
     }
     m_subscriptionTimer.cancel();
-    armSubscriptionCheck(kSubscriptionRetryInterval);
+    armSubscriptionCheck(RetryJitter::current().spread(kSubscriptionRetryInterval));
 }
 
 QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
@@ -485,7 +486,7 @@ QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
     case AlertClosing::NotShown:
         logE(QStringLiteral("Не удалось показать popup: отсутствует контекст"));
         m_subscriptionTimer.cancel();
-        armSubscriptionCheck(kSubscriptionRetryInterval);
+        armSubscriptionCheck(RetryJitter::current().spread(kSubscriptionRetryInterval));
         break;
     case AlertClosing::ButtonPressed:
         // The retry runs on by itself, so that alert after alert does not nest.

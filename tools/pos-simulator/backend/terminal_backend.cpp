@@ -118,7 +118,7 @@ SimulatorReply TerminalBackend::connect(const QString &terminalId, const QString
 SimulatorReply TerminalBackend::task(const QString &terminalId, const QString &componentName,
                                      const SimulatorRequest &request)
 {
-    if (terminalId != m_plugin->terminalId() || componentName != m_plugin->componentName()) {
+    if (!m_plugin->servesTerminal(terminalId) || componentName != m_plugin->componentName()) {
         logI(QStringLiteral("Задача для неизвестного плагина terminalId[%1] component[%2]").arg(terminalId, componentName));
         return SimulatorReply::detail(404, QStringLiteral("No plugin at this terminal and component"));
     }
@@ -147,14 +147,14 @@ SimulatorReply TerminalBackend::task(const QString &terminalId, const QString &c
         response.result = failure(QStringLiteral("The subscribe task names no guest screen"));
     } else {
         const bool isNew = m_plugin->subscriptions().subscribe(body->payload.terminalId, body->payload.deviceName,
-                                                               m_plugin->sessionTimeout());
+                                                               m_plugin->sessionTimeout(), terminalId);
         logI(QStringLiteral("%1 экрана terminalId[%2] device[%3] на [%4] мин")
                  .arg(isNew ? QStringLiteral("Подписка") : QStringLiteral("Продление подписки"), body->payload.terminalId,
                       body->payload.deviceName)
                  .arg(m_plugin->sessionTimeout().count()));
         if (waits) {
             response.status = 1;
-            response.result = m_plugin->context().toJson();
+            response.result = m_plugin->contextAt(terminalId).toJson();
         } else {
             // Not waited for: the task is answered as taken; the plugin goes on with it.
             response.status = 0;

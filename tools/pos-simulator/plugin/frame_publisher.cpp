@@ -65,7 +65,8 @@ PublishReport FramePublisher::publish(const ScenarioFrame &frame, const QString 
         const QString queue = screenQueueName(subscription.terminalId);
         if (frame.context) {
             const IsoTimestamp createdAt = utcNow();
-            const QByteArray body = TaskMessageBuilder::contextUpdate(subscription.terminalId, *frame.context, createdAt,
+            const QByteArray body = TaskMessageBuilder::contextUpdate(subscription.terminalId,
+                                                                      m_state->contextAt(subscription.pluginTerminalId), createdAt,
                                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
             send(queue, body,
                  QStringLiteral("gs_update_context createdAt[%1] %2").arg(createdAt.toString(), describe(*frame.context)),

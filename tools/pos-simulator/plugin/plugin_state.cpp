@@ -12,3 +12,12 @@ std::chrono::minutes PluginState::sessionTimeout() const
 {
     return std::chrono::minutes(m_config.sessionTimeoutMinutes.value_or(240));
 }
+
+AppContext PluginState::contextAt(const QString &terminalId) const
+{
+    AppContext context = m_context;
+    if (!terminalId.isEmpty() && terminalId != m_terminalId && context.terminalId == m_terminalId) {
+        context.terminalId = terminalId;
+    }
+    return context;
+}

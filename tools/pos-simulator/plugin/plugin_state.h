@@ -5,6 +5,7 @@
 #include "plugin/screen_subscriptions.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the simulated POS plugin knows: its own terminal and component, the display context it
 // last sent, the terminal configuration, and the guest screens subscribed to it. Shared by the
@@ -15,10 +16,18 @@ public:
 
     // The POS terminal the plugin runs on, and the plugin's component name.
     const QString &terminalId() const { return m_terminalId; }
+    // More POS terminals the plugin runs on (a restaurant chain's), each with a screen of its own.
+    void addTerminal(const QString &terminalId) { m_moreTerminalIds.append(terminalId); }
+    bool servesTerminal(const QString &terminalId) const
+    {
+        return terminalId == m_terminalId || m_moreTerminalIds.contains(terminalId);
+    }
     const QString &componentName() const { return m_componentName; }
 
     // The context on the POS now: the subscribe task answers with it.
     const AppContext &context() const { return m_context; }
+    // The same, as the plugin on `terminalId` sends it (the context names its POS terminal).
+    AppContext contextAt(const QString &terminalId) const;
     void setContext(AppContext context) { m_context = std::move(context); }
 
     // Terminal configuration handed out with connect and changed by configuration updates.
@@ -32,6 +41,7 @@ public:
 
 private:
     QString m_terminalId;
+    QStringList m_moreTerminalIds;
     QString m_componentName;
     AppContext m_context;
     TerminalConfigData m_config;

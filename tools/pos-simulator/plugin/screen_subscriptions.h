@@ -11,6 +11,9 @@
 struct ScreenSubscription {
     QString terminalId;
     QString deviceName;
+    // The POS terminal whose plugin it subscribed at ("" for the plugin's first): the contexts
+    // it is sent name that terminal, as the screen checks.
+    QString pluginTerminalId;
     Clock::TimePoint subscribedAt;
     // The plugin stops sending when the screen has not renewed by then.
     Clock::TimePoint expiresAt;
@@ -21,7 +24,8 @@ struct ScreenSubscription {
 class ScreenSubscriptions {
 public:
     // Adds or renews the screen's subscription from now; whether it is new (or had expired).
-    bool subscribe(const QString &terminalId, const QString &deviceName, std::chrono::minutes sessionTimeout);
+    bool subscribe(const QString &terminalId, const QString &deviceName, std::chrono::minutes sessionTimeout,
+                   const QString &pluginTerminalId = QString());
     // Subscriptions that have not expired, in the order the screens first subscribed.
     QList<ScreenSubscription> active() const;
     const QList<ScreenSubscription> &all() const { return m_subscriptions; }

@@ -81,6 +81,8 @@ const QList<QPair<QString, Setter>> &setters()
              s.speed = speed;
          }},
         {QStringLiteral("loop"), [](SimulatorSettings &s, const QString &k, const QString &v) { s.loop = readBool(k, v); }},
+        {QStringLiteral("plugin-terminals"),
+         [](SimulatorSettings &s, const QString &k, const QString &v) { s.pluginTerminals = readInt(k, v, 1, 1000); }},
     };
     return list;
 }
@@ -137,7 +139,7 @@ QString SimulatorSettings::toLogText() const
 {
     return QStringLiteral("httpPort[%1] stateDir[%2] broker[%3:%4 vhost %5 user %6 password %7] "
                           "auth[realm %8 client %9 user %10 password %11] tokenLifetime[%12 s] "
-                          "sessionTimeout[%13 min] settingsPin[%14] scenarios[%15] speed[%16] loop[%17]")
+                          "sessionTimeout[%13 min] settingsPin[%14] scenarios[%15] speed[%16] loop[%17] pluginTerminals[%18]")
         .arg(httpPort)
         .arg(stateDir, brokerHost)
         .arg(brokerPort)
@@ -147,7 +149,8 @@ QString SimulatorSettings::toLogText() const
         .arg(sessionTimeoutMinutes)
         .arg(masked(settingsPin), scenarios)
         .arg(speed)
-        .arg(loop ? QStringLiteral("true") : QStringLiteral("false"));
+        .arg(loop ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(pluginTerminals);
 }
 
 QString SimulatorSettings::usage()
@@ -173,5 +176,7 @@ QString SimulatorSettings::usage()
         "  --settings-pin=PIN     settings PIN sent with connect (secret; none by default)\n"
         "  --scenarios=PATH       folder with restaurant.json and *.scenario.json, or one scenario file\n"
         "  --speed=X              play scenarios X times faster (1)\n"
-        "  --loop=true|false      start over after the last scenario (true)\n");
+        "  --loop=true|false      start over after the last scenario (true)\n"
+        "  --plugin-terminals=N   POS terminals the plugin runs on, one screen each (1); the payloads\n"
+        "                         of all N are written as launch_payload_<n>.json when N > 1\n");
 }

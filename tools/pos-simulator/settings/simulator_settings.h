@@ -48,6 +48,10 @@ public:
     double speed = 1.0;
     // Start over after the last scenario.
     bool loop = true;
+    // POS terminals the plugin runs on, each launching one guest screen (the fleet benchmark
+    // binds a hundred screens); beyond the first, their launch payloads are written as
+    // launch_payload_<n>.json into the state folder.
+    int pluginTerminals = 1;
 
     // Throws SettingsError for an unknown option or a value that cannot be read.
     static SimulatorSettings fromSources(const QStringList &arguments, const QProcessEnvironment &environment);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QUuid>
 
 namespace {
 
@@ -61,6 +62,9 @@ void PosSimulator::start(bool play)
     m_tokens = std::make_shared<TokenIssuer>(std::chrono::seconds(m_settings.tokenLifetimeSeconds));
     m_plugin = std::make_shared<PluginState>(restaurant.pluginTerminalId(), restaurant.pluginComponentName(),
                                              m_library->compiler().idleContext(), config);
+    for (int number = 2; number <= m_settings.pluginTerminals; ++number) {
+        m_plugin->addTerminal(launchPayload(number).connection.terminalId);
+    }
     m_backend = std::make_shared<TerminalBackend>(m_tokens, m_broker, brokerAddress(m_settings), m_plugin);
     auto publisher = std::make_shared<FramePublisher>(m_plugin, m_broker);
     m_player = std::make_shared<ScenarioPlayer>(m_library->scenarios(), publisher,
@@ -94,6 +98,23 @@ const PayloadData &PosSimulator::launchPayload() const
     return m_library->restaurant().launchPayload;
 }
 
+PayloadData PosSimulator::launchPayload(int number) const
+{
+    PayloadData payload = launchPayload();
+    if (number <= 1) {
+        return payload;
+    }
+    // The further terminals' ids are derived from the first's, so that they stay the same from
+    // run to run.
+    const auto derived = [number](const QString &id) {
+        return QUuid::createUuidV5(QUuid::fromString(id), QString::number(number)).toString(QUuid::WithoutBraces);
+    };
+    payload.connection.terminalId = derived(payload.connection.terminalId);
+    payload.terminalInfo.terminal.id = derived(payload.terminalInfo.terminal.id);
+    payload.terminalInfo.terminal.name += QStringLiteral(" (%1)").arg(number);
+    return payload;
+}
+
 void PosSimulator::writeStateFiles() const
 {
     if (m_settings.stateDir.isEmpty()) {
@@ -104,6 +125,10 @@ void PosSimulator::writeStateFiles() const
     }
     const QDir dir(m_settings.stateDir);
     writeFile(dir.filePath(QStringLiteral("launch_payload.json")), JsonText::dumpUtf8(launchPayload().toJson()) + '\n');
+    for (int number = 1; m_settings.pluginTerminals > 1 && number <= m_settings.pluginTerminals; ++number) {
+        writeFile(dir.filePath(QStringLiteral("launch_payload_%1.json").arg(number)),
+                  JsonText::dumpUtf8(launchPayload(number).toJson()) + '\n');
+    }
     // Written last: its presence tells a script that the simulator is ready.
     writeFile(dir.filePath(QStringLiteral("base_url")), baseUrl().toUtf8() + '\n');
 }

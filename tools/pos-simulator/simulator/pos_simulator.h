@@ -38,6 +38,8 @@ public:
     QString baseUrl() const { return m_server.baseUrl(); }
     // The payload the POS plugin launches the guest screen with.
     const PayloadData &launchPayload() const;
+    // The payload of the `number`-th POS terminal (from 1; the first is launchPayload()).
+    PayloadData launchPayload(int number) const;
 
     const SimulatorSettings &settings() const { return m_settings; }
     const ScenarioLibrary &library() const { return *m_library; }
