@@ -30,8 +30,10 @@ private slots:
             << "unknown or malformed option [--config]";
         QTest::newRow("--config= without a file") << QStringList{"--config="} << 2 << QString()
                                                   << "unknown or malformed option [--config=]";
-        QTest::newRow("--screen with no number") << QStringList{"--screen=left"} << 2 << QString()
-                                                 << "unknown or malformed option [--screen=left]";
+        QTest::newRow("--screen with nothing") << QStringList{"--screen="} << 2 << QString()
+                                               << "unknown or malformed option [--screen=]";
+        QTest::newRow("--screen with a negative index") << QStringList{"--screen=-1"} << 2 << QString()
+                                                        << "unknown or malformed option [--screen=-1]";
         QTest::newRow("--windowed with a value") << QStringList{"--windowed=yes"} << 2 << QString()
                                                  << "unknown or malformed option [--windowed=yes]";
         QTest::newRow("a bad option wins over --help") << QStringList{"--help", "--bogus"} << 2 << QString()

@@ -38,6 +38,24 @@ QString moveEntry(const QString &from, const QString &to)
     return QStringLiteral("Old data folder: [%1] moved to [%2]").arg(from, to);
 }
 
+// Where the image cache and the log file live, without making the folders (the old layout's
+// move must find them free).
+QString cachePath()
+{
+    if (!overriddenDir().isEmpty()) {
+        return overriddenDir() + QStringLiteral("/cache");
+    }
+    return xdgDir("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QLatin1Char('/') + kFolder;
+}
+
+QString logPath()
+{
+    if (!overriddenDir().isEmpty()) {
+        return overriddenDir() + QStringLiteral("/documents");
+    }
+    return xdgDir("XDG_STATE_HOME", QStringLiteral("/.local/state")) + QLatin1Char('/') + kFolder;
+}
+
 } // namespace
 
 QString AppPaths::dataDir()
@@ -59,18 +77,12 @@ QString AppPaths::documentsDir()
 
 QString AppPaths::cacheDir()
 {
-    if (!overriddenDir().isEmpty()) {
-        return PrivateFiles::folder(dataDir() + QStringLiteral("/cache"));
-    }
-    return PrivateFiles::folder(xdgDir("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QLatin1Char('/') + kFolder);
+    return PrivateFiles::folder(cachePath());
 }
 
 QString AppPaths::logDir()
 {
-    if (!overriddenDir().isEmpty()) {
-        return PrivateFiles::folder(documentsDir());
-    }
-    return PrivateFiles::folder(xdgDir("XDG_STATE_HOME", QStringLiteral("/.local/state")) + QLatin1Char('/') + kFolder);
+    return PrivateFiles::folder(logPath());
 }
 
 QString AppPaths::oldLayoutDir()
@@ -93,11 +105,11 @@ QStringList AppPaths::moveOldLayout()
     // the data folder (which holds the old folder: its entries move one level up).
     const QString oldLog = old + QStringLiteral("/documents/app_logs.txt");
     if (QFileInfo::exists(oldLog)) {
-        lines.append(moveEntry(oldLog, logDir() + QStringLiteral("/app_logs.txt")));
+        lines.append(moveEntry(oldLog, logPath() + QStringLiteral("/app_logs.txt")));
     }
     const QString oldCache = old + QStringLiteral("/cache");
     if (QFileInfo(oldCache).isDir()) {
-        lines.append(moveEntry(oldCache, cacheDir()));
+        lines.append(moveEntry(oldCache, cachePath()));
     }
     const QString data = dataDir();
     const auto entries = oldDir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
