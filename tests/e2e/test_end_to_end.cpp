@@ -146,6 +146,35 @@ private slots:
     // SIGTERM or SIGINT end the screen cleanly: the services are disposed from the last created
     // (the broker session closes and its worker thread ends), the health monitor writes its
     // last summary, the log server gets what was still queued, and the exit status is 0.
+    // The real program with a plain http:// log server and error reporter on a host that is
+    // not loopback: one error line each at start naming the setting (never the address, which
+    // holds the reporter's key), the link runs on, and nothing is sent to them.
+    void plainHttpToARemoteHostIsRefused()
+    {
+        EndToEndRun run;
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_BASE_URL"), QStringLiteral("http://logs.invalid"));
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_USER"), QStringLiteral("screen"));
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_LOKI_PASSWORD"), QStringLiteral("loki-secret"));
+        run.setScreenEnvironment(QStringLiteral("GUEST_SCREEN_SENTRY_DSN"), QStringLiteral("http://dsnkey42@errors.invalid/3"));
+        startAndPlay(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(waitFor([&] { return !run.applied().isEmpty(); }, kHalfwayMs), "no context was applied");
+        QVERIFY(run.signalScreen(SIGTERM));
+        QVERIFY2(waitFor([&] { return run.screenEnded(); }, 15000), qPrintable(run.screenLog().right(4000)));
+        const QString log = run.screenLog();
+        for (const QString &setting : {QStringLiteral("loki_base_url"), QStringLiteral("sentry_dsn")}) {
+            const QStringList lines = log.split(u'\n').filter(
+                setting + QStringLiteral(" is a plain http:// address of a host that is not loopback: refused"));
+            QVERIFY2(lines.size() == 1, qPrintable(setting + QStringLiteral("\n") + log.left(6000)));
+            QVERIFY(lines.first().contains(QStringLiteral("[E]")));
+        }
+        QVERIFY(!log.contains(QStringLiteral("dsnkey42")));
+        // The push at the end failed with the reason instead of going out in the clear.
+        QVERIFY2(log.contains(QStringLiteral("Plain http:// to [logs.invalid] is refused")), qPrintable(log.right(4000)));
+    }
+
     void theScreenEndsCleanlyOnASignal_data()
     {
         QTest::addColumn<int>("signal");
