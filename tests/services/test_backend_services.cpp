@@ -373,6 +373,9 @@ private slots:
         device->init();
         QVERIFY(env.log().contains("[ServiceDevice.init] " + logged));
         QCOMPARE(QCoro::waitFor(device->getDeviceName()), name);
+        // Asked again, the same name: giving it out does not move it out of the service.
+        QCOMPARE(QCoro::waitFor(device->getDeviceName()), name);
+        QCOMPARE(device->deviceName().value_or(QString()), name);
     }
 
     void deviceNameIsFetchedOnceForConcurrentCallers()

@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -27,6 +29,25 @@ QString readWith(const Value &doc, const QString &reader)
         }
         if (reader == QLatin1String("intOr")) {
             return QString::number(JsonRead::intOr(doc, "k", -1));
+        }
+        if (reader == QLatin1String("requiredInt")) {
+            return QString::number(JsonRead::requiredInt(doc, "k"));
+        }
+        if (reader == QLatin1String("nullableInt")) {
+            const auto value = JsonRead::nullableInt(doc, "k");
+            return value ? QString::number(*value) : QStringLiteral("<none>");
+        }
+        if (reader == QLatin1String("requiredArray")) {
+            const auto list = JsonRead::requiredArray(doc, "k");
+            if constexpr (std::is_same_v<Value, JsonNode>) {
+                return QString::number(qsizetype(list.elements().size()));
+            } else {
+                return QString::number(qsizetype(list.size()));
+            }
+        }
+        if (reader == QLatin1String("nullableObject")) {
+            const auto value = JsonRead::nullableObject(doc, "k");
+            return value ? QString::number(JsonRead::intOr(*value, "x")) : QStringLiteral("<none>");
         }
         if (reader == QLatin1String("doubleOr")) {
             return QString::number(JsonRead::doubleOr(doc, "k", -1), 'g', 17);
@@ -106,6 +127,15 @@ private slots:
         QTest::newRow("huge real clamps") << QByteArray(R"({"k":-1e300})") << "intOr" << "-9223372036854775808";
         QTest::newRow("string for an integer") << QByteArray(R"({"k":"1"})") << "intOr"
                                                << "error: k: expected number, got string";
+        QTest::newRow("required integer") << QByteArray(R"({"k":2.9})") << "requiredInt" << "2";
+        QTest::newRow("required integer null") << QByteArray(R"({"k":null})") << "requiredInt"
+                                               << "error: k: required value is missing";
+        QTest::newRow("required integer of a list") << QByteArray(R"({"k":[]})") << "requiredInt"
+                                                    << "error: k: expected number, got list";
+        QTest::newRow("nullable integer") << QByteArray(R"({"k":-7})") << "nullableInt" << "-7";
+        QTest::newRow("nullable integer missing") << QByteArray("{}") << "nullableInt" << "<none>";
+        QTest::newRow("nullable integer beyond 64 bits clamps") << QByteArray(R"({"k":1e19})") << "nullableInt"
+                                                               << "9223372036854775807";
         QTest::newRow("real") << QByteArray(R"({"k":120.5})") << "doubleOr" << "120.5";
         QTest::newRow("integer as real") << QByteArray(R"({"k":7})") << "doubleOr" << "7";
         QTest::newRow("Boolean for a real") << QByteArray(R"({"k":true})") << "doubleOr"
@@ -142,6 +172,15 @@ private slots:
         QTest::newRow("nullable record null") << QByteArray(R"({"k":null})") << "nullableModel" << "<none>";
         QTest::newRow("nullable record of a string") << QByteArray(R"({"k":"x"})") << "nullableModel"
                                                      << "error: k: expected object, got string";
+        QTest::newRow("required list") << QByteArray(R"({"k":[1,2,3]})") << "requiredArray" << "3";
+        QTest::newRow("required list missing") << QByteArray("{}") << "requiredArray"
+                                               << "error: k: required value is missing";
+        QTest::newRow("required list of an object") << QByteArray(R"({"k":{}})") << "requiredArray"
+                                                    << "error: k: expected list, got object";
+        QTest::newRow("nullable object") << QByteArray(R"({"k":{"x":4}})") << "nullableObject" << "4";
+        QTest::newRow("nullable object null") << QByteArray(R"({"k":null})") << "nullableObject" << "<none>";
+        QTest::newRow("nullable object of a number") << QByteArray(R"({"k":1})") << "nullableObject"
+                                                     << "error: k: expected object, got number";
         QTest::newRow("required record missing") << QByteArray("{}") << "requiredModel"
                                                  << "error: k: required value is missing";
         QTest::newRow("required record with a bad member") << QByteArray(R"({"k":{"x":false}})") << "requiredModel"
@@ -156,6 +195,53 @@ private slots:
         const JsonDocument document = JsonDocument::parse(json);
         QCOMPARE(readWith(document.root(), reader), expected);
         QCOMPARE(readWith(JsonText::parse(json), reader), expected);
+    }
+
+    // JSON text cannot hold a number that is not finite: both parsers refuse one out of range.
+    // A tree made in code can; every number reader refuses it, as it would on the node.
+    void aNumberThatIsNotFiniteIsRefused_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("expected");
+        const double infinity = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (const QString input : {QStringLiteral("tree"), QStringLiteral("node")}) {
+            const QString refused = input == QLatin1String("tree") ? QStringLiteral("error: k: number out of range")
+                                                                   : QStringLiteral("error: not JSON: a number out of range");
+            for (const QString reader : {QStringLiteral("intOr"), QStringLiteral("requiredInt"),
+                                         QStringLiteral("nullableInt"), QStringLiteral("doubleOr")}) {
+                QTest::addRow("%s, infinity, %s", qPrintable(input), qPrintable(reader))
+                    << input << infinity << reader << refused;
+                QTest::addRow("%s, minus infinity, %s", qPrintable(input), qPrintable(reader))
+                    << input << -infinity << reader << refused;
+            }
+            QTest::addRow("%s, not a number, intOr", qPrintable(input))
+                << input << nan << "intOr"
+                << (input == QLatin1String("tree") ? refused : QStringLiteral("error: not JSON: syntax error"));
+        }
+    }
+
+    void aNumberThatIsNotFiniteIsRefused()
+    {
+        QFETCH(QString, input);
+        QFETCH(double, number);
+        QFETCH(QString, reader);
+        QFETCH(QString, expected);
+        if (input == QLatin1String("tree")) {
+            QCOMPARE(readWith(Json{{"k", number}}, reader), expected);
+            return;
+        }
+        // The text a writer would need for such a number: beyond the doubles, or not a number.
+        const QByteArray text = std::isnan(number) ? QByteArray(R"({"k":NaN})")
+                                                   : number > 0 ? QByteArray(R"({"k":1e400})") : QByteArray(R"({"k":-1e400})");
+        try {
+            const JsonDocument document = JsonDocument::parse(text);
+            QCOMPARE(readWith(document.root(), reader), expected);
+        } catch (const JsonDecodeError &error) {
+            QCOMPARE(QStringLiteral("error: ") + QString::fromStdString(error.what()), expected);
+        }
     }
 
     // The message never quotes the text: it may hold a token.

@@ -1,6 +1,7 @@
 #include "app/dialogs/widget_alert_presenter.h"
 
 #include "app/dialogs/widget_alert.h"
+#include "support/async/run_detached.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ QCoro::Task<> showDetached(AlertRequest alert)
 
 void WidgetAlertPresenter::showAlert(const AlertRequest &alert)
 {
-    showDetached(alert);
+    runDetached(showDetached(alert), QStringLiteral("WidgetAlertPresenter.showAlert"));
 }
 
 QCoro::Task<AlertClosing> WidgetAlertPresenter::showAlertAndWait(AlertRequest alert)

@@ -13,6 +13,7 @@
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
 #include "configs/config.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
 #include "support/ui/alert_presenter.h"
@@ -65,7 +66,7 @@ void registerLinkServices()
                          [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
         // Never throws; runs on by itself.
         QObject::connect(terminals.get(), &ServiceTerminals::fullRebuildDue,
-                         [](const QString &source) { di::get<ServiceReconnectManager>()->runFullReconnect(source); });
+                         [](const QString &source) { runDetached(di::get<ServiceReconnectManager>()->runFullReconnect(source), QStringLiteral("ServiceReconnectManager.runFullReconnect")); });
         return terminals;
     });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });

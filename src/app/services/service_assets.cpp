@@ -4,6 +4,7 @@
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "support/app/app_assets.h"
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/json/json.h"
 #include "support/logger/logger_extension.h"
@@ -37,7 +38,7 @@ QCoro::Task<> ServiceAssets::init()
     }
 
     // Started, not awaited: the first frames may draw with the fallback family.
-    FontsLoader::loadFonts(buildConfig);
+    runDetached(FontsLoader::loadFonts(buildConfig), QStringLiteral("FontsLoader.loadFonts"));
 
     m_eventBus = di::get<ToolsEventBus>();
     m_designUpdate = EventSubscription(m_eventBus->subscribe<EventDesignUpdate>([](const EventDesignUpdate &) {}));

@@ -1,5 +1,6 @@
 #include "app/services/service_device.h"
 
+#include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/storage/stored_value_log.h"
@@ -42,14 +43,14 @@ void ServiceDevice::init()
 QCoro::Task<QString> ServiceDevice::getDeviceName()
 {
     if (m_deviceName) {
-        co_return *m_deviceName;
+        co_return QString(*m_deviceName);
     }
     if (!m_pending) {
         auto done = std::make_shared<QPromise<void>>();
         done->start();
         m_pending = done->future();
         const QFuture<void> pending = *m_pending;
-        runFetch(done);
+        runDetached(runFetch(done), QStringLiteral("ServiceDevice.runFetch"));
         co_await pending;
     } else {
         const QFuture<void> pending = *m_pending;

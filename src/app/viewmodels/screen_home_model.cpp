@@ -172,10 +172,10 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
         }
         break;
     case LinkBringUpResult::Stage::TokenFailed:
-        showCheckConfigError(self, QStringLiteral("Failed get new token"), *result.error);
+        runDetached(showCheckConfigError(self, QStringLiteral("Failed get new token"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
         break;
     case LinkBringUpResult::Stage::ConnectFailed:
-        showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), *result.error);
+        runDetached(showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
         break;
     case LinkBringUpResult::Stage::SubscribeFailed:
         // The subscription check of the terminal service retries; nothing is shown.
@@ -208,6 +208,6 @@ QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> pa
     auto shown = di::get<AlertPresenter>()->showAlertAndWait(std::move(alert));
     const AlertClosing closing = co_await shown;
     if (closing == AlertClosing::ButtonPressed && page) {
-        page->checkConfig();
+        runDetached(page->checkConfig(), QStringLiteral("ScreenHomeModel.checkConfig"));
     }
 }

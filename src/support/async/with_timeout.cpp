@@ -2,6 +2,7 @@
 
 #include "support/async/attempt.h"
 #include "support/async/completion.h"
+#include "support/async/run_detached.h"
 #include "support/async/timeout_error.h"
 #include "support/time/timer.h"
 
@@ -48,7 +49,7 @@ QFuture<void> toFuture(QCoro::Task<> task)
 {
     auto completer = std::make_shared<Completion<>>();
     QFuture<void> future = completer->future();
-    // The returned task is dropped on purpose: the coroutine runs on and completes the future.
-    completeWhenDone(std::move(task), completer);
+    // Nobody waits for the coroutine: it runs on and completes the future.
+    runDetached(completeWhenDone(std::move(task), completer), QStringLiteral("toFuture"));
     return future;
 }

@@ -46,6 +46,8 @@ std::string typeName(const Json &value);
 
 // Strict readers of object members. Missing means the key is absent or its value is null.
 // A value of another JSON type is always an error; "required" readers also fail on missing.
+// The same readers read the nodes of a parsed document (json_node.h); support/json/json_read.cpp
+// holds both, written once.
 namespace JsonRead {
 
 // Fails with "<key>: expected <expected>, got <type of value>".
@@ -57,7 +59,8 @@ QString requiredString(const Json &object, const char *key);
 QString stringOr(const Json &object, const char *key, const QString &fallback = {});
 std::optional<QString> nullableString(const Json &object, const char *key);
 
-// Integers are read from any JSON number and truncated towards zero.
+// Integers are read from any JSON number and truncated towards zero (clamped to 64 bits); a
+// number that is not finite is refused, as in doubleOr.
 qint64 requiredInt(const Json &object, const char *key);
 qint64 intOr(const Json &object, const char *key, qint64 fallback = 0);
 std::optional<qint64> nullableInt(const Json &object, const char *key);

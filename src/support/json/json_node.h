@@ -108,7 +108,8 @@ private:
     static thread_local std::unique_ptr<JsonDocumentData> s_spare;
 };
 
-// The strict readers of json.h, for nodes.
+// The strict readers of json.h, for nodes: the same readers with the same checks and error texts
+// (support/json/json_read.cpp holds both).
 namespace JsonRead {
 
 // A record that reads nodes, read from a JSON tree that a caller already holds (through its
@@ -126,7 +127,10 @@ QString requiredString(const JsonNode &object, const char *key);
 QString stringOr(const JsonNode &object, const char *key, const QString &fallback = {});
 std::optional<QString> nullableString(const JsonNode &object, const char *key);
 
+// Integers are read from any JSON number and truncated towards zero.
+qint64 requiredInt(const JsonNode &object, const char *key);
 qint64 intOr(const JsonNode &object, const char *key, qint64 fallback = 0);
+std::optional<qint64> nullableInt(const JsonNode &object, const char *key);
 double doubleOr(const JsonNode &object, const char *key, double fallback = 0);
 bool boolOr(const JsonNode &object, const char *key, bool fallback = false);
 std::optional<bool> nullableBool(const JsonNode &object, const char *key);
@@ -135,8 +139,10 @@ std::optional<bool> nullableBool(const JsonNode &object, const char *key);
 Decimal decimalOr(const JsonNode &object, const char *key);
 QStringList stringList(const JsonNode &object, const char *key);
 
-// The object under `key`; fails when missing or not an object.
+// The object (list) under `key`; fails when missing or of another type.
 JsonNode requiredObject(const JsonNode &object, const char *key);
+JsonNode requiredArray(const JsonNode &object, const char *key);
+std::optional<JsonNode> nullableObject(const JsonNode &object, const char *key);
 
 // A member that is present and not null.
 std::optional<JsonNode> presentMember(const JsonNode &object, const char *key);

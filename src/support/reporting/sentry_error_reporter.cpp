@@ -1,5 +1,6 @@
 #include "support/reporting/sentry_error_reporter.h"
 
+#include "support/async/run_detached.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/crash_report_store.h"
 #include "support/reporting/symbolizer.h"
@@ -191,7 +192,7 @@ void SentryErrorReporter::sendNext()
         return;
     }
     // Runs until the queue is empty; nobody waits for it.
-    sendQueued();
+    runDetached(sendQueued(), QStringLiteral("SentryErrorReporter.sendQueued"));
 }
 
 QCoro::Task<> SentryErrorReporter::sendQueued()

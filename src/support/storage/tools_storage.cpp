@@ -1,6 +1,7 @@
 #include "support/storage/tools_storage.h"
 
 #include "support/app/app_paths.h"
+#include "support/async/run_detached.h"
 #include "support/logger/logger_extension.h"
 #include "support/storage/stored_value_log.h"
 
@@ -20,7 +21,8 @@ const QStringList &secretKeys()
 // Detached writes to the keychain: the caller never waits for the store to persist.
 QCoro::Task<> writeSecret(std::shared_ptr<SecretStore> store, QString key, QString value)
 {
-    if (!co_await store->write(key, value)) {
+    auto writing = store->write(key, value);
+    if (!co_await writing) {
         TaggedLogger::error(kTag, QStringLiteral("keychain write failed [%1]").arg(key));
     }
 }
@@ -68,7 +70,8 @@ QCoro::Task<> ToolsStorage::init()
             const QVariant plain = settings->value(key);
             if (plain.isValid()) {
                 const QString text = plain.toString();
-                if (co_await m_secrets->write(key, text)) {
+                auto writing = m_secrets->write(key, text);
+                if (co_await writing) {
                     m_secretValues.insert(key, text);
                     settings->remove(key);
                 }
@@ -149,7 +152,7 @@ void ToolsStorage::putString(const QString &key, const QString &value)
     settings();
     if (m_keychainAvailable && isSecretKey(key)) {
         m_secretValues.insert(key, value);
-        writeSecret(m_secrets, key, value);
+        runDetached(writeSecret(m_secrets, key, value), QStringLiteral("ToolsStorage.writeSecret"));
     } else {
         settings().setValue(key, value);
     }
@@ -168,7 +171,7 @@ void ToolsStorage::remove(const QString &key)
     settings().remove(key);
     if (m_keychainAvailable && isSecretKey(key)) {
         m_secretValues.remove(key);
-        removeSecret(m_secrets, key);
+        runDetached(removeSecret(m_secrets, key), QStringLiteral("ToolsStorage.removeSecret"));
     }
     TaggedLogger::info(kTag, QStringLiteral("remove[%1]").arg(key));
 }
