@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -23,7 +24,9 @@ namespace {
 
 constexpr int kTokenLifetimeSeconds = 30;
 constexpr int kWarmUpMs = 10000;
-constexpr int kCatchUpMs = 120000;
+// A plugin that restarted as the last fault hears from the screen at its next renewal, at most 5
+// minutes later.
+constexpr int kCatchUpMs = 360000;
 // A published context counts as missed only when the consumer was open this long before and
 // after it: the moments around a fault belong to the fault.
 constexpr qint64 kOpenMarginMs = 1000;
@@ -112,6 +115,31 @@ QList<QPair<QDateTime, QDateTime>> consumerOpenSpans(const QString &log)
     return spans;
 }
 
+// Subscribe answers whose context was shown although a queue context had been applied after
+// the subscribe was sent: the screen turned back to an older state. One line per case.
+QStringList answersThatTurnedBack(const QString &log)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(\\S+ \\S+).*(?:sendSubscribe\\[([^\\]]+)\\] (старт|контекст применен)|(Применяем app context))"),
+        QRegularExpression::MultilineOption);
+    // Per subscribe source: whether a queue context was applied since its request started.
+    QHash<QString, bool> overtaken;
+    QStringList turnedBack;
+    for (auto it = line.globalMatch(log); it.hasNext();) {
+        const auto match = it.next();
+        if (!match.captured(4).isEmpty()) {
+            for (auto entry = overtaken.begin(); entry != overtaken.end(); ++entry) {
+                entry.value() = true;
+            }
+        } else if (match.captured(3) == QLatin1String("старт")) {
+            overtaken.insert(match.captured(2), false);
+        } else if (overtaken.take(match.captured(2))) {
+            turnedBack.append(match.captured(1) + QLatin1Char(' ') + match.captured(2));
+        }
+    }
+    return turnedBack;
+}
+
 bool withinOpenSpan(const QList<QPair<QDateTime, QDateTime>> &spans, const QDateTime &utc)
 {
     const QDateTime local = utc.toLocalTime();
@@ -160,6 +188,25 @@ private:
                  QVERIFY(run.control(QStringLiteral("refuse-tokens?seconds=40")));
                  TestBroker::closeAllConnections();
                  QTest::qWait(40000);
+             }},
+            // The backend answers 401 whatever the token (its key set briefly away): every rebuild
+            // fails, each with a new token, and the launch payload is never forgotten.
+            {QStringLiteral("the backend answers 401 to every token for 20 s"),
+             [&run] {
+                 QVERIFY(run.control(QStringLiteral("reject-tokens?seconds=20")));
+                 TestBroker::closeAllConnections();
+                 QTest::qWait(20000);
+             }},
+            // The plugin restarts and forgets its subscribers: it publishes nothing to the screen
+            // until the screen renews its subscription (within 5 minutes).
+            {QStringLiteral("the plugin restarts"), [&run] { QVERIFY(run.control(QStringLiteral("restart-plugin"))); }},
+            // The rebuild's subscribe answer comes 6 s late, after newer contexts came through
+            // the queue: it must not turn the screen back.
+            {QStringLiteral("subscribe answers come late"),
+             [&run] {
+                 QVERIFY(run.control(QStringLiteral("late-subscribe?seconds=15")));
+                 TestBroker::closeAllConnections();
+                 QTest::qWait(15000);
              }},
             {QStringLiteral("malformed messages arrive"),
              [&run] {
@@ -278,6 +325,10 @@ private slots:
             }
         }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+        // A late subscribe answer never replaced a context that came through the queue after it
+        // was asked for.
+        const QStringList turnedBack = answersThatTurnedBack(run.screenLog());
+        QVERIFY2(turnedBack.isEmpty(), qPrintable(turnedBack.join(QStringLiteral(", "))));
 
         // Memory after warm-up grows by less than 10 %; threads stay bounded; no crash. The short
         // form ends before the recovery paths have all run once (resident memory still rises by

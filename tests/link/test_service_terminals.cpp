@@ -378,7 +378,7 @@ private slots:
     }
 
     // However long the plugin's session, however strange the time-out it names, and wherever
-    // the wall clock is set meanwhile, the subscription is renewed by the sixth check: a plugin
+    // the wall clock is set meanwhile, the subscription is renewed by the fifth check: a plugin
     // that restarted and forgot its subscribers hears from the screen within 5 minutes.
     void subscriptionIsRenewedWithinFiveMinutes_data()
     {
@@ -404,7 +404,7 @@ private slots:
         QVERIFY(waitTask(terminals->sendSubscribe()).isSuccess());
         env.clock().setNow(env.clock().nowPoint() + std::chrono::hours(wallStepHours));
 
-        for (int minute = 1; minute <= 5; ++minute) {
+        for (int minute = 1; minute <= 4; ++minute) {
             QVERIFY(runCheck(env.clock(), 60s, *terminals, *world.alerts));
         }
         QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);

@@ -95,17 +95,18 @@ private slots:
     {
         QTest::addColumn<qint64>("timeout"); // kNone: the backend gives none
         QTest::addColumn<qint64>("age");
-        // Never more than 5 minutes: a plugin that forgot its subscribers is reached within 5.
-        QTest::newRow("unknown: 240, at most 5") << kNone << qint64(5);
-        QTest::newRow("240: at most 5") << qint64(240) << qint64(5);
-        QTest::newRow("10: at most 5") << qint64(10) << qint64(5);
-        QTest::newRow("6: 4.5 rounds to 5") << qint64(6) << qint64(5);
+        // Never more than 4 minutes, so that the check every minute renews at least every 5: a
+        // plugin that forgot its subscribers is reached within 5.
+        QTest::newRow("unknown: 240, at most 4") << kNone << qint64(4);
+        QTest::newRow("240: at most 4") << qint64(240) << qint64(4);
+        QTest::newRow("10: at most 4") << qint64(10) << qint64(4);
         QTest::newRow("5: 3.75 rounds to 4") << qint64(5) << qint64(4);
+        QTest::newRow("4: 3") << qint64(4) << qint64(3);
         QTest::newRow("2: half rounds up") << qint64(2) << qint64(2);
         QTest::newRow("1: 0.75 rounds to 1") << qint64(1) << qint64(1);
         QTest::newRow("0: taken as 1") << qint64(0) << qint64(1);
-        QTest::newRow("10^9: taken as 1440") << qint64(1000000000) << qint64(5);
-        QTest::newRow("INT64_MAX: taken as 1440, no overflow") << std::numeric_limits<qint64>::max() << qint64(5);
+        QTest::newRow("10^9: taken as 1440") << qint64(1000000000) << qint64(4);
+        QTest::newRow("INT64_MAX: taken as 1440, no overflow") << std::numeric_limits<qint64>::max() << qint64(4);
     }
 
     void renewalAge()
@@ -131,20 +132,20 @@ private slots:
             << QStringList{"I _onSubscriptionTimerFire: connectData == null, полный reconnect"};
         QTest::newRow("never subscribed")
             << true << kNone << kNone << kNone << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] последнееОбновление[null]"};
-        QTest::newRow("unknown time-out: 5 minutes ago is exactly at the threshold and still current")
-            << true << kNone << qint64(-5 * 60 * 1000) << kNone << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
-                           "последнееОбновление[2025-03-14T11:55:00.000]",
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] последнееОбновление[null]"};
+        QTest::newRow("unknown time-out: 4 minutes ago is exactly at the threshold and still current")
+            << true << kNone << qint64(-4 * 60 * 1000) << kNone << int(CheckAction::StillCurrent)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
+                           "последнееОбновление[2025-03-14T11:56:00.000]",
                            skip};
-        QTest::newRow("unknown time-out: 5 minutes and 1 ms ago is renewed")
-            << true << kNone << qint64(-5 * 60 * 1000 - 1) << kNone << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
-                           "последнееОбновление[2025-03-14T11:54:59.999]"};
-        QTest::newRow("time-out 240: 6 minutes ago is renewed (a plugin that restarted is reached)")
-            << true << qint64(240) << qint64(-6 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
-                           "последнееОбновление[2025-03-14T11:54:00.000]"};
+        QTest::newRow("unknown time-out: 4 minutes and 1 ms ago is renewed")
+            << true << kNone << qint64(-4 * 60 * 1000 - 1) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
+                           "последнееОбновление[2025-03-14T11:55:59.999]"};
+        QTest::newRow("time-out 240: 5 minutes ago is renewed (a plugin that restarted is reached)")
+            << true << qint64(240) << qint64(-5 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
+                           "последнееОбновление[2025-03-14T11:55:00.000]"};
         QTest::newRow("time-out 4: 3 minutes ago is still current")
             << true << qint64(4) << qint64(-3 * 60 * 1000) << kNone << int(CheckAction::StillCurrent)
             << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[3] порогВремени[2025-03-14T11:57:00.000] "
@@ -159,23 +160,23 @@ private slots:
             << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[1] порогВремени[2025-03-14T11:59:00.000] "
                            "последнееОбновление[2025-03-14T11:58:59.000]"};
         QTest::newRow("time-out 10^9: renewed after 5 minutes")
-            << true << qint64(1000000000) << qint64(-6 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
-                           "последнееОбновление[2025-03-14T11:54:00.000]"};
+            << true << qint64(1000000000) << qint64(-5 * 60 * 1000) << kNone << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
+                           "последнееОбновление[2025-03-14T11:55:00.000]"};
         QTest::newRow("just subscribed")
             << true << qint64(240) << qint64(0) << kNone << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
                            "последнееОбновление[2025-03-14T12:00:00.000]",
                            skip};
         // The wall clock was set back a day after the subscribe: on the wall it is in the
-        // future, yet 6 minutes have passed.
+        // future, yet 5 minutes have passed.
         QTest::newRow("wall clock set back a day: renewed by its monotonic age")
-            << true << qint64(240) << qint64(-6 * 60 * 1000) << qint64(24 * 3600 * 1000) << int(CheckAction::Subscribe)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+            << true << qint64(240) << qint64(-5 * 60 * 1000) << qint64(24 * 3600 * 1000) << int(CheckAction::Subscribe)
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
                            "последнееОбновление[2025-03-15T12:00:00.000]"};
         QTest::newRow("wall clock set forward a day: a minute-old subscription is current")
             << true << qint64(240) << qint64(-60 * 1000) << qint64(-24 * 3600 * 1000) << int(CheckAction::StillCurrent)
-            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[5] порогВремени[2025-03-14T11:55:00.000] "
+            << QStringList{"I _onSubscriptionTimerFire таймаутСессииМинут[4] порогВремени[2025-03-14T11:56:00.000] "
                            "последнееОбновление[2025-03-13T12:00:00.000]",
                            skip};
     }

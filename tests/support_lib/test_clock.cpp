@@ -29,6 +29,35 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // A wall clock set back or forward (setNow) neither fires nor delays a timer, and leaves
+    // the monotonic time where it was, as on a real machine; advancing moves both.
+    void aWallClockJumpMovesNeitherTimersNorMonotonicTime_data()
+    {
+        QTest::addColumn<qint64>("jumpHours");
+        QTest::newRow("set back a day") << qint64(-24);
+        QTest::newRow("set forward a day") << qint64(24);
+    }
+
+    void aWallClockJumpMovesNeitherTimersNorMonotonicTime()
+    {
+        QFETCH(qint64, jumpHours);
+        TestEnvironment env;
+        int fired = 0;
+        Timer timer;
+        timer.startOnce(60s, [&] { ++fired; });
+        const auto steady = env.clock().steadyNow();
+        const auto wall = env.clock().nowPoint();
+        env.clock().setNow(wall + std::chrono::hours(jumpHours));
+        QCOMPARE(fired, 0);
+        QCOMPARE(env.clock().steadyNow(), steady);
+        env.clock().advance(59s);
+        QCOMPARE(fired, 0);
+        env.clock().advance(1s);
+        QCOMPARE(fired, 1);
+        QCOMPARE(env.clock().steadyNow() - steady, std::chrono::steady_clock::duration(60s));
+        QCOMPARE(env.clock().nowPoint(), wall + std::chrono::hours(jumpHours) + 60s);
+    }
+
     void periodicFiresOnEveryPeriodWithTheClockAtItsDueTime()
     {
         TestEnvironment env;

@@ -226,6 +226,8 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     logI(QStringLiteral("sendSubscribe[%1] старт terminalIdПлагина[%2] componentПлагина[%3] terminalIdЛокальный[%4]")
              .arg(source, connection.terminalId, connection.componentName, m_terminalId));
 
+    // A context from the queue after this point may be newer than whatever the answer carries.
+    const quint64 queueContextsAtRequest = m_links.rabbit()->appliedContexts();
     auto ensuring = m_links.auth->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
     const std::optional<AnyError> noToken = co_await ensuring;
     if (noToken) {
@@ -242,8 +244,6 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     task.payload.terminalId = m_terminalId;
     task.payload.deviceName = deviceName;
     task.payload.componentKey = m_links.componentKey;
-    // A context from the queue after this point is newer than whatever the answer carries.
-    const quint64 queueContextsAtRequest = m_links.rabbit()->appliedContexts();
     auto client = m_links.client;
     Request<TaskResponse> request(
         [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },

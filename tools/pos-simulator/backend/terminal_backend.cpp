@@ -164,5 +164,12 @@ SimulatorReply TerminalBackend::task(const QString &terminalId, const QString &c
     if (response.status == 2) {
         logI(QStringLiteral("Задача [%1] отклонена: %2").arg(body->method, JsonText::dump(*response.result)));
     }
-    return SimulatorReply::json(200, response.toJson());
+    SimulatorReply reply = SimulatorReply::json(200, response.toJson());
+    if (response.status == 1 && m_subscribeAnswerDelay) {
+        reply.delay = m_subscribeAnswerDelay();
+        if (reply.delay.count() > 0) {
+            logI(QStringLiteral("Ответ на подписку экрана terminalId[%1] задержан на [%2] мс").arg(body->payload.terminalId).arg(reply.delay.count()));
+        }
+    }
+    return reply;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "backend/token_issuer.h"
 #include "broker/broker_address.h"
 #include "broker/broker_channel.h"
@@ -27,6 +30,9 @@ public:
 
     std::optional<SimulatorReply> handle(const SimulatorRequest &request) override;
 
+    // How long subscribe answers are held back (a late answer); none unless set.
+    void setSubscribeAnswerDelay(std::function<std::chrono::milliseconds()> delay) { m_subscribeAnswerDelay = std::move(delay); }
+
     // Connect calls answered so far, per screen terminal id.
     const QMap<QString, int> &connects() const { return m_connects; }
 
@@ -40,4 +46,5 @@ private:
     std::shared_ptr<PluginState> m_plugin;
     QMap<QString, int> m_connects;
     int m_connectionNumber = 0;
+    std::function<std::chrono::milliseconds()> m_subscribeAnswerDelay;
 };

@@ -1,5 +1,6 @@
 #include "control/control_api.h"
 
+#include "support/logger/logger_extension.h"
 #include "support/time/iso_timestamp.h"
 
 namespace {
@@ -35,9 +36,10 @@ std::optional<SimulatorReply> ControlApi::handle(const SimulatorRequest &request
         }
         return SimulatorReply::json(200, status());
     }
-    const bool outage = action == QLatin1String("fail-backend") || action == QLatin1String("refuse-tokens");
+    const bool outage = action == QLatin1String("fail-backend") || action == QLatin1String("refuse-tokens")
+        || action == QLatin1String("reject-tokens") || action == QLatin1String("late-subscribe");
     if (!outage && action != QLatin1String("next") && action != QLatin1String("pause")
-        && action != QLatin1String("resume")) {
+        && action != QLatin1String("resume") && action != QLatin1String("restart-plugin")) {
         return SimulatorReply::detail(404, QStringLiteral("Not Found"));
     }
     if (request.method != "POST") {
@@ -52,9 +54,16 @@ std::optional<SimulatorReply> ControlApi::handle(const SimulatorRequest &request
         }
         if (action == QLatin1String("fail-backend")) {
             m_outages->failBackend(std::chrono::seconds(seconds));
-        } else {
+        } else if (action == QLatin1String("refuse-tokens")) {
             m_outages->refuseTokens(std::chrono::seconds(seconds));
+        } else if (action == QLatin1String("reject-tokens")) {
+            m_outages->rejectAllTokens(std::chrono::seconds(seconds));
+        } else {
+            m_outages->answerSubscribesLate(std::chrono::seconds(seconds));
         }
+    } else if (action == QLatin1String("restart-plugin")) {
+        logI(QStringLiteral("Сбой по команде: плагин перезапущен, подписки экранов забыты"));
+        m_plugin->subscriptions().forgetAll();
     } else if (action == QLatin1String("next")) {
         if (!m_player->playNext()) {
             return SimulatorReply::detail(409, QStringLiteral("All scenarios were played"));
@@ -91,5 +100,6 @@ Json ControlApi::status() const
     json["tokens_issued"] = m_issuer->issuedCount();
     json["backend_failing"] = m_outages->backendFailing();
     json["tokens_refused"] = m_outages->tokensRefused();
+    json["tokens_rejected"] = m_outages->tokensRejected();
     return json;
 }

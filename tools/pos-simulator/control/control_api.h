@@ -17,6 +17,9 @@
 //  POST /simulator/resume
 //  POST /simulator/fail-backend?seconds=N    the terminal backend answers 500 for N seconds
 //  POST /simulator/refuse-tokens?seconds=N   the token endpoint refuses every grant for N seconds
+//  POST /simulator/reject-tokens?seconds=N   the terminal backend answers 401 to any token for N seconds
+//  POST /simulator/late-subscribe?seconds=N  for N seconds subscribe answers are sent 6 s after they were computed
+//  POST /simulator/restart-plugin            the plugin restarts: it forgets every subscribed screen
 class ControlApi : public HttpRoute {
 public:
     ControlApi(std::shared_ptr<ScenarioPlayer> player, std::shared_ptr<PluginState> plugin,

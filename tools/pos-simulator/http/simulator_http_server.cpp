@@ -7,6 +7,8 @@
 #include <QHttpServerResponder>
 #include <QMetaEnum>
 
+#include <algorithm>
+
 namespace {
 
 SimulatorRequest toSimulatorRequest(const QHttpServerRequest &request)
@@ -74,6 +76,18 @@ bool SimulatorHttpServer::handleRequest(const QHttpServerRequest &request, QTcpS
     logI(QStringLiteral("%1 %2 -> %3")
              .arg(QString::fromLatin1(simulatorRequest.method), simulatorRequest.path)
              .arg(reply.status));
+    if (reply.delay.count() > 0) {
+        // Held back: computed now, sent later, if the client still waits.
+        auto held = std::make_shared<Held>(Held{makeResponder(request, socket), QPointer<QTcpSocket>(socket), reply, nullptr});
+        held->timer = Clock::current().schedule(reply.delay, false, [this, held] {
+            if (held->socket) {
+                send(held->responder, held->reply);
+            }
+            std::erase(m_held, held);
+        });
+        m_held.push_back(held);
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     send(responder, reply);
     return true;

@@ -2,7 +2,12 @@
 
 #include "http/http_route.h"
 
+#include "support/time/clock.h"
+
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 
 #include <memory>
 #include <vector>
@@ -33,6 +38,15 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // An answer held back for its delay.
+    struct Held {
+        QHttpServerResponder responder;
+        QPointer<QTcpSocket> socket;
+        SimulatorReply reply;
+        std::unique_ptr<ScheduledTimer> timer;
+    };
+
     std::vector<std::shared_ptr<HttpRoute>> m_routes;
+    std::vector<std::shared_ptr<Held>> m_held;
     quint16 m_port = 0;
 };

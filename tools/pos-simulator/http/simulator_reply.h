@@ -7,12 +7,16 @@
 #include <QPair>
 #include <QString>
 
+#include <chrono>
+
 // One HTTP answer of the simulator.
 struct SimulatorReply {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Sent this long after it was computed (a late answer); 0: at once.
+    std::chrono::milliseconds delay{0};
 
     static SimulatorReply json(int status, const Json &body);
     // {"detail": text}, the error form of the terminal backend and the payload service.

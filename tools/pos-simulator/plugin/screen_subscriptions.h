@@ -29,6 +29,8 @@ public:
     // Subscriptions that have not expired, in the order the screens first subscribed.
     QList<ScreenSubscription> active() const;
     const QList<ScreenSubscription> &all() const { return m_subscriptions; }
+    // The plugin restarted: it knows no screen until each subscribes again.
+    void forgetAll() { m_subscriptions.clear(); }
 
 private:
     QList<ScreenSubscription> m_subscriptions;

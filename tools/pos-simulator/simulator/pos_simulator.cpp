@@ -70,6 +70,7 @@ void PosSimulator::start(bool play)
     m_player = std::make_shared<ScenarioPlayer>(m_library->scenarios(), publisher,
                                                 ScenarioPlayer::Options{m_settings.speed, m_settings.loop});
     auto outages = std::make_shared<OutageGate>();
+    m_backend->setSubscribeAnswerDelay([outages] { return outages->subscribeAnswerDelay(); });
     m_control = std::make_shared<ControlApi>(m_player, m_plugin, m_tokens, m_backend, outages);
 
     m_server.addRoute(outages);

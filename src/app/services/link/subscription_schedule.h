@@ -14,10 +14,10 @@
 // The check runs every 60 seconds. Without a connection it hands over to the full reconnect.
 // Otherwise the subscription is renewed once the last success is older than the renewal age:
 // three quarters of the plugin's session time-out (240 minutes when unknown, kept within 1 to
-// 1440 minutes) rounded half away from zero, and never more than 5 minutes, so that a plugin
-// that restarted and forgot its subscribers is reached again within 5 minutes (the subscribe is
-// idempotent, and its answer carries the current context). A success exactly at that age is
-// still current. A failed check is retried after 5 minutes until the run of failures is 60
+// 1440 minutes) rounded half away from zero, and never more than 4 minutes: with a check every
+// minute the subscription is renewed at least every 5 minutes, so that a plugin that restarted
+// and forgot its subscribers is reached again within 5 minutes (the subscribe is idempotent,
+// and its answer carries the current context). A success exactly at that age is still current. A failed check is retried after 5 minutes until the run of failures is 60
 // minutes old; from then on the error alert is shown.
 //
 // Ages are measured on the monotonic clock, so a wall clock set back or forward neither keeps
@@ -36,8 +36,8 @@ public:
     // The session time-outs that make sense; a value outside is taken as the nearest bound.
     static constexpr qint64 kMinSessionTimeoutMinutes = 1;
     static constexpr qint64 kMaxSessionTimeoutMinutes = 1440;
-    // A subscription is renewed at least this often.
-    static constexpr qint64 kMaxRenewalAgeMinutes = 5;
+    // The longest renewal age: renewed by the check after it, at least every 5 minutes.
+    static constexpr qint64 kMaxRenewalAgeMinutes = 4;
 
     // What one subscription check does.
     struct Check {
