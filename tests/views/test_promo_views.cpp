@@ -121,6 +121,41 @@ private slots:
         QCOMPARE(rect.center().x(), 540.0 / 2);
     }
 
+    // A promotion name under a promo code of its own line shows every line of the name, in
+    // every preset and size: the code's line is not one of the name's.
+    void promoCodeLeavesTheNameWhole_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(768, 768)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void promoCodeLeavesTheNameWhole()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        Promotion promotion;
+        promotion.name = QStringLiteral("!code!ПИЦЦА2!code! Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        QQuickItem *name = scene.find(QStringLiteral("widgetPromoName"));
+        QVERIFY(QmlScene::isShown(name));
+        QQuickItem *text = name->childItems().value(0);
+        QVERIFY(text);
+        QVERIFY(text->property("fontSize").toDouble() > 0);
+        QVERIFY2(text->property("complete").toBool(), qPrintable(QStringLiteral("%1 px in %2 x %3").arg(text->property("fontSize").toDouble()).arg(text->width()).arg(text->height())));
+    }
+
     // Under the tall client card (a greeting message, or the recommendations mode) the bar is
     // lower than its designed page: the page shrinks into the bar and leaves the card whole.
     void barLeavesATallCardWhole_data()

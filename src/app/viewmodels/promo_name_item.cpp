@@ -80,8 +80,10 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines)
     style.options.font = textStyle.toFont();
     style.options.lineHeight = textStyle.lineHeightOrZero();
     style.options.alignment = d.activePreset() == DesignPreset::basic ? Qt::AlignLeft : Qt::AlignHCenter;
-    style.options.maxLines = maxLines;
+    // A leading promo code stands on a line of its own, which the name's limit does not count.
+    style.options.maxLines = promotion.nameLineLimit(maxLines);
     style.options.bandGeometry = PromoNameBandGeometry::forFamily(textStyle.fontFamily);
+    style.options.minSize = kMinFontSize * fontFactor;
     style.verticalCentre = d.activePreset() == DesignPreset::classic;
     return style;
 }

@@ -21,9 +21,14 @@ class PromoNameItem : public PaintedImageItem {
     Q_PROPERTY(double overflow READ overflow CONSTANT)
     // The size the name is drawn at, for the box it has now.
     Q_PROPERTY(double fontSize READ fontSize NOTIFY laidOut)
+    // Every line of the name is drawn (none cut by the line limit or the box).
+    Q_PROPERTY(bool complete READ complete NOTIFY laidOut)
 
 public:
     static constexpr double kOverflow = 12;
+    // A name that does not fit at half its size goes on shrinking down to this (times the font
+    // factor) before lines are cut.
+    static constexpr double kMinFontSize = 14;
 
     explicit PromoNameItem(QQuickItem *parent = nullptr);
     ~PromoNameItem() override;
@@ -34,6 +39,7 @@ public:
     void setMaxLines(int maxLines);
     static double overflow() { return kOverflow; }
     double fontSize() const { return m_layout ? m_layout->fontSize() : 0; }
+    bool complete() const { return !m_layout || !m_layout->exceedsLines(); }
 
     // The runs, base size and options of a name in the active design and preset: left-aligned
     // in basic, centred in the others.
