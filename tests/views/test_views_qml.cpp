@@ -13,6 +13,7 @@
 #include "test_main.h"
 
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <ZXing/ReadBarcode.h>
@@ -531,6 +532,62 @@ private slots:
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
         }
         BaseCacheManager::setDefault(nullptr);
+    }
+
+    // A double tap anywhere on the two panels shows the service buttons: over the order list
+    // (its rows and its empty end), a promotion bar that swipes, the payment overlay.
+    void doubleTapAnywhereOnThePanels_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("order rows") << "order" << "OrderEditScreen" << QPoint(800, 150);
+        QTest::newRow("order list's empty end") << "short order" << "OrderEditScreen" << QPoint(800, 300);
+        QTest::newRow("promotion bar of several pages") << "order" << "OrderEditScreen" << QPoint(270, 600);
+        QTest::newRow("payment overlay") << "order" << "OrderPayScreen" << QPoint(800, 150);
+        QTest::newRow("payment box") << "order" << "OrderPayScreen" << QPoint(512, 384);
+    }
+
+    void doubleTapAnywhereOnThePanels()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, screen);
+        QFETCH(QPoint, point);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        if (where == QLatin1String("short order")) {
+            context.order->orderItems = {context.order->orderItems.first()};
+        }
+        for (int i = 1; i <= 2; ++i) {
+            Promotion promotion;
+            promotion.name = QStringLiteral("Акция %1").arg(i);
+            context.order->loyalty.promotions.append(promotion);
+        }
+        context.currentIikoScreen = screen;
+        storeContext(context);
+        scene.animate(300);
+        QVERIFY(scene.find(QStringLiteral("promoPager"))->property("interactive").toBool());
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        QTest::mouseDClick(scene.window(), Qt::LeftButton, {}, point);
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+
+        // The watching handler leaves taps to what lies beneath: the debug button still opens
+        // the debug settings page.
+        if (screen == QLatin1String("OrderEditScreen")) {
+            QQuickItem *debug = scene.find(QStringLiteral("debugButton"));
+            // Later than a double click's interval, so that the press is a tap of its own.
+            QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                              debug->mapToScene(QPointF(debug->width() / 2, debug->height() / 2)).toPoint(),
+                              QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+            scene.animate(400);
+            QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
+            di::get<ToolsNavigator>()->pop();
+            scene.animate(400);
+        }
     }
 
     void doubleTapShowsServiceButtons()
