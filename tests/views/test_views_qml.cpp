@@ -1034,6 +1034,39 @@ private slots:
         BaseCacheManager::setDefault(nullptr);
     }
 
+    // The idle carousel waits its 6 seconds from the page change (half-way through the slide),
+    // not from the slide's end: the second move starts 6 s after the first one's page change.
+    void idleCarouselWaitsFromThePageChange()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), images.imageUrl(QStringLiteral("b")),
+                                        images.imageUrl(QStringLiteral("c"))};
+            storeContext(idle);
+            scene.settle();
+            QQuickItem *indicator = scene.find(QStringLiteral("idleIndicator"));
+            QVERIFY(indicator);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 0);
+
+            env.clock().advance(std::chrono::seconds(6));
+            // Past half-way at 6.0 s; the slide ends at 6.2 s.
+            scene.animate(300);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 1);
+            env.clock().advance(std::chrono::milliseconds(200));
+            scene.animate(300);
+            // 12.0 s: 6 s after the page change, the next move starts.
+            env.clock().advance(std::chrono::milliseconds(5800));
+            scene.animate(600);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 2);
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
     // When every greeting image fails, the home screen leaves the empty carousel at once for
     // the two panels, without waiting for the next context.
     void idleWithEveryImageBrokenShowsThePanels()
