@@ -121,6 +121,57 @@ private slots:
         QCOMPARE(rect.center().x(), 540.0 / 2);
     }
 
+    // A dish card's weight and price are 12u, as its name starts: u comes from the card's width
+    // in window pixels, so no font factor goes on top of it.
+    void dishCardRowIsTwelveUnits_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void dishCardRowIsTwelveUnits()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        for (int i = 1; i <= 4; ++i) {
+            Recommendation dish;
+            dish.name = QStringLiteral("Чай");
+            dish.price = Decimal::parse(QStringLiteral("250"));
+            dish.weight = Decimal::parse(QStringLiteral("300"));
+            dish.weightType = QStringLiteral("г");
+            context.order->loyalty.recommendations.append(dish);
+        }
+        // With a promotion the client card is the short one, and the bar has its full size.
+        Promotion promotion;
+        promotion.name = QStringLiteral("Акция");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        const QList<QQuickItem *> cards = scene.findVisible(QStringLiteral("widgetRecommendation"));
+        QVERIFY(!cards.isEmpty());
+        for (QQuickItem *card : cards) {
+            const double unit = card->width() / 176;
+            for (const char *name : {"dishPrice", "dishWeight"}) {
+                auto *text = card->findChild<QQuickItem *>(QString::fromLatin1(name));
+                QVERIFY(text);
+                const QFont font = text->property("font").value<QFont>();
+                const double shown = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+                QVERIFY2(std::abs(shown - 12 * unit) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2 px, 12u is %3").arg(QString::fromLatin1(name)).arg(shown).arg(12 * unit)));
+            }
+        }
+    }
+
     // A promotion name under a promo code of its own line shows every line of the name, in
     // every preset and size: the code's line is not one of the name's.
     void promoCodeLeavesTheNameWhole_data()
