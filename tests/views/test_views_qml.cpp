@@ -160,6 +160,67 @@ private slots:
         }
     }
 
+    // The client card's dividers are drawn their whole width (whole pixels, at least one) at
+    // any place the layout puts them: a line between two pixel centres used to vanish.
+    void clientCardDividersShowTheirWidth_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("message");
+        // Window widths that put the lines at many fractions of a pixel.
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(1366, 768), QSize(1280, 1024),
+                                     QSize(1600, 900), QSize(1910, 1080), QSize(1930, 1080)}) {
+                for (const bool message : {false, true}) {
+                    QTest::addRow("%s-%dx%d-%s", preset, size.width(), size.height(), message ? "message" : "order")
+                        << QString::fromLatin1(preset) << size << message;
+                }
+            }
+        }
+    }
+
+    void clientCardDividersShowTheirWidth()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(bool, message);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.clientGreetingMessage = message ? QStringLiteral("Рады видеть вас снова!") : QString();
+        Promotion promotion;
+        promotion.name = QStringLiteral("Акция");
+        context.order->loyalty.promotions.append(promotion);
+        // From the other card first, as the POS goes from one state to the next.
+        AppContext before = context;
+        before.order->loyalty.clientGreetingMessage = message ? QString() : QStringLiteral("Рады видеть вас снова!");
+        storeContext(before);
+        scene.animate(2500);
+        storeContext(context);
+        scene.animate(2500);
+        const QImage picture = scene.grab();
+        const int expected = std::max(1, int(std::lround(di::get<ServiceQuorelDesign>()->dividerSize())));
+        const QStringList names = message ? QStringList{"clientDivider", "clientMessageDivider"} : QStringList{"clientDivider"};
+        for (const QString &name : names) {
+            QQuickItem *divider = scene.find(name);
+            QVERIFY(QmlScene::isShown(divider));
+            const QRectF box = divider->mapRectToScene(QRectF(0, 0, divider->width(), divider->height()));
+            const bool vertical = divider->property("vertical").toBool();
+            // Across the line through its middle, from 4 pixels before it to 4 after.
+            const QPoint middle = box.center().toPoint();
+            const int from = vertical ? int(box.left()) - 4 : int(box.top()) - 4;
+            const QRgb card = vertical ? picture.pixel(from, middle.y()) : picture.pixel(middle.x(), from);
+            int drawn = 0;
+            for (int i = from; i <= from + 8 + int(std::ceil(vertical ? box.width() : box.height())); ++i) {
+                const QRgb pixel = vertical ? picture.pixel(i, middle.y()) : picture.pixel(middle.x(), i);
+                drawn += pixel != card ? 1 : 0;
+            }
+            QVERIFY2(drawn == expected, qPrintable(QStringLiteral("%1: %2 pixels drawn, %3 expected").arg(name).arg(drawn).arg(expected)));
+        }
+    }
+
     // A 7-digit total stays clear of "ИТОГО" and inside the summary, on every screen shape.
     void totalNeverReachesItsLabel_data()
     {
