@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
+#include "app/tools/tools_color.h"
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/greeting_card_styles.h"
 #include "app/viewmodels/dish_image_item.h"
@@ -469,6 +470,39 @@ private slots:
         storeContext(open);
         scene.settle();
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
+    }
+
+    // The points earned stand out from the paid dialog's box in every look: where "general" is
+    // the box's own shade (modern dark: 490606 on 202020) another key of the palette is taken.
+    void paidPointsCanBeSeen_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void paidPointsCanBeSeen()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        QmlScene scene(QSize(1024, 768));
+        storeContext(withScreen(contextFixture(QStringLiteral("order_open.json")), QStringLiteral("OrderEditScreen"),
+                              QStringLiteral("Closed")));
+        scene.settle();
+        QQuickItem *points = scene.find(QStringLiteral("paymentBonusPoints"));
+        QQuickItem *box = scene.find(QStringLiteral("paymentBox"));
+        QVERIFY(QmlScene::isShown(points) && box);
+        const QColor text = points->property("color").value<QColor>();
+        const QColor surface = box->property("color").value<QColor>();
+        const double ratio = ToolsColor::contrast(text, surface);
+        QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), surface.name()).arg(ratio)));
     }
 
     // A text in a style with a line height is exactly its lines times that height, as the design
