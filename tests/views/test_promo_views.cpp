@@ -1,3 +1,6 @@
+#include "app/tools/tools_color.h"
+#include "app/viewmodels/promo_name_item.h"
+#include "app/viewmodels/widget_promo_model.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"
@@ -205,6 +208,53 @@ private slots:
         QVERIFY(text);
         QVERIFY(text->property("fontSize").toDouble() > 0);
         QVERIFY2(text->property("complete").toBool(), qPrintable(QStringLiteral("%1 px in %2 x %3").arg(text->property("fontSize").toDouble()).arg(text->width()).arg(text->height())));
+    }
+
+    // On the preset's own stub (a promotion without an image) every piece of the name can be
+    // seen: basic's promo code in "general" (FF1E1E) on its red stub (FA1D1D) takes another key.
+    void promoCodeCanBeSeenOnTheStub_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        // Basic draws its stub bare under the name, at the top of the card.
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("basic-%s", theme) << QStringLiteral("basic") << QString::fromLatin1(theme);
+        }
+    }
+
+    void promoCodeCanBeSeenOnTheStub()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        Promotion promotion;
+        promotion.name = QStringLiteral("!code!ПИЦЦА2!code! Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        QQuickItem *name = scene.find(QStringLiteral("widgetPromoName"));
+        QVERIFY(QmlScene::isShown(name));
+        QQuickItem *text = name->childItems().value(0);
+        const QColor surface = WidgetPromoModel::stubTopColor();
+        QVERIFY(surface.isValid());
+        // The code's line: the first line of the name, inside the item's overflow margin.
+        const double size = text->property("fontSize").toDouble();
+        const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QImage picture = scene.grab();
+        int seen = 0;
+        // The middle of the first line's glyphs, clear of the line below.
+        const double top = box.top() + PromoNameItem::kOverflow;
+        for (int y = int(top + 0.3 * size); y < int(top + 0.6 * size); ++y) {
+            for (int x = int(box.left()); x < int(box.right()); ++x) {
+                seen += ToolsColor::contrast(picture.pixelColor(x, y), surface) >= 3 ? 1 : 0;
+            }
+        }
+        // A word of glyphs is hundreds of pixels.
+        QVERIFY2(seen > 200, qPrintable(QStringLiteral("%1 pixels stand out from %2").arg(seen).arg(surface.name())));
     }
 
     // Under the tall client card (a greeting message, or the recommendations mode) the bar is

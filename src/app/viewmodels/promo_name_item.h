@@ -18,6 +18,9 @@ class PromoNameItem : public PaintedImageItem {
     // The promotion's name with its markup.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
+    // What the name stands on, when known: a piece whose colour can practically not be seen
+    // there takes another key of the palette.
+    Q_PROPERTY(QColor surfaceColor READ surfaceColor WRITE setSurfaceColor NOTIFY surfaceColorChanged)
     Q_PROPERTY(double overflow READ overflow CONSTANT)
     // The size the name is drawn at, for the box it has now.
     Q_PROPERTY(double fontSize READ fontSize NOTIFY laidOut)
@@ -37,6 +40,8 @@ public:
     void setName(const QString &name);
     int maxLines() const { return m_maxLines; }
     void setMaxLines(int maxLines);
+    QColor surfaceColor() const { return m_surfaceColor; }
+    void setSurfaceColor(const QColor &color);
     static double overflow() { return kOverflow; }
     double fontSize() const { return m_layout ? m_layout->fontSize() : 0; }
     bool complete() const { return !m_layout || !m_layout->exceedsLines(); }
@@ -50,13 +55,14 @@ public:
         // Centred vertically in its box (classic) or at the top.
         bool verticalCentre = false;
     };
-    static Style styleFor(const QString &name, int maxLines);
+    static Style styleFor(const QString &name, int maxLines, const QColor &surface = QColor());
 
     void paint(QPainter *painter) override;
 
 signals:
     void nameChanged();
     void maxLinesChanged();
+    void surfaceColorChanged();
     void laidOut();
 
 protected:
@@ -67,6 +73,7 @@ private:
 
     QString m_name;
     int m_maxLines = 3;
+    QColor m_surfaceColor;
     bool m_verticalCentre = false;
     std::unique_ptr<PromoNameLayout> m_layout;
 };
