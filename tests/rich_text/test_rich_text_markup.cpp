@@ -142,6 +142,8 @@ private slots:
                                                      << QStringList{u"text:Скидка\nна пиццу"_qs};
         QTest::newRow("a third line is dropped before parsing") << u"A\\nB/n@GREEN@C@GREEN@"_qs << 2
                                                                 << QStringList{u"text:A\nB"_qs};
+        QTest::newRow("a leading promo code's line does not count")
+            << u"!code!A!code! B\\nC\\nD"_qs << 2 << QStringList{u"promocode:A"_qs, u"text: \nB\nC"_qs};
         QTest::newRow("a line limit cuts an open span") << u"@GREEN@A\nB@GREEN@"_qs << 1 << QStringList{u"green:A"_qs};
         QTest::newRow("no line limit") << u"A\nB\nC\nD"_qs << 0 << QStringList{u"text:A\nB\nC\nD"_qs};
         QTest::newRow("the break goes after the last code followed by a blank")

@@ -20,16 +20,23 @@ using namespace std::chrono_literals;
 namespace {
 
 // A view that follows its carousel as the QML view does: a jump lands at once, an animation
-// lands 500 ms later; each landing is reported as the settled page. Records what it was told,
-// with the virtual time in tenths of a second: "60:a1" is an animation to page 1 at 6.0 s.
+// passes half-way 250 ms later and lands 500 ms later; each is reported (the position, the
+// settled page). Records what it was told, with the virtual time in tenths of a second: "60:a1"
+// is an animation to page 1 at 6.0 s.
 class CarouselViewDouble : public QObject {
 public:
     CarouselViewDouble(CarouselController &carousel, VirtualClock &clock) : m_carousel(carousel), m_clock(clock)
     {
         m_start = clock.nowPoint();
-        connect(&carousel, &CarouselController::jumpTo, this, [this](int page) { record(QStringLiteral("j"), page); });
+        connect(&carousel, &CarouselController::jumpTo, this, [this](int page) {
+            record(QStringLiteral("j"), page);
+            m_carousel.positionMoved(page);
+        });
         connect(&carousel, &CarouselController::animateTo, this, [this](int page) {
             record(QStringLiteral("a"), page);
+            const int from = m_carousel.page();
+            m_halfWay.startOnce(std::chrono::milliseconds(CarouselController::animationMs() / 2),
+                                [this, from, page] { m_carousel.positionMoved(from + (page - from) * 0.51); });
             m_landing.startOnce(std::chrono::milliseconds(CarouselController::animationMs()),
                                 [this, page] { m_carousel.pageSettled(page); });
         });
@@ -47,6 +54,7 @@ private:
     CarouselController &m_carousel;
     VirtualClock &m_clock;
     Clock::TimePoint m_start;
+    Timer m_halfWay;
     Timer m_landing;
 };
 
@@ -83,11 +91,12 @@ private slots:
         QTest::addColumn<int>("images");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QStringList>("told");
+        // Each wait starts when the view passes half-way to the new page: 6.25 s between moves.
         QTest::newRow("one image: every page the same image, back near the start past page 1")
             << 1 << 33
-            << QStringList{"60:a1", "125:a2", "190:j0", "190:a1", "255:a2", "320:j0", "320:a1"};
+            << QStringList{"60:a1", "122:a2", "185:j0", "185:a1", "247:a2", "310:j0", "310:a1"};
         QTest::newRow("three images: pages 1 to 4, then from 4 back to 1 and on to 2")
-            << 3 << 33 << QStringList{"60:a1", "125:a2", "190:a3", "255:a4", "320:j1", "320:a2"};
+            << 3 << 33 << QStringList{"60:a1", "122:a2", "185:a3", "247:a4", "310:j1", "310:a2"};
         QTest::newRow("no images: nothing moves") << 0 << 30 << QStringList{};
     }
 

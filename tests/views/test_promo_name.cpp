@@ -112,6 +112,21 @@ private slots:
         QCOMPARE(PromoNameLayout::fitSize(spans, opts, box, baseSize, 1.5), size * 1.5);
     }
 
+    // A name that fits at no size down to half its base size goes on down to the minimum size
+    // before its lines are cut; below the minimum it is never set.
+    void fittingGoesBelowHalfToTheMinimum()
+    {
+        const QList<TextSpan> spans{text(u"Скидка"_qs)};
+        auto opts = options(1);
+        opts.minSize = 10;
+        const QSizeF box(advance(u"Скидка"_qs, 15) + 0.5, 400);
+        const double size = PromoNameLayout::fitSize(spans, opts, box, 41);
+        QCOMPARE(size, 15.0);
+        QVERIFY(fitsAt(spans, opts, box, size));
+        const QSizeF tiny(advance(u"Скидка"_qs, 5), 400);
+        QCOMPARE(PromoNameLayout::fitSize(spans, opts, tiny, 41), 10.0);
+    }
+
     void bandGeometryByFamily_data()
     {
         QTest::addColumn<QString>("family");

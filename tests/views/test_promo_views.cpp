@@ -1,3 +1,6 @@
+#include "app/tools/tools_color.h"
+#include "app/viewmodels/promo_name_item.h"
+#include "app/viewmodels/widget_promo_model.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"
@@ -119,6 +122,139 @@ private slots:
         QCOMPARE(rect.width(), 500.0);
         QCOMPARE(rect.bottom(), 768.0 - 20.0);
         QCOMPARE(rect.center().x(), 540.0 / 2);
+    }
+
+    // A dish card's weight and price are 12u, as its name starts: u comes from the card's width
+    // in window pixels, so no font factor goes on top of it.
+    void dishCardRowIsTwelveUnits_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void dishCardRowIsTwelveUnits()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        for (int i = 1; i <= 4; ++i) {
+            Recommendation dish;
+            dish.name = QStringLiteral("Чай");
+            dish.price = Decimal::parse(QStringLiteral("250"));
+            dish.weight = Decimal::parse(QStringLiteral("300"));
+            dish.weightType = QStringLiteral("г");
+            context.order->loyalty.recommendations.append(dish);
+        }
+        // With a promotion the client card is the short one, and the bar has its full size.
+        Promotion promotion;
+        promotion.name = QStringLiteral("Акция");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        const QList<QQuickItem *> cards = scene.findVisible(QStringLiteral("widgetRecommendation"));
+        QVERIFY(!cards.isEmpty());
+        for (QQuickItem *card : cards) {
+            const double unit = card->width() / 176;
+            for (const char *name : {"dishPrice", "dishWeight"}) {
+                auto *text = card->findChild<QQuickItem *>(QString::fromLatin1(name));
+                QVERIFY(text);
+                const QFont font = text->property("font").value<QFont>();
+                const double shown = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+                QVERIFY2(std::abs(shown - 12 * unit) <= 1,
+                         qPrintable(QStringLiteral("%1 at %2 px, 12u is %3").arg(QString::fromLatin1(name)).arg(shown).arg(12 * unit)));
+            }
+        }
+    }
+
+    // A promotion name under a promo code of its own line shows every line of the name, in
+    // every preset and size: the code's line is not one of the name's.
+    void promoCodeLeavesTheNameWhole_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(768, 768)}) {
+                QTest::addRow("%s-%dx%d", preset, size.width(), size.height()) << QString::fromLatin1(preset) << size;
+            }
+        }
+    }
+
+    void promoCodeLeavesTheNameWhole()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        Promotion promotion;
+        promotion.name = QStringLiteral("!code!ПИЦЦА2!code! Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        QQuickItem *name = scene.find(QStringLiteral("widgetPromoName"));
+        QVERIFY(QmlScene::isShown(name));
+        QQuickItem *text = name->childItems().value(0);
+        QVERIFY(text);
+        QVERIFY(text->property("fontSize").toDouble() > 0);
+        QVERIFY2(text->property("complete").toBool(), qPrintable(QStringLiteral("%1 px in %2 x %3").arg(text->property("fontSize").toDouble()).arg(text->width()).arg(text->height())));
+    }
+
+    // On the preset's own stub (a promotion without an image) every piece of the name can be
+    // seen: basic's promo code in "general" (FF1E1E) on its red stub (FA1D1D) takes another key.
+    void promoCodeCanBeSeenOnTheStub_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        // Basic draws its stub bare under the name, at the top of the card.
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("basic-%s", theme) << QStringLiteral("basic") << QString::fromLatin1(theme);
+        }
+    }
+
+    void promoCodeCanBeSeenOnTheStub()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        Promotion promotion;
+        promotion.name = QStringLiteral("!code!ПИЦЦА2!code! Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        scene.animate(300);
+        QQuickItem *name = scene.find(QStringLiteral("widgetPromoName"));
+        QVERIFY(QmlScene::isShown(name));
+        QQuickItem *text = name->childItems().value(0);
+        const QColor surface = WidgetPromoModel::stubTopColor();
+        QVERIFY(surface.isValid());
+        // The code's line: the first line of the name, inside the item's overflow margin.
+        const double size = text->property("fontSize").toDouble();
+        const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        const QImage picture = scene.grab();
+        int seen = 0;
+        // The middle of the first line's glyphs, clear of the line below.
+        const double top = box.top() + PromoNameItem::kOverflow;
+        for (int y = int(top + 0.3 * size); y < int(top + 0.6 * size); ++y) {
+            for (int x = int(box.left()); x < int(box.right()); ++x) {
+                seen += ToolsColor::contrast(picture.pixelColor(x, y), surface) >= 3 ? 1 : 0;
+            }
+        }
+        // A word of glyphs is hundreds of pixels.
+        QVERIFY2(seen > 200, qPrintable(QStringLiteral("%1 pixels stand out from %2").arg(seen).arg(surface.name())));
     }
 
     // Under the tall client card (a greeting message, or the recommendations mode) the bar is

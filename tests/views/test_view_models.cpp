@@ -436,11 +436,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("points");
 
-        QTest::newRow("basic") << "basic" << "light" << "plain_2" << 102 << "plain_1" << "basic_3" << "basic_3";
-        QTest::newRow("classic") << "classic" << "" << "superdark" << 204 << "basic_3" << "basic_2" << "basic_2";
-        QTest::newRow("modern light") << "modern" << "light" << "plain_1" << 102 << "basic_3" << "basic_1" << "basic_1";
-        QTest::newRow("modern dark") << "modern" << "dark" << "plain_1" << 102 << "basic_1" << "basic_3" << "basic_3";
+        // Points in "general", but in modern dark, where it is the box's own shade: "secondary".
+        QTest::newRow("basic") << "basic" << "light" << "plain_2" << 102 << "plain_1" << "basic_3" << "basic_3" << "general";
+        QTest::newRow("classic") << "classic" << "" << "superdark" << 204 << "basic_3" << "basic_2" << "basic_2" << "general";
+        QTest::newRow("modern light") << "modern" << "light" << "plain_1" << 102 << "basic_3" << "basic_1" << "basic_1"
+                                      << "general";
+        QTest::newRow("modern dark") << "modern" << "dark" << "plain_1" << 102 << "basic_1" << "basic_3" << "basic_3"
+                                     << "secondary";
     }
 
     void paymentLooksByPreset()
@@ -452,6 +456,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, title);
         QFETCH(QString, message);
+        QFETCH(QString, points);
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
@@ -464,7 +469,7 @@ private slots:
         QCOMPARE(model.doneColor(), designColor("success"));
         // The points are 24/20 of the message, in the accent colour.
         QCOMPARE(model.bonusStyle().fontSizeOrZero(), model.messageStyle().fontSizeOrZero() * 1.2);
-        QCOMPARE(model.bonusStyle().colorOrInvalid(), designColor("general"));
+        QCOMPARE(model.bonusStyle().colorOrInvalid(), designColor(qPrintable(points)));
         QCOMPARE(model.bonusStyle().lineHeightOrZero(), 1.1);
     }
 

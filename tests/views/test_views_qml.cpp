@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/dialogs/widget_alert.h"
+#include "app/tools/tools_color.h"
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/greeting_card_styles.h"
 #include "app/viewmodels/dish_image_item.h"
@@ -13,6 +14,7 @@
 #include "test_main.h"
 
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <ZXing/ReadBarcode.h>
@@ -156,6 +158,67 @@ private slots:
                      qPrintable(QStringLiteral("%1: title ends at %2, number starts at %3")
                                     .arg(QString::fromLatin1(tileName)).arg(titleBox.bottom()).arg(numberBox.top())));
             QVERIFY2(tileBox.contains(numberBox), tileName);
+        }
+    }
+
+    // The client card's dividers are drawn their whole width (whole pixels, at least one) at
+    // any place the layout puts them: a line between two pixel centres used to vanish.
+    void clientCardDividersShowTheirWidth_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("message");
+        // Window widths that put the lines at many fractions of a pixel.
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(1366, 768), QSize(1280, 1024),
+                                     QSize(1600, 900), QSize(1910, 1080), QSize(1930, 1080)}) {
+                for (const bool message : {false, true}) {
+                    QTest::addRow("%s-%dx%d-%s", preset, size.width(), size.height(), message ? "message" : "order")
+                        << QString::fromLatin1(preset) << size << message;
+                }
+            }
+        }
+    }
+
+    void clientCardDividersShowTheirWidth()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(bool, message);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.clientGreetingMessage = message ? QStringLiteral("Рады видеть вас снова!") : QString();
+        Promotion promotion;
+        promotion.name = QStringLiteral("Акция");
+        context.order->loyalty.promotions.append(promotion);
+        // From the other card first, as the POS goes from one state to the next.
+        AppContext before = context;
+        before.order->loyalty.clientGreetingMessage = message ? QString() : QStringLiteral("Рады видеть вас снова!");
+        storeContext(before);
+        scene.animate(2500);
+        storeContext(context);
+        scene.animate(2500);
+        const QImage picture = scene.grab();
+        const int expected = std::max(1, int(std::lround(di::get<ServiceQuorelDesign>()->dividerSize())));
+        const QStringList names = message ? QStringList{"clientDivider", "clientMessageDivider"} : QStringList{"clientDivider"};
+        for (const QString &name : names) {
+            QQuickItem *divider = scene.find(name);
+            QVERIFY(QmlScene::isShown(divider));
+            const QRectF box = divider->mapRectToScene(QRectF(0, 0, divider->width(), divider->height()));
+            const bool vertical = divider->property("vertical").toBool();
+            // Across the line through its middle, from 4 pixels before it to 4 after.
+            const QPoint middle = box.center().toPoint();
+            const int from = vertical ? int(box.left()) - 4 : int(box.top()) - 4;
+            const QRgb card = vertical ? picture.pixel(from, middle.y()) : picture.pixel(middle.x(), from);
+            int drawn = 0;
+            for (int i = from; i <= from + 8 + int(std::ceil(vertical ? box.width() : box.height())); ++i) {
+                const QRgb pixel = vertical ? picture.pixel(i, middle.y()) : picture.pixel(middle.x(), i);
+                drawn += pixel != card ? 1 : 0;
+            }
+            QVERIFY2(drawn == expected, qPrintable(QStringLiteral("%1: %2 pixels drawn, %3 expected").arg(name).arg(drawn).arg(expected)));
         }
     }
 
@@ -409,6 +472,39 @@ private slots:
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")));
     }
 
+    // The points earned stand out from the paid dialog's box in every look: where "general" is
+    // the box's own shade (modern dark: 490606 on 202020) another key of the palette is taken.
+    void paidPointsCanBeSeen_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void paidPointsCanBeSeen()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        QmlScene scene(QSize(1024, 768));
+        storeContext(withScreen(contextFixture(QStringLiteral("order_open.json")), QStringLiteral("OrderEditScreen"),
+                              QStringLiteral("Closed")));
+        scene.settle();
+        QQuickItem *points = scene.find(QStringLiteral("paymentBonusPoints"));
+        QQuickItem *box = scene.find(QStringLiteral("paymentBox"));
+        QVERIFY(QmlScene::isShown(points) && box);
+        const QColor text = points->property("color").value<QColor>();
+        const QColor surface = box->property("color").value<QColor>();
+        const double ratio = ToolsColor::contrast(text, surface);
+        QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1 on %2: %3").arg(text.name(), surface.name()).arg(ratio)));
+    }
+
     // A text in a style with a line height is exactly its lines times that height, as the design
     // draws it: the paid dialog's title (basic: line height 1.0) and bonus points (1.1), the
     // order's lines and totals, in each preset.
@@ -571,6 +667,62 @@ private slots:
             QVERIFY2(fractions.isEmpty(), qPrintable(QString::number(fractions.value(0))));
         }
         BaseCacheManager::setDefault(nullptr);
+    }
+
+    // A double tap anywhere on the two panels shows the service buttons: over the order list
+    // (its rows and its empty end), a promotion bar that swipes, the payment overlay.
+    void doubleTapAnywhereOnThePanels_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("order rows") << "order" << "OrderEditScreen" << QPoint(800, 150);
+        QTest::newRow("order list's empty end") << "short order" << "OrderEditScreen" << QPoint(800, 300);
+        QTest::newRow("promotion bar of several pages") << "order" << "OrderEditScreen" << QPoint(270, 600);
+        QTest::newRow("payment overlay") << "order" << "OrderPayScreen" << QPoint(800, 150);
+        QTest::newRow("payment box") << "order" << "OrderPayScreen" << QPoint(512, 384);
+    }
+
+    void doubleTapAnywhereOnThePanels()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, screen);
+        QFETCH(QPoint, point);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        if (where == QLatin1String("short order")) {
+            context.order->orderItems = {context.order->orderItems.first()};
+        }
+        for (int i = 1; i <= 2; ++i) {
+            Promotion promotion;
+            promotion.name = QStringLiteral("Акция %1").arg(i);
+            context.order->loyalty.promotions.append(promotion);
+        }
+        context.currentIikoScreen = screen;
+        storeContext(context);
+        scene.animate(300);
+        QVERIFY(scene.find(QStringLiteral("promoPager"))->property("interactive").toBool());
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        QTest::mouseDClick(scene.window(), Qt::LeftButton, {}, point);
+        scene.settle();
+        QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+
+        // The watching handler leaves taps to what lies beneath: the debug button still opens
+        // the debug settings page.
+        if (screen == QLatin1String("OrderEditScreen")) {
+            QQuickItem *debug = scene.find(QStringLiteral("debugButton"));
+            // Later than a double click's interval, so that the press is a tap of its own.
+            QTest::mouseClick(scene.window(), Qt::LeftButton, {},
+                              debug->mapToScene(QPointF(debug->width() / 2, debug->height() / 2)).toPoint(),
+                              QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+            scene.animate(400);
+            QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
+            di::get<ToolsNavigator>()->pop();
+            scene.animate(400);
+        }
     }
 
     void doubleTapShowsServiceButtons()
@@ -1013,6 +1165,39 @@ private slots:
             QVERIFY(env.log().contains(QStringLiteral("Failed show ") + missing));
             QCOMPARE(di::get<ServiceAppContext>()->failedImageUrls(), QStringList{missing});
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
+        }
+        BaseCacheManager::setDefault(nullptr);
+    }
+
+    // The idle carousel waits its 6 seconds from the page change (half-way through the slide),
+    // not from the slide's end: the second move starts 6 s after the first one's page change.
+    void idleCarouselWaitsFromThePageChange()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        FakeImageHost images;
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        {
+            QmlScene scene(QSize(1024, 768));
+            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
+            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), images.imageUrl(QStringLiteral("b")),
+                                        images.imageUrl(QStringLiteral("c"))};
+            storeContext(idle);
+            scene.settle();
+            QQuickItem *indicator = scene.find(QStringLiteral("idleIndicator"));
+            QVERIFY(indicator);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 0);
+
+            env.clock().advance(std::chrono::seconds(6));
+            // Past half-way at 6.0 s; the slide ends at 6.2 s.
+            scene.animate(300);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 1);
+            env.clock().advance(std::chrono::milliseconds(200));
+            scene.animate(300);
+            // 12.0 s: 6 s after the page change, the next move starts.
+            env.clock().advance(std::chrono::milliseconds(5800));
+            scene.animate(600);
+            QCOMPARE(indicator->property("currentIndex").toInt(), 2);
         }
         BaseCacheManager::setDefault(nullptr);
     }

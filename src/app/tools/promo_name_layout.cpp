@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 PromoNameBandGeometry PromoNameBandGeometry::forFamily(const QString &family)
 {
@@ -151,18 +152,25 @@ double PromoNameLayout::fitSize(const QList<TextSpan> &spans, const Options &opt
     if (fitsAt(baseSize)) {
         return baseSize * textScale;
     }
-    const int smallest = int(std::floor(baseSize / 2));
-    int low = smallest;
-    int high = int(std::ceil(baseSize));
-    std::optional<int> best;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        if (fitsAt(middle)) {
-            best = middle;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
+    const auto largestFitting = [&](int low, int high) {
+        std::optional<int> best;
+        while (low <= high) {
+            const int middle = low + (high - low) / 2;
+            if (fitsAt(middle)) {
+                best = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
         }
+        return best;
+    };
+    const int half = int(std::floor(baseSize / 2));
+    std::optional<int> best = largestFitting(half, int(std::ceil(baseSize)));
+    int smallest = half;
+    if (!best && options.minSize > 0 && int(std::ceil(options.minSize)) < half) {
+        smallest = int(std::ceil(options.minSize));
+        best = largestFitting(smallest, half - 1);
     }
     return double(best.value_or(smallest)) * textScale;
 }

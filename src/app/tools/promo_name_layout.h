@@ -48,6 +48,9 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
         int maxLines = 3;
         PromoNameBandGeometry bandGeometry;
+        // The smallest size a name that fits at no size from half its base size up may go down
+        // to before its lines are cut; 0 for none.
+        double minSize = 0;
     };
 
     PromoNameLayout(QList<TextSpan> spans, Options options, double width, double size);
@@ -67,8 +70,9 @@ public:
     void draw(QPainter &painter, QPointF origin) const;
 
     // The size a name is drawn at in a box: `baseSize` when it fits there; otherwise the largest
-    // whole size from floor(baseSize / 2) to ceil(baseSize) that fits (binary search), or
-    // floor(baseSize / 2) when none does; then times the text scale factor.
+    // whole size from floor(baseSize / 2) to ceil(baseSize) that fits (binary search); when none
+    // does, the largest from the options' `minSize` below that which fits, or the smallest tried;
+    // then times the text scale factor.
     static double fitSize(const QList<TextSpan> &spans, const Options &options, QSizeF box, double baseSize,
                           double textScale = 1.0);
 

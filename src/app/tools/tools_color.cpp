@@ -43,3 +43,17 @@ QColor ToolsColor::mostReadableOn(const QColor &surface, const QList<QColor> &ca
     }
     return best;
 }
+
+QColor ToolsColor::visibleOn(const QColor &surface, const QColor &preferred, const QList<QColor> &accents,
+                             const QList<QColor> &texts)
+{
+    if (contrast(preferred, surface) >= invisibleBelow) {
+        return preferred;
+    }
+    for (const QColor &accent : accents) {
+        if (contrast(accent, surface) >= 3) {
+            return accent;
+        }
+    }
+    return mostReadableOn(surface, texts);
+}

@@ -2,6 +2,8 @@
 
 #include "app/viewmodels/carousel_pages.h"
 
+#include <cmath>
+
 CarouselController::CarouselController(QObject *parent) : QObject(parent) {}
 
 void CarouselController::setCount(int count)
@@ -33,14 +35,23 @@ void CarouselController::stop()
 
 void CarouselController::pageSettled(int page)
 {
-    m_page = page;
-    restartTimer();
+    changePage(page);
 }
 
 void CarouselController::positionMoved(double position)
 {
     if (const auto index = CarouselPages::indexAt(position, m_count)) {
         setCurrentIndex(*index);
+    }
+    // A fraction of exactly one half still belongs to the page before.
+    changePage(int(std::ceil(position - 0.5)));
+}
+
+void CarouselController::changePage(int page)
+{
+    if (page != m_page) {
+        m_page = page;
+        restartTimer();
     }
 }
 

@@ -8,8 +8,8 @@
 #include <chrono>
 
 // Drives an endless carousel view: the auto-advance every 6 seconds on the program's clock,
-// restarted by every page change (swiped or animated), and the item index that its indicator
-// shows. The view reports its settled page and scroll position and moves as told: `jumpTo`
+// restarted by every page change (swiped or animated) at the moment the view passes half-way to
+// the new page, as the promotion bar does, and the item index that its indicator shows. The view reports its settled page and scroll position and moves as told: `jumpTo`
 // without animation, `animateTo` in `animationMs` with an ease-in-out curve.
 class CarouselController : public QObject {
     Q_OBJECT
@@ -37,9 +37,11 @@ public:
     void start(int page = 0);
     void stop();
 
-    // The view settled on `page` (after a swipe, an animation or a jump): the wait starts over.
+    // The view settled on `page` (after a swipe, an animation or a jump): the wait starts over
+    // when that is another page than the one the view last passed.
     Q_INVOKABLE void pageSettled(int page);
-    // The view scrolled to `position`, in pages.
+    // The view scrolled to `position`, in pages: past half-way to another page, that page is
+    // the current one and the wait starts over.
     Q_INVOKABLE void positionMoved(double position);
 
 signals:
@@ -51,6 +53,8 @@ signals:
 private:
     void tick();
     void restartTimer();
+    // The view's page is now `page`: the wait starts over when it changed.
+    void changePage(int page);
     void setCurrentIndex(int index);
 
     int m_count = 0;

@@ -92,7 +92,11 @@ TextStyle DialogPaymentModel::bonusStyle() const
 {
     // 24/20 of the message size (the text switch gives every style a size).
     const TextStyle message = messageStyle();
-    return message.withFontSize(message.fontSizeOrZero() * 1.2).withLineHeight(1.1).withColor(design().color(QStringLiteral("general")));
+    // "general" may be the box's own shade (modern dark: 490606 on 202020): then the palette's
+    // accent or text colour that can be read there.
+    const QColor points = ToolsColor::visibleOn(boxColor(), key("general"), {key("secondary")},
+                                                {key("basic_1"), key("basic_3"), key("plain_1"), key("plain_2")});
+    return message.withFontSize(message.fontSizeOrZero() * 1.2).withLineHeight(1.1).withColor(points);
 }
 
 QString DialogPaymentModel::bonusWord() const

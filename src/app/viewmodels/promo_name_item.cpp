@@ -2,6 +2,7 @@
 
 #include "app/libs/quorel_core/tools/tools_rich_text.h"
 #include "app/models/app_context/promotion.h"
+#include "app/tools/tools_color.h"
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/view_design.h"
 
@@ -44,6 +45,15 @@ void PromoNameItem::setMaxLines(int maxLines)
     }
 }
 
+void PromoNameItem::setSurfaceColor(const QColor &color)
+{
+    if (color != m_surfaceColor) {
+        m_surfaceColor = color;
+        emit surfaceColorChanged();
+        relayout();
+    }
+}
+
 void PromoNameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     PaintedImageItem::geometryChange(newGeometry, oldGeometry);
@@ -52,7 +62,7 @@ void PromoNameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldG
     }
 }
 
-PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines)
+PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, const QColor &surface)
 {
     const ServiceQuorelDesign &d = design();
     const bool dark = d.isDark();
@@ -74,14 +84,25 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines)
     Promotion promotion;
     promotion.name = name;
     Style style;
-    style.spans = ToolsRichText::buildSpans(promotion.getNameTextItems(maxLines),
-                                            d.color(QString::fromLatin1(base.color)), d.isDefaultUpperCase());
+    const QColor baseColor = d.color(QString::fromLatin1(base.color));
+    style.spans = ToolsRichText::buildSpans(promotion.getNameTextItems(maxLines), baseColor, d.isDefaultUpperCase());
+    // An unknown surface (a promotion's own picture) comes as transparent.
+    if (surface.isValid() && surface.alpha() == 255) {
+        // The promo code in "general" on basic's red stub (FF1E1E on FA1D1D) cannot be seen.
+        for (TextSpan &span : style.spans) {
+            span.color = ToolsColor::visibleOn(surface, span.color, {d.color(QStringLiteral("secondary"))},
+                                               {baseColor, d.color(QStringLiteral("basic_1")),
+                                                d.color(QStringLiteral("basic_3"))});
+        }
+    }
     style.baseSize = size * fontFactor;
     style.options.font = textStyle.toFont();
     style.options.lineHeight = textStyle.lineHeightOrZero();
     style.options.alignment = d.activePreset() == DesignPreset::basic ? Qt::AlignLeft : Qt::AlignHCenter;
-    style.options.maxLines = maxLines;
+    // A leading promo code stands on a line of its own, which the name's limit does not count.
+    style.options.maxLines = promotion.nameLineLimit(maxLines);
     style.options.bandGeometry = PromoNameBandGeometry::forFamily(textStyle.fontFamily);
+    style.options.minSize = kMinFontSize * fontFactor;
     style.verticalCentre = d.activePreset() == DesignPreset::classic;
     return style;
 }
@@ -92,7 +113,7 @@ void PromoNameItem::relayout()
     if (box.width() <= 0 || box.height() <= 0 || m_name.isEmpty()) {
         m_layout.reset();
     } else {
-        const Style style = styleFor(m_name, m_maxLines);
+        const Style style = styleFor(m_name, m_maxLines, m_surfaceColor);
         const double size = PromoNameLayout::fitSize(style.spans, style.options, box, style.baseSize);
         m_layout = std::make_unique<PromoNameLayout>(style.spans, style.options, box.width(), size);
         m_verticalCentre = style.verticalCentre;

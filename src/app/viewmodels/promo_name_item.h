@@ -18,12 +18,20 @@ class PromoNameItem : public PaintedImageItem {
     // The promotion's name with its markup.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
+    // What the name stands on, when known: a piece whose colour can practically not be seen
+    // there takes another key of the palette.
+    Q_PROPERTY(QColor surfaceColor READ surfaceColor WRITE setSurfaceColor NOTIFY surfaceColorChanged)
     Q_PROPERTY(double overflow READ overflow CONSTANT)
     // The size the name is drawn at, for the box it has now.
     Q_PROPERTY(double fontSize READ fontSize NOTIFY laidOut)
+    // Every line of the name is drawn (none cut by the line limit or the box).
+    Q_PROPERTY(bool complete READ complete NOTIFY laidOut)
 
 public:
     static constexpr double kOverflow = 12;
+    // A name that does not fit at half its size goes on shrinking down to this (times the font
+    // factor) before lines are cut.
+    static constexpr double kMinFontSize = 14;
 
     explicit PromoNameItem(QQuickItem *parent = nullptr);
     ~PromoNameItem() override;
@@ -32,8 +40,11 @@ public:
     void setName(const QString &name);
     int maxLines() const { return m_maxLines; }
     void setMaxLines(int maxLines);
+    QColor surfaceColor() const { return m_surfaceColor; }
+    void setSurfaceColor(const QColor &color);
     static double overflow() { return kOverflow; }
     double fontSize() const { return m_layout ? m_layout->fontSize() : 0; }
+    bool complete() const { return !m_layout || !m_layout->exceedsLines(); }
 
     // The runs, base size and options of a name in the active design and preset: left-aligned
     // in basic, centred in the others.
@@ -44,13 +55,14 @@ public:
         // Centred vertically in its box (classic) or at the top.
         bool verticalCentre = false;
     };
-    static Style styleFor(const QString &name, int maxLines);
+    static Style styleFor(const QString &name, int maxLines, const QColor &surface = QColor());
 
     void paint(QPainter *painter) override;
 
 signals:
     void nameChanged();
     void maxLinesChanged();
+    void surfaceColorChanged();
     void laidOut();
 
 protected:
@@ -61,6 +73,7 @@ private:
 
     QString m_name;
     int m_maxLines = 3;
+    QColor m_surfaceColor;
     bool m_verticalCentre = false;
     std::unique_ptr<PromoNameLayout> m_layout;
 };

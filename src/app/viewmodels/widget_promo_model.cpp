@@ -8,8 +8,12 @@
 #include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace view_design;
 
@@ -123,6 +127,48 @@ QUrl WidgetPromoModel::stubSource()
         return ToolsDesignImage::resolve(*configured).url;
     }
     return QUrl(AppAssets::url(QStringLiteral("assets/%1/image_promo.png").arg(design().presetName())));
+}
+
+QColor WidgetPromoModel::nameSurface() const
+{
+    // Only basic draws its stub bare under the name: classic lays its tone over it, modern its
+    // dark top.
+    return layout() == Layout::Basic && imageUrl().isEmpty() ? stubTopColor() : QColor();
+}
+
+QColor WidgetPromoModel::stubTopColor()
+{
+    if (design().designConfig().promotionBannerPlaceholder()) {
+        return {};
+    }
+    const QString path = QStringLiteral("assets/%1/image_promo.png").arg(design().presetName());
+    static QHash<QString, QColor> known;
+    if (const auto it = known.constFind(path); it != known.cend()) {
+        return *it;
+    }
+    QColor colour;
+    if (const auto bytes = AppAssets::read(path)) {
+        const QImage image = QImage::fromData(*bytes).convertToFormat(QImage::Format_ARGB32);
+        if (!image.isNull()) {
+            double r = 0, g = 0, b = 0;
+            qint64 count = 0;
+            const int step = std::max(1, image.width() / 64);
+            for (int y = 0; y < image.height() / 2; y += step) {
+                for (int x = 0; x < image.width(); x += step) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    r += pixel.redF();
+                    g += pixel.greenF();
+                    b += pixel.blueF();
+                    ++count;
+                }
+            }
+            if (count > 0) {
+                colour = QColor::fromRgbF(float(r / count), float(g / count), float(b / count));
+            }
+        }
+    }
+    known.insert(path, colour);
+    return colour;
 }
 
 bool WidgetPromoModel::stubIsSvg()

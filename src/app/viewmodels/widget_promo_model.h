@@ -41,6 +41,10 @@ class WidgetPromoModel : public QObject {
     // The stub image: the design's "promotion_banner_placeholder" or the preset's own.
     Q_PROPERTY(QUrl stubSource READ stubSource NOTIFY changed)
     Q_PROPERTY(bool stubIsSvg READ stubIsSvg NOTIFY changed)
+    // What the name stands on when that is known (basic's own stub behind a promotion without
+    // an image: its colour where the name goes); invalid over a promotion's picture and in the
+    // presets that draw over the stub.
+    Q_PROPERTY(QColor nameSurface READ nameSurface NOTIFY changed)
 
 public:
     enum class Layout { Basic, Classic, Modern };
@@ -67,6 +71,10 @@ public:
     static QColor toneGradientColor();
     static QUrl stubSource();
     static bool stubIsSvg();
+    QColor nameSurface() const;
+    // The mean colour of the top half of the preset's own stub picture; invalid for a stub the
+    // design names, or one that cannot be read.
+    static QColor stubTopColor();
 
     // The card's image could not be loaded (`fromPlaceholder`: its view drew the error
     // placeholder): logged, and the first time the address is listed as failed and the context

@@ -179,8 +179,8 @@ TextStyle WidgetRecommendationModel::nameStyle() const
 
 TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
 {
-    const double fontFactor = di::get<ServiceDisplayScale>()->fontFactor();
-    TextStyle style = smallStyle().withFontSize(12 * unit() * fontFactor).withLineHeight(7.0 / 6.0);
+    // The unit comes from the card's width in window pixels: it is scaled already.
+    TextStyle style = smallStyle().withFontSize(12 * unit()).withLineHeight(7.0 / 6.0);
     if (withAxes) {
         style = style.withVariation(QStringLiteral("wght"), 600).withVariation(QStringLiteral("wdth"), 80);
     }

@@ -34,11 +34,14 @@ Item {
         anchors.fill: parent
         backgroundColor: home.pageColor
 
-        Item {
+        // Sees every press on the panels without taking one from the order list, a swiping
+        // promotion bar or the payment overlay: a double tap anywhere shows the service buttons.
+        DoubleTapArea {
             id: panels
             objectName: "homePanels"
             anchors.fill: parent
             visible: home.mode === ScreenHomeModel.Panels
+            onDoubleTapped: home.onDoubleTap()
 
             readonly property real leftWidth: width * home.leftFlex / (home.leftFlex + home.rightFlex)
 
@@ -85,10 +88,6 @@ Item {
                 anchors.fill: parent
                 active: home.showPayment
                 sourceComponent: DialogPayment {}
-            }
-
-            TapHandler {
-                onDoubleTapped: home.onDoubleTap()
             }
         }
 

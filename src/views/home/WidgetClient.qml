@@ -72,6 +72,7 @@ Rectangle {
                 spacing: Units.w(30)
 
                 WidgetAppDivider {
+                    objectName: "clientDivider"
                     vertical: true
                     height: bonus.height
                 }
@@ -107,6 +108,7 @@ Rectangle {
 
         WidgetAppDivider {
             id: messageDivider
+            objectName: "clientMessageDivider"
             visible: client.showMessage
             anchors.top: topRow.bottom
             anchors.topMargin: Units.h(20)

@@ -82,6 +82,7 @@ Item {
                     Layout.fillHeight: true
                     name: promo.name
                     maxLines: promo.nameMaxLines
+                    surface: promo.nameSurface
                 }
 
                 Item { Layout.preferredHeight: 20 + promo.indicatorSpace }
@@ -167,6 +168,7 @@ Item {
                     Layout.rightMargin: 25
                     name: promo.name
                     maxLines: promo.nameMaxLines
+                    surface: promo.nameSurface
                 }
             }
         }
@@ -215,6 +217,7 @@ Item {
                     Layout.topMargin: 20
                     name: promo.name
                     maxLines: promo.nameMaxLines
+                    surface: promo.nameSurface
                 }
 
                 Item { Layout.preferredHeight: 10 }

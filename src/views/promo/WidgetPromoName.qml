@@ -8,6 +8,7 @@ Item {
 
     property string name
     property int maxLines: 3
+    property color surface: "transparent"
     readonly property real fontSize: nameText.fontSize
 
     objectName: "widgetPromoName"
@@ -18,5 +19,6 @@ Item {
         anchors.margins: -overflow
         name: root.name
         maxLines: root.maxLines
+        surfaceColor: root.surface
     }
 }

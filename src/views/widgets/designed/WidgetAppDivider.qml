@@ -1,8 +1,9 @@
 import QtQuick
 import GuestScreen
 
-// A line across its box (or down it, when `vertical`), `thickness` thick, with `margin` around
-// it, in the design's divider colour unless a colour is given.
+// A line across its box (or down it, when `vertical`), `thickness` thick (rounded to whole
+// pixels, at least one), with `margin` around it, in the design's divider colour unless a colour
+// is given.
 Item {
     id: root
 
@@ -15,9 +16,12 @@ Item {
     implicitHeight: vertical ? 0 : thickness + 2 * margin
     implicitWidth: vertical ? thickness + 2 * margin : 0
 
-    Rectangle {
+    // On whole pixels of the window: a line at a fractional place would lose pixels.
+    PixelLine {
         anchors.fill: parent
         anchors.margins: root.margin
+        vertical: root.vertical
+        thickness: root.thickness
         color: root.color
     }
 }
