@@ -29,10 +29,13 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -126,6 +129,39 @@ void frame()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QObject::disconnect(connection);
+}
+
+// Waits until no page of the carousel is still loading its picture (a page made as it comes
+// near loads on the image pool; whether it is in by the next turn would otherwise be chance).
+// The carousel's pages (the items named "idleImage" in the window).
+QList<QQuickItem *> carouselPages()
+{
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("idleImage")) {
+            found.append(item);
+        }
+        for (QQuickItem *child : item->childItems()) {
+            visit(child);
+        }
+    };
+    visit(g_window->contentItem());
+    return found;
+}
+
+void waitForPictures()
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto loading = [] {
+        const auto images = carouselPages();
+        // Image.Loading
+        return std::any_of(images.begin(), images.end(), [](const QQuickItem *image) { return image->property("status").toInt() == 2; });
+    };
+    while (loading() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    frame();
 }
 
 } // namespace
@@ -260,8 +296,10 @@ int main(int argc, char **argv)
     // Two turns bring every picture in (the neighbours are made as they come near), then the
     // counted one.
     for (int i = 0; i < 3; ++i) {
+        waitForPictures();
         measuredCarouselTurn(*clock);
     }
+    waitForPictures();
     counted("carousel turn", [&] { measuredCarouselTurn(*clock); });
     const QObject *pages = g_window->findChild<QObject *>(QStringLiteral("idlePages"));
     const double page = pages ? pages->property("contentX").toDouble() / 1920 : -1;
