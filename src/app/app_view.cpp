@@ -1,5 +1,6 @@
 #include "app/app_view.h"
 
+#include "app/context_frame_log.h"
 #include "app/context_screenshots.h"
 #include "app/cursor_hider.h"
 #include "app/scene_backend.h"
@@ -121,6 +122,9 @@ bool AppView::show()
     }
     updateScale();
 
+    if (qEnvironmentVariable("GUEST_SCREEN_LOG_FRAMES") == QLatin1String("1")) {
+        new ContextFrameLog(m_window, this);
+    }
     if (!m_options.screenshotDir.isEmpty()) {
         // The first frame that reaches the screen.
         auto connection = std::make_shared<QMetaObject::Connection>();

@@ -4,6 +4,10 @@
 #include "test_main.h"
 
 #include <QtTest>
+#include <cstdio>
+#include <vector>
+#include <thread>
+#include <atomic>
 
 #include <ctime>
 #include <cstdlib>
@@ -96,6 +100,48 @@ private slots:
         std::free(picture);
         QVERIFY2(mappedWith >= mappedBefore + 300 * 1024, qPrintable(QStringLiteral("%1 -> %2").arg(mappedBefore).arg(mappedWith)));
         QCOMPARE(mallinfo2().hblkhd, mappedBefore);
+    }
+
+    // Threads that allocate at once share at most two heaps, where glibc would give each its
+    // own (up to eight per core), each keeping what was freed in it.
+    void threadsShareBoundedHeaps()
+    {
+        ProcessAllocator::returnLargeBlocks();
+        constexpr int kThreads = 8;
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&ready] {
+                std::vector<void *> blocks;
+                ready.fetch_add(1);
+                while (ready.load() < kThreads) {
+                    std::this_thread::yield();
+                }
+                for (int i = 0; i < 20000; ++i) {
+                    blocks.push_back(std::malloc(64 + i % 512));
+                    if (blocks.size() > 64) {
+                        std::free(blocks.front());
+                        blocks.erase(blocks.begin());
+                    }
+                }
+                for (void *block : blocks) {
+                    std::free(block);
+                }
+            });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+        char *text = nullptr;
+        size_t length = 0;
+        FILE *stream = open_memstream(&text, &length);
+        QVERIFY(stream);
+        malloc_info(0, stream);
+        std::fclose(stream);
+        const QByteArray info(text, qsizetype(length));
+        std::free(text);
+        // One <heap nr="..."> per arena, the main one included.
+        QVERIFY2(info.count("<heap nr=") <= ProcessAllocator::kArenas, info.left(400).constData());
     }
 };
 

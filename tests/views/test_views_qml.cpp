@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/context_frame_log.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/dialog_styles.h"
@@ -723,6 +724,37 @@ private slots:
             di::get<ToolsNavigator>()->pop();
             scene.animate(400);
         }
+    }
+
+    // With the frame log on, the first frame after each new context is logged once; frames
+    // without a new context are not.
+    void frameLogNamesTheFrameAfterAContext()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        QmlScene scene(QSize(1024, 768));
+        ContextFrameLog log(scene.window());
+        const auto drawnLines = [&] { return env.log().matching(QStringLiteral("Контекст нарисован")).size(); };
+        // A frame as the window shows one, up to its swap (a grab swaps nothing).
+        const auto drawFrame = [&] {
+            bool swapped = false;
+            const auto connection = QObject::connect(scene.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
+            scene.window()->update();
+            const bool drawn = QTest::qWaitFor([&] { return swapped; }, 5000);
+            QObject::disconnect(connection);
+            return drawn;
+        };
+        QVERIFY(drawFrame());
+        QCOMPARE(drawnLines(), 0);
+        storeContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})"))));
+        QVERIFY(drawFrame());
+        QCOMPARE(drawnLines(), 1);
+        QVERIFY(drawFrame());
+        QVERIFY(drawFrame());
+        QCOMPARE(drawnLines(), 1);
+        storeContext(AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":true,"order":{"number":"5"}})"))));
+        QVERIFY(drawFrame());
+        QCOMPARE(drawnLines(), 2);
     }
 
     void doubleTapShowsServiceButtons()

@@ -9,9 +9,11 @@
 void ProcessAllocator::returnLargeBlocks()
 {
 #if defined(__GLIBC__)
-    if (qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_")) {
-        return;
+    if (!qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_")) {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     }
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX")) {
+        mallopt(M_ARENA_MAX, kArenas);
+    }
 #endif
 }

@@ -7,6 +7,13 @@ namespace ProcessAllocator {
 // that bound up to 32 MB each time such a block is freed, after which pictures come from the
 // heaps of the threads that decode and draw them and stay there as free but held memory: about
 // 10 MB of a screen that shows orders with dish photos for a while. A bound that the
-// environment sets (MALLOC_MMAP_THRESHOLD_) is kept. Call before any thread starts.
+// environment sets (MALLOC_MMAP_THRESHOLD_) is kept.
+//
+// The heaps are also bounded to `kArenas`: glibc gives threads that allocate at once heaps of
+// their own, up to eight per core (the image pool's decoders, the network, the broker worker,
+// the log writer), and a heap keeps what was freed inside it, so that their free but held
+// memory grows with every thread that once was busy. A bound that the environment sets
+// (MALLOC_ARENA_MAX) is kept. Call before any thread starts.
+inline constexpr int kArenas = 2;
 void returnLargeBlocks();
 } // namespace ProcessAllocator
