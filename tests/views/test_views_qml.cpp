@@ -711,18 +711,17 @@ private slots:
         scene.settle();
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
 
-        // The watching handler leaves taps to what lies beneath: the debug button still opens
-        // the debug settings page.
+        // The watching handler leaves taps to what lies beneath: the debug button still takes
+        // its tap (what it opens, behind the PIN, the debug screens' tests show).
         if (screen == QLatin1String("OrderEditScreen")) {
             QQuickItem *debug = scene.find(QStringLiteral("debugButton"));
+            QSignalSpy tapped(debug, SIGNAL(tapped()));
             // Later than a double click's interval, so that the press is a tap of its own.
             QTest::mouseClick(scene.window(), Qt::LeftButton, {},
                               debug->mapToScene(QPointF(debug->width() / 2, debug->height() / 2)).toPoint(),
                               QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
             scene.animate(400);
-            QCOMPARE(di::get<ToolsNavigator>()->depth(), 1);
-            di::get<ToolsNavigator>()->pop();
-            scene.animate(400);
+            QCOMPARE(tapped.count(), 1);
         }
     }
 
