@@ -36,6 +36,9 @@ class DialogSettingsPinState : public QObject {
     // The colour of each cell's underline.
     Q_PROPERTY(QVariantList lineColors READ lineColors NOTIFY changed)
     Q_PROPERTY(TextStyle digitStyle READ digitStyle NOTIFY changed)
+    // Room above the digits for their glyphs, which a style of a tight line height draws above
+    // the line: the error line stays clear of them.
+    Q_PROPERTY(double digitTopRoom READ digitTopRoom NOTIFY changed)
     Q_PROPERTY(TextStyle errorStyle READ errorStyle NOTIFY changed)
 
 public:
@@ -57,6 +60,7 @@ public:
     QStringList cells() const;
     QVariantList lineColors() const;
     TextStyle digitStyle() const;
+    double digitTopRoom() const;
     TextStyle errorStyle() const;
 
     // The hidden field changed to `text` with the cursor at `cursor`: the formatter keeps only

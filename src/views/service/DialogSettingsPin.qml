@@ -85,6 +85,8 @@ Item {
                 designStyle: root.viewModel.errorStyle
             }
 
+            Item { width: 1; height: root.viewModel.digitTopRoom }
+
             Row {
                 spacing: 10
                 Repeater {
