@@ -768,6 +768,15 @@ private slots:
         QTest::keyClick(scene.window(), Qt::Key_Return);
         scene.settle();
         QCOMPARE(scene.find(QStringLiteral("pinError"))->property("text").toString(), QStringLiteral("Неверный код"));
+        // The error line stays clear of the digits' glyphs, which may rise above their line.
+        {
+            QQuickItem *error = scene.find(QStringLiteral("pinError"));
+            QQuickItem *cell = scene.findAll(QStringLiteral("pinCell")).value(0);
+            const double errorBottom = error->mapToScene(QPointF(0, error->height())).y();
+            const double glyphTop = cell->mapToScene(QPointF(0, std::min(0.0, cell->property("topPadding").toDouble()))).y();
+            QVERIFY2(errorBottom <= glyphTop + 0.5,
+                     qPrintable(QStringLiteral("the error ends at %1, the digits start at %2").arg(errorBottom).arg(glyphTop)));
+        }
         scene.animate(500);
         QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-wrong")).isEmpty());
         // The keyboard goes on typing right after the wrong PIN, with no tap in between.

@@ -4,6 +4,7 @@
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/counter_roll.h"
 #include "app/viewmodels/dialog_payment_model.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/screen_home_model.h"
@@ -425,6 +426,41 @@ private slots:
         DialogPaymentModel model;
         storeContext(R"({"order":{"status":"Closed","loyalty":{"orderPointsEarned":5},"client":{"name":"Анна"}}})");
         QCOMPARE(model.messageText(), QStringLiteral("Спасибо, гость!"));
+    }
+
+    // What the service dialogs draw on their box stands out from it in every look: the PIN's
+    // typed digits and filled lines (modern light: 202020 on 202020) and a field's error
+    // (modern light: 7F0000 on 202020).
+    void dialogTextsCanBeSeen_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void dialogTextsCanBeSeen()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        const QColor box = DialogStyles::dialogSurface();
+        DialogSettingsPinState pin;
+        pin.edit(QStringLiteral("24"), 2);
+        const QList<QPair<QString, QColor>> drawn{
+            {QStringLiteral("digit"), pin.digitStyle().colorOrInvalid()},
+            {QStringLiteral("filled line"), pin.lineColors().value(0).value<QColor>()},
+            {QStringLiteral("field error"), WidgetStyles().fieldErrorColor()},
+        };
+        for (const auto &[what, colour] : drawn) {
+            const double ratio = ToolsColor::contrast(colour, box);
+            QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1 %2 on %3: %4").arg(what, colour.name(), box.name()).arg(ratio)));
+        }
     }
 
     void paymentLooksByPreset_data()

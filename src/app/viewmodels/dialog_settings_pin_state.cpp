@@ -3,6 +3,8 @@
 #include "app/app_translates.h"
 #include "app/dialogs/widget_general_dialog.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/tools/tools_color.h"
+#include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/service_access_gate.h"
 #include "app/viewmodels/view_design.h"
 #include "support/di/service_registry.h"
@@ -12,6 +14,8 @@
 #include "support/ui/service_display_scale.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using namespace view_design;
@@ -74,6 +78,17 @@ QString DialogSettingsPinState::errorText() const
     return m_errorText.value_or(QString());
 }
 
+namespace {
+
+// The digits and their lines stand on the dialog box: in modern light "basic_3" is the box's own
+// 202020, and the palette's other text key is taken.
+QColor onDialog(const QColor &preferred)
+{
+    return ToolsColor::visibleOn(DialogStyles::dialogSurface(), preferred, {}, {key("basic_1"), key("basic_3")});
+}
+
+} // namespace
+
 QStringList DialogSettingsPinState::cells() const
 {
     QStringList cells;
@@ -97,7 +112,7 @@ QVariantList DialogSettingsPinState::lineColors() const
     QVariantList colors;
     for (int i = 0; i < pinLength; ++i) {
         if (i < filled) {
-            colors.append(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_2"), QStringLiteral("basic_3")));
+            colors.append(onDialog(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_2"), QStringLiteral("basic_3"))));
         } else if (i == filled) {
             colors.append(key("secondary"));
         } else {
@@ -110,7 +125,12 @@ QVariantList DialogSettingsPinState::lineColors() const
 TextStyle DialogSettingsPinState::digitStyle() const
 {
     const TextStyle style = design().textStyleSwitch(QStringLiteral("basic"), QStringLiteral("basic"), QStringLiteral("name"));
-    return style.withColor(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_3")));
+    return style.withColor(onDialog(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_3"))));
+}
+
+double DialogSettingsPinState::digitTopRoom() const
+{
+    return std::max(0.0, -digitStyle().topInset());
 }
 
 TextStyle DialogSettingsPinState::errorStyle() const

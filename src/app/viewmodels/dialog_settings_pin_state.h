@@ -44,6 +44,9 @@ class DialogSettingsPinState : public QObject {
     // The colour of each cell's underline.
     Q_PROPERTY(QVariantList lineColors READ lineColors NOTIFY changed)
     Q_PROPERTY(TextStyle digitStyle READ digitStyle NOTIFY changed)
+    // Room above the digits for their glyphs, which a style of a tight line height draws above
+    // the line: the error line stays clear of them.
+    Q_PROPERTY(double digitTopRoom READ digitTopRoom NOTIFY changed)
     Q_PROPERTY(TextStyle errorStyle READ errorStyle NOTIFY changed)
 
 public:
@@ -68,6 +71,7 @@ public:
     QStringList cells() const;
     QVariantList lineColors() const;
     TextStyle digitStyle() const;
+    double digitTopRoom() const;
     TextStyle errorStyle() const;
     bool locked() const { return m_lockedFor > Clock::Duration::zero(); }
     static QStringList padKeys();

@@ -29,7 +29,7 @@ QColor DialogStyles::barrierColor() const
                                  [](M p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); });
 }
 
-QColor DialogStyles::dialogColor() const
+QColor DialogStyles::dialogSurface()
 {
     const bool light = design().isLight();
     return design().configSwitch([](B p) { return p.colorPlainFFFFFF(); }, [](C p) { return p.colorBasic080808(); },

@@ -41,7 +41,9 @@ public:
     explicit DialogStyles(QObject *parent = nullptr);
 
     QColor barrierColor() const;
-    QColor dialogColor() const;
+    QColor dialogColor() const { return dialogSurface(); }
+    // The dialog box's colour, for what is drawn on it.
+    static QColor dialogSurface();
     QColor closeIconColor() const;
 
     TextStyle alertErrorStyle() const;

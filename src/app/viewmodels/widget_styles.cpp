@@ -4,6 +4,7 @@
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 #include "app/services/service_assets.h"
 #include "app/tools/tools_color.h"
+#include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/view_design.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"
@@ -84,8 +85,14 @@ QColor WidgetStyles::fieldLabelColor() const
 
 QColor WidgetStyles::fieldErrorColor() const
 {
+    // Fields stand on the dialog box: modern light's 7F0000 cannot be seen on its 202020, where
+    // the palette's FF6060 is taken.
     return design().configSwitch([](B p) { return p.colorErrorFF1E1E(); }, [](C p) { return p.colorErrorD15555(); },
-                                 [](M p) { return p.colorError7F0000(); });
+                                 [](M p) {
+                                     return ToolsColor::visibleOn(DialogStyles::dialogSurface(), p.colorError7F0000(),
+                                                                  {p.colorGeneralFF6060()},
+                                                                  {p.colorBasicF0F0F0(), p.colorBasic202020()});
+                                 });
 }
 
 QColor WidgetStyles::fieldFocusLineColor() const

@@ -91,6 +91,8 @@ FocusScope {
                 designStyle: root.viewModel.errorStyle
             }
 
+            Item { width: 1; height: root.viewModel.digitTopRoom }
+
             Row {
                 spacing: 10
                 Repeater {
