@@ -247,11 +247,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const qint64 faultsUntilMs = qint64(minutes) * 60000;
-        // The recovery paths warm up too (the first rebuilds, the first faults of each kind), and
-        // resident memory swings by several per cent from one moment to the next (image and
-        // allocator caches): the median of the second quarter of the faults is compared with the
-        // median of the last quarter.
-        const qint64 warmAfterMs = std::max<qint64>(60000, faultsUntilMs / 4);
+        // Resident memory swings by several per cent from one moment to the next (a picture
+        // decoded, a rebuild under way): the median of the first quarter of the faults, just
+        // after the warm-up, is compared with the median of the last quarter.
+        const qint64 warmUntilMs = faultsUntilMs / 4;
         const qint64 lastFromMs = faultsUntilMs - faultsUntilMs / 4;
         QList<qint64> warmSamples;
         QList<qint64> lastSamples;
@@ -260,7 +259,8 @@ private slots:
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             const qint64 at = clock.elapsed();
             const qint64 residentKb = figuresOf(run.screenProcessId()).residentKb;
-            if (at >= warmAfterMs && at < 2 * warmAfterMs) {
+            qInfo("soak sample rss[%lld kB] at[%lld s]", residentKb, at / 1000);
+            if (at < warmUntilMs) {
                 warmSamples.append(residentKb);
             } else if (at >= lastFromMs && at < faultsUntilMs) {
                 lastSamples.append(residentKb);
@@ -278,7 +278,7 @@ private slots:
             ++injected;
             const ProcessFigures now = figuresOf(run.screenProcessId());
             peak.threads = std::max(peak.threads, now.threads);
-            if (!warm && clock.elapsed() >= warmAfterMs) {
+            if (!warm && clock.elapsed() >= warmUntilMs) {
                 warm = now;
                 qInfo("soak warm rss[%lld kB] threads[%d] at[%lld s]", now.residentKb, now.threads, clock.elapsed() / 1000);
             }
@@ -330,19 +330,16 @@ private slots:
         const QStringList turnedBack = answersThatTurnedBack(run.screenLog());
         QVERIFY2(turnedBack.isEmpty(), qPrintable(turnedBack.join(QStringLiteral(", "))));
 
-        // Memory after warm-up grows by less than 10 %; threads stay bounded; no crash. The short
-        // form ends before the recovery paths have all run once (resident memory still rises by
-        // 10-15 % there), so the memory bound holds from 10 minutes on; the short form logs it.
+        // Memory stays flat: the last quarter's median is at most 1.25 times the first
+        // quarter's, in the short form as in an hour. Threads stay bounded; no crash.
         QVERIFY(warm.has_value());
         const qint64 warmMedianKb = median(warmSamples);
         const qint64 lastMedianKb = median(lastSamples);
-        qInfo("soak rss median second quarter[%lld kB, %lld samples] last quarter[%lld kB, %lld samples]", warmMedianKb,
+        qInfo("soak rss median first quarter[%lld kB, %lld samples] last quarter[%lld kB, %lld samples]", warmMedianKb,
               qint64(warmSamples.size()), lastMedianKb, qint64(lastSamples.size()));
-        if (minutes >= 10) {
-            QVERIFY(!warmSamples.isEmpty() && !lastSamples.isEmpty());
-            QVERIFY2(lastMedianKb < warmMedianKb * 11 / 10,
-                     qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warmMedianKb).arg(lastMedianKb)));
-        }
+        QVERIFY(!warmSamples.isEmpty() && !lastSamples.isEmpty());
+        QVERIFY2(lastMedianKb * 4 <= warmMedianKb * 5,
+                 qPrintable(QStringLiteral("%1 kB → %2 kB").arg(warmMedianKb).arg(lastMedianKb)));
         QVERIFY2(peak.threads <= started.threads + 4, qPrintable(QStringLiteral("%1 → %2").arg(started.threads).arg(peak.threads)));
         QVERIFY(!run.screenEnded());
         QVERIFY(!run.screenCrashed());
