@@ -820,6 +820,45 @@ private slots:
         di::get<ToolsNavigator>()->clearBackStack();
         scene.animate(500);
     }
+
+    // Two quick taps on one key of the digit pad type two digits; they are no double tap on the
+    // home screen under the dialog.
+    void padTapsStayInTheDialog_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("over the left panel") << QStringLiteral("1");
+        QTest::newRow("over the order") << QStringLiteral("3");
+    }
+
+    void padTapsStayInTheDialog()
+    {
+        QFETCH(QString, key);
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerViewServices();
+        world.setLaunchPayload(false);
+        QmlScene scene(QSize(1024, 768));
+        // The home screen finds no payload and opens the connect dialog itself.
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return !di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty();
+        }));
+        scene.animate(500);
+        QQuickItem *pressed = nullptr;
+        for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+            if (item->property("key").toString() == key) {
+                pressed = item;
+            }
+        }
+        QVERIFY(pressed);
+        const QPoint where = pressed->mapToScene(QPointF(pressed->width() / 2, pressed->height() / 2)).toPoint();
+        QTest::mouseDClick(scene.window(), Qt::LeftButton, {}, where);
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), key + key);
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+    }
 };
 
 GS_TEST_MAIN(TestServiceDialogs)
