@@ -821,6 +821,38 @@ private slots:
         scene.animate(500);
     }
 
+    // A keyboard alone binds the screen: the code and Enter, then Enter on the confirmation.
+    void enterConfirmsTheConnection()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerViewServices();
+        world.setLaunchPayload(false);
+        world.payloads.addPayload(kCode, FakePayloadService::samplePayload());
+        QmlScene scene(QSize(1024, 768));
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return !di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty();
+        }));
+        scene.animate(500);
+        typeText(scene.window(), kCode);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            const QQuickItem *message = scene.find(QStringLiteral("alertMessage"));
+            return message && QmlScene::isShown(message);
+        }));
+        QCOMPARE(topName(), QStringLiteral("alert"));
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            return bool(di::get<ServicePayloads>()->payload());
+        }));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+    }
+
     // Two quick taps on one key of the digit pad type two digits; they are no double tap on the
     // home screen under the dialog.
     void padTapsStayInTheDialog_data()

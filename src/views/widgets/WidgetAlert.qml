@@ -17,6 +17,12 @@ Item {
         Window.width)
 
     objectName: "widgetAlert"
+    // Enter presses the primary button as a tap does, so that a keyboard alone confirms (the
+    // connection by code, a retry). The alert takes the focus from the dialog under it.
+    focus: true
+    Keys.onReturnPressed: root.viewModel.pressPrimary()
+    Keys.onEnterPressed: root.viewModel.pressPrimary()
+    Component.onCompleted: forceActiveFocus()
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
 
