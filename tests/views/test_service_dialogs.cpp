@@ -851,6 +851,20 @@ private slots:
         }));
         di::get<ToolsNavigator>()->clearBackStack();
         scene.animate(500);
+
+        // Any other alert (the question before unbinding) is not pressed by a stray Enter.
+        AlertRequest question;
+        question.title = QStringLiteral("Отвязать терминал?");
+        question.onButtonTapResult = QStringLiteral("true");
+        question.secondaryButtonText = QStringLiteral("Отмена");
+        auto asked = WidgetAlert::show(question);
+        scene.animate(500);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        scene.settle();
+        QCOMPARE(topName(), QStringLiteral("alert"));
+        QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ОТВЯЗАТЬ ТЕРМИНАЛ?"));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
     }
 
     // Two quick taps on one key of the digit pad type two digits; they are no double tap on the

@@ -17,11 +17,11 @@ Item {
         Window.width)
 
     objectName: "widgetAlert"
-    // Enter presses the primary button as a tap does, so that a keyboard alone confirms (the
-    // connection by code, a retry). The alert takes the focus from the dialog under it.
+    // Enter goes to the alert, which presses its primary button where it asks for that (the
+    // confirmation of a connection by code). It takes the focus from the dialog under it.
     focus: true
-    Keys.onReturnPressed: root.viewModel.pressPrimary()
-    Keys.onEnterPressed: root.viewModel.pressPrimary()
+    Keys.onReturnPressed: root.viewModel.pressEnter()
+    Keys.onEnterPressed: root.viewModel.pressEnter()
     Component.onCompleted: forceActiveFocus()
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
