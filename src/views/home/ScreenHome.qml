@@ -87,14 +87,8 @@ Item {
                 sourceComponent: DialogPayment {}
             }
 
-            // Over the panels, not on them: the order's lines scroll and take the press, so a
-            // handler of the panels themselves never saw a double tap there. Watching only, it
-            // leaves every tap to what lies under it.
-            Item {
-                anchors.fill: parent
-                TapHandler {
-                    onDoubleTapped: home.onDoubleTap()
-                }
+            TapHandler {
+                onDoubleTapped: home.onDoubleTap()
             }
         }
 
