@@ -3,6 +3,8 @@
 #include "test_main.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The program's command line, as the built program answers it.
@@ -60,6 +62,55 @@ private slots:
         QVERIFY2(!run.err().contains("Версия приложения"), qPrintable(run.err()));
     }
 
+
+    // The manual page says what --help says: every option and every exit status.
+    void manualPageFollowsHelp()
+    {
+        ProgramRun run;
+        run.environment().remove("QT_QPA_PLATFORM");
+        QVERIFY(run.finish({"--help"}));
+        QCOMPARE(run.exitStatus(), 0);
+        const QString help = run.out();
+        QFile file(QStringLiteral(GUEST_SCREEN_TEST_DATA "/../../packaging/guest-screen.1"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QString page = QString::fromUtf8(file.readAll());
+        page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        page.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+        page.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        page.replace(QStringLiteral("-screen= N"), QStringLiteral("-screen=N"));
+
+        QStringList options;
+        const QRegularExpression option(QStringLiteral("^  (--[a-z-]+)(=[A-Z|]+)?"), QRegularExpression::MultilineOption);
+        for (auto it = option.globalMatch(help); it.hasNext();) {
+            const auto match = it.next();
+            options.append(match.captured(1));
+            // Each form of its value (--screen=N|NAME) is named as well.
+            for (const QString &form : match.captured(2).mid(1).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+                QVERIFY2(page.contains(match.captured(1) + QLatin1Char('=') + form)
+                             || page.contains(match.captured(1) + QStringLiteral("= ") + form),
+                         qPrintable(match.captured(1) + QLatin1Char('=') + form));
+            }
+        }
+        QVERIFY2(options.size() >= 9, qPrintable(options.join(QLatin1Char(' '))));
+        for (const QString &name : options) {
+            QVERIFY2(page.contains(name), qPrintable(name));
+        }
+
+        const int at = help.indexOf(QStringLiteral("Exit status:"));
+        QVERIFY(at >= 0);
+        const QString statuses = help.mid(at).simplified();
+        const int section = page.indexOf(QStringLiteral(".SH EXIT STATUS"));
+        QVERIFY(section >= 0);
+        const QString pageStatuses = page.mid(section, page.indexOf(QStringLiteral(".SH"), section + 4) - section);
+        const QRegularExpression status(QStringLiteral("[:,] (\\d) "));
+        int count = 0;
+        for (auto it = status.globalMatch(statuses); it.hasNext(); ++count) {
+            const QString code = it.next().captured(1);
+            QVERIFY2(pageStatuses.contains(QRegularExpression(QStringLiteral("(^|[ ;])") + code + QStringLiteral(" "))),
+                     qPrintable(QStringLiteral("exit status ") + code + QStringLiteral(" in: ") + pageStatuses));
+        }
+        QCOMPARE(count, 5);
+    }
 
     void settingsFile_data()
     {

@@ -829,6 +829,91 @@ private slots:
         di::get<ToolsNavigator>()->clearBackStack();
         scene.animate(500);
     }
+
+    // A keyboard alone binds the screen: the code and Enter, then Enter on the confirmation.
+    void enterConfirmsTheConnection()
+    {
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerViewServices();
+        world.setLaunchPayload(false);
+        world.payloads.addPayload(kCode, FakePayloadService::samplePayload());
+        QmlScene scene(QSize(1024, 768));
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return !di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty();
+        }));
+        scene.animate(500);
+        typeText(scene.window(), kCode);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            const QQuickItem *message = scene.find(QStringLiteral("alertMessage"));
+            return message && QmlScene::isShown(message);
+        }));
+        QCOMPARE(topName(), QStringLiteral("alert"));
+        QVERIFY(!di::get<ServicePayloads>()->payload());
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            return bool(di::get<ServicePayloads>()->payload());
+        }));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+
+        // Any other alert (the question before unbinding) is not pressed by a stray Enter.
+        AlertRequest question;
+        question.title = QStringLiteral("Отвязать терминал?");
+        question.onButtonTapResult = QStringLiteral("true");
+        question.secondaryButtonText = QStringLiteral("Отмена");
+        auto asked = WidgetAlert::show(question);
+        scene.animate(500);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        scene.settle();
+        QCOMPARE(topName(), QStringLiteral("alert"));
+        QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ОТВЯЗАТЬ ТЕРМИНАЛ?"));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+    }
+
+    // Two quick taps on one key of the digit pad type two digits; they are no double tap on the
+    // home screen under the dialog.
+    void padTapsStayInTheDialog_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("over the left panel") << QStringLiteral("1");
+        QTest::newRow("over the order") << QStringLiteral("3");
+    }
+
+    void padTapsStayInTheDialog()
+    {
+        QFETCH(QString, key);
+        TestEnvironment env;
+        LinkWorld world(false, {{QStringLiteral("default_settings_pin"), QStringLiteral("2468")}});
+        registerViewServices();
+        world.setLaunchPayload(false);
+        QmlScene scene(QSize(1024, 768));
+        // The home screen finds no payload and opens the connect dialog itself.
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.settle();
+            return !di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty();
+        }));
+        scene.animate(500);
+        QQuickItem *pressed = nullptr;
+        for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
+            if (item->property("key").toString() == key) {
+                pressed = item;
+            }
+        }
+        QVERIFY(pressed);
+        const QPoint where = pressed->mapToScene(QPointF(pressed->width() / 2, pressed->height() / 2)).toPoint();
+        QTest::mouseDClick(scene.window(), Qt::LeftButton, {}, where);
+        scene.settle();
+        QCOMPARE(topModel<DialogConnectState>()->code(), key + key);
+        QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("serviceButtons"))));
+        di::get<ToolsNavigator>()->clearBackStack();
+        scene.animate(500);
+    }
 };
 
 GS_TEST_MAIN(TestServiceDialogs)

@@ -94,6 +94,13 @@ QString WidgetAlert::countdownText() const
     return QStringLiteral("%1:%2").arg(remaining / 60).arg(remaining % 60, 2, 10, QLatin1Char('0'));
 }
 
+void WidgetAlert::pressEnter()
+{
+    if (m_request.enterPresses) {
+        pressPrimary();
+    }
+}
+
 void WidgetAlert::pressPrimary()
 {
     if (m_closed) {

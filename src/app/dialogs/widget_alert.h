@@ -78,6 +78,8 @@ public:
     // Stops the countdown, closes the alert with the primary button's result, then calls the
     // button's callback. A second press (by hand or by the countdown) does nothing.
     Q_INVOKABLE void pressPrimary();
+    // Enter on a keyboard: the primary button where the alert asks for it (`enterPresses`).
+    Q_INVOKABLE void pressEnter();
     // Closes the alert with no value.
     Q_INVOKABLE void pressSecondary();
 

@@ -269,6 +269,7 @@ QCoro::Task<> DialogConnectState::onResponsePayload(RootPayload payload)
     confirmation.buttonText = AppTranslates::toString(AppTranslates::connectConfirmAccept);
     confirmation.onButtonTapResult = QStringLiteral("true");
     confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
+    confirmation.enterPresses = true;
     auto asking = WidgetAlert::show(std::move(confirmation));
     const AlertOutcome outcome = co_await asking;
 

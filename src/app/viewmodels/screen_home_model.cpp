@@ -24,6 +24,7 @@
 #include "support/reporting/error_reporter.h"
 #include "support/reporting/error_reports.h"
 #include "support/rest/any_error.h"
+#include "support/tools/tools_navigator.h"
 #include "support/ui/alert_presenter.h"
 
 using namespace view_design;
@@ -116,6 +117,11 @@ void ScreenHomeModel::firstFrameShown()
 
 void ScreenHomeModel::onDoubleTap()
 {
+    // Taps on a dialog or page over the home screen (two quick ones on its digit pad) reach the
+    // home screen's handler too: they are none of its double taps.
+    if (di::get<ToolsNavigator>()->canPop()) {
+        return;
+    }
     setServiceButtons(!m_serviceButtons);
     m_serviceButtonsTimer.cancel();
     if (m_serviceButtons) {

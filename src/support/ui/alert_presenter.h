@@ -30,6 +30,9 @@ struct AlertRequest {
     std::optional<std::chrono::milliseconds> autoTapButtonAfter;
     // A tap beside the alert closes it.
     bool isCancelable = true;
+    // Enter on a keyboard presses the primary button too: a confirmation that a keyboard alone
+    // must reach. Off for the others, so that a stray Enter presses nothing by itself.
+    bool enterPresses = false;
 };
 
 // How an alert shown with `showAlertAndWait` ended.

@@ -17,6 +17,12 @@ Item {
         Window.width)
 
     objectName: "widgetAlert"
+    // Enter goes to the alert, which presses its primary button where it asks for that (the
+    // confirmation of a connection by code). It takes the focus from the dialog under it.
+    focus: true
+    Keys.onReturnPressed: root.viewModel.pressEnter()
+    Keys.onEnterPressed: root.viewModel.pressEnter()
+    Component.onCompleted: forceActiveFocus()
     implicitWidth: column.width + 60
     implicitHeight: column.height + 60
 
