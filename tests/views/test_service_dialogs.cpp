@@ -503,7 +503,9 @@ private slots:
         QVERIFY(pin->lineColors().at(3).value<QColor>() != pin->lineColors().at(0).value<QColor>());
         pin->confirm();
         QCOMPARE(pin->errorText(), QStringLiteral("Неверный код"));
-        QCOMPARE(pin->inputText(), QStringLiteral("246"));
+        // A wrong PIN's digits go: the next one is typed whole.
+        QCOMPARE(pin->inputText(), QString());
+        QCOMPARE(pin->cells(), QStringList({"", "", "", ""}));
 
         pin->edit(QStringLiteral("24699"), 5);
         QCOMPARE(pin->inputText(), QStringLiteral("2469"));
@@ -779,8 +781,11 @@ private slots:
         }
         scene.animate(500);
         QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-pin-wrong")).isEmpty());
-        // The keyboard goes on typing right after the wrong PIN, with no tap in between.
-        typeText(scene.window(), QStringLiteral("9"));
+        // The wrong PIN's digits are gone, so the next PIN is typed whole (over them it would
+        // change only the last digit and cost another try); the keyboard goes on typing right
+        // after the wrong PIN, with no tap in between.
+        QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QString());
+        typeText(scene.window(), QStringLiteral("2469"));
         scene.settle();
         QCOMPARE(topModel<DialogSettingsPinState>()->inputText(), QStringLiteral("2469"));
         QTest::keyClick(scene.window(), Qt::Key_Backspace);

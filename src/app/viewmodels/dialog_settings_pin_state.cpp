@@ -209,11 +209,11 @@ void DialogSettingsPinState::confirm()
         return;
     }
     m_errorText = AppTranslates::toString(AppTranslates::settingsPinErrorCode);
-    if (m_attempts.recordFailure() > Clock::Duration::zero()) {
-        // The digits go with the wait: the next PIN starts from empty cells.
-        m_value = TextEditingValue::collapsed(QString(), 0);
-        m_formatter.clear();
-    }
+    m_attempts.recordFailure();
+    // The next PIN starts from empty cells: typed over the wrong one, it would only change the
+    // last digit and cost another try.
+    m_value = TextEditingValue::collapsed(QString(), 0);
+    m_formatter.clear();
     startLockout();
 }
 
