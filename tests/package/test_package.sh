@@ -65,6 +65,7 @@ contents=$(dpkg-deb -c "$deb")
 [[ "$contents" != *" ./home/"* && "$contents" != *" ./etc/"* ]] || fail "the package ships files where settings or data live"
 grep -q '^Exec=/usr/bin/guest-screen' "$work/root/usr/share/applications/guest-screen.desktop" || fail "the desktop entry does not start the program"
 grep -q "^Restart=always" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not restart the program whenever it ends"
+grep -q "^RestartPreventExitStatus=2 3$" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit restarts a program that ended on a bad command line (2) or beside a running copy (3)"
 grep -q "^Type=notify" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit does not wait for the ready notice"
 grep -q "^WatchdogSec=" "$work/root/usr/lib/systemd/user/guest-screen.service" || fail "the unit has no watchdog"
 
