@@ -281,6 +281,8 @@ private slots:
             return alert && alert->messageText() == QStringLiteral("Не удалось подключиться к интернету");
         }));
         QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ПОДКЛЮЧЕНИЕ"));
+        // One alert says so: the request's own alert does not stack under it.
+        QCOMPARE(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("alert")).size(), 1);
         QVERIFY(env.log().contains(QStringLiteral("Failed manual connect")));
         QVERIFY(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("connect")).isEmpty());
         QVERIFY(di::get<ServicePayloads>()->payload());
@@ -296,6 +298,11 @@ private slots:
             QTest::qWait(10);
         }
         QVERIFY(di::get<ServiceTerminals>()->connectData());
+        // The link is up and the first context arrives: the alert is not left over the guest's
+        // order.
+        QCOMPARE(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("alert")).size(), 1);
+        di::get<ServiceAppContext>()->setContext(AppContext());
+        QVERIFY(QTest::qWaitFor([] { return di::get<ToolsNavigator>()->routesNamed(QStringLiteral("alert")).isEmpty(); }));
     }
 
     void statusMessages_data()

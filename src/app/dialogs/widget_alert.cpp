@@ -136,7 +136,7 @@ void WidgetAlert::onShown()
     m_eventBus = di::get<ToolsEventBus>();
     m_designUpdate = EventSubscription(
         m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { emit changed(); }));
-    if (m_request.autoTapButtonAfter) {
+    if (m_request.autoTapButtonAfter || m_request.closesOnContext) {
         m_contextChanged = EventSubscription(m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
             if (di::get<ServiceAppContext>()->appContext()) {
                 m_countdown.cancel();

@@ -61,7 +61,8 @@ QCoro::Task<> connectAfterConfirmation()
     // A listener of an earlier binding (left running by an unbind) is stopped by the connect
     // itself, before the backend declares the queue again.
     auto terminals = di::get<ServiceTerminals>();
-    auto connecting = terminals->sendConnect({.isShowDefaultErrors = true, .withProgressDialog = true});
+    // Its failure is shown below, once: the request's own alert would stack a second one.
+    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
     const auto connected = co_await connecting;
     auto navigator = di::get<ToolsNavigator>();
     if (!connected.isSuccess()) {
@@ -75,6 +76,8 @@ QCoro::Task<> connectAfterConfirmation()
             alert.message = AppTranslates::toString(AppTranslates::errorConnection);
             alert.debugMessage = connected.error().toString();
             alert.isError = true;
+            // The reconnect manager brings the link up: the alert goes with the first context.
+            alert.closesOnContext = true;
             WidgetAlert::show(std::move(alert));
         }
         co_return;

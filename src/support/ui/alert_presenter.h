@@ -28,6 +28,10 @@ struct AlertRequest {
     // and the alert also closes by itself, without pressing, as soon as a display context is
     // stored.
     std::optional<std::chrono::milliseconds> autoTapButtonAfter;
+    // The alert closes by itself, without pressing, as soon as a display context is stored:
+    // a failure that the link recovers from on its own is not left over the guest's order.
+    // Alerts with `autoTapButtonAfter` always do.
+    bool closesOnContext = false;
     // A tap beside the alert closes it.
     bool isCancelable = true;
     // Enter on a keyboard presses the primary button too: a confirmation that a keyboard alone
