@@ -10,8 +10,10 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger.h"
+#include "program_wiring.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -45,17 +47,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("GUEST_SCREEN_LOG_STDERR", "0");
     QGuiApplication app(argc, argv);
+    QTemporaryDir dataDir;
+    qputenv("GUEST_SCREEN_DATA_DIR", dataDir.path().toUtf8());
     const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
 
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<Logger>(
         [] { return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{}); });
-    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>(
-        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
-    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    // The program's wiring, its settings store in a folder of this run.
+    registerProgramWiring();
 
     const auto text = AppAssets::read(ServiceQuorelBuildConfig::defaultAssetPath());
     if (!text) {

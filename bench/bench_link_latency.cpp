@@ -12,17 +12,12 @@
 // Usage: bench_link_latency PORT [burst-size]; BENCH_LOG_TO_FILE=1 logs to the program's log
 // file output.
 
-#include "app/api/auth_rest_client.h"
-#include "app/api/terminals_rest_client.h"
 #include "app/models/events.h"
 #include "app/services/amqp/amqp_client.h"
 #include "app/services/amqp_service.h"
 #include "app/services/service_app_context.h"
-#include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
-#include "app/services/service_device.h"
 #include "app/services/service_payloads.h"
-#include "app/services/link_registrations.h"
 #include "app/services/service_rabbit.h"
 #include "app/services/service_reconnect_manager.h"
 #include "app/services/service_terminals.h"
@@ -33,9 +28,7 @@
 #include "support/json/json.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger.h"
-#include "support/reporting/logging_error_reporter.h"
-#include "support/storage/tools_storage.h"
-#include "support/ui/logging_alert_presenter.h"
+#include "program_wiring.h"
 #include "ui_stall_watchdog.h"
 
 #include <amqp.h>
@@ -361,23 +354,10 @@ int main(int argc, char *argv[])
         return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{output});
     });
     registry.registerSingleton<Config>(std::make_shared<ConfigProduct>());
-    auto storage = std::make_shared<ToolsStorage>();
-    QCoro::waitFor(storage->init());
-    registry.registerSingleton<ToolsStorage>(storage);
-    registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
-    // No window: an alert is only logged.
-    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
-    auto bus = std::make_shared<ToolsEventBus>();
-    registry.registerSingleton<ToolsEventBus>(bus);
-    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
-    registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
-    // Not called here (the bench starts the listener itself), but the terminal service holds them
-    // (and the login service its client).
-    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
-    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
-    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
-    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
-    LinkRegistrations::registerLinkServices();
+    // The program's wiring, with no window: an alert or an error report is only logged. The
+    // listener and the login are not called here (the bench starts the listener itself).
+    registerProgramWiring();
+    auto bus = di::get<ToolsEventBus>();
 
     di::get<ServiceTerminals>()->init();
     const QByteArray payload = QStringLiteral(R"({"seconds_left":1,"payload":{"connection":{"terminal_id":"%1","component_name":"plugin"},)"

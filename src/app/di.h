@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 
 namespace di {
-// All registrations of the application, in order (support library first).
+// The program's wiring: the registration of each layer (support library, white-label core, app
+// core), in that order, with the program's edges. Start-up and the previews call it.
 QCoro::Task<> setupDI();
 } // namespace di

@@ -1,7 +1,6 @@
 #include "link_world.h"
 
 #include "app/models/events.h"
-#include "app/services/link_registrations.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_connection_health.h"
@@ -11,7 +10,6 @@
 #include "app/services/service_terminals.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
-#include "support/wrappers/wrapper_package_info.h"
 #include "test_broker.h"
 #include "test_support.h"
 
@@ -21,12 +19,8 @@ LinkWorld::LinkWorld(bool withBroker, QHash<QString, QString> settings) : Backen
         terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(), QString::number(TestBroker::port()), TestBroker::user(),
                                                         TestBroker::password(), TestBroker::vhost()});
     }
-    auto &registry = ServiceRegistry::instance();
-    auto bus = std::make_shared<ToolsEventBus>();
-    registry.registerSingleton<ToolsEventBus>(bus);
-    registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
-    registry.registerLazySingleton<ServiceAppContext>([bus] { return std::make_shared<ServiceAppContext>(bus); });
-    LinkRegistrations::registerLinkServices();
+    // The backend world is wired as the program is, the link services included.
+    auto bus = di::get<ToolsEventBus>();
 
     di::get<ServiceTerminals>()->init();
     setLaunchPayload(true);

@@ -1,5 +1,6 @@
 #include "app/libs/extensions/upper_case_extension.h"
 #include "design_fixture.h"
+#include "program_wiring.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -73,13 +74,7 @@ private slots:
     void withoutABuildConfigurationTheBuiltInDesignAsksForCapitals()
     {
         TestEnvironment env;
-        auto &registry = ServiceRegistry::instance();
-        registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-        registry.registerLazySingleton<ServiceQuorelDesign>([] {
-            ServiceQuorelDesign::Links links;
-            links.buildConfig = di::get<ServiceQuorelBuildConfig>();
-            return std::make_shared<ServiceQuorelDesign>(std::move(links));
-        });
+        registerProgramWiring();
         QVERIFY(!di::get<ServiceQuorelBuildConfig>()->hasBuildConfig());
         QCOMPARE(UpperCaseExtension::toUpperCaseIfDefault(u"Итого"_qs), u"ИТОГО"_qs);
     }

@@ -7,21 +7,17 @@
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/json/json.h"
+#include "program_wiring.h"
 
 #include <memory>
 
-// The services of the design as start-up registers them, with `buildConfig` as the build
-// configuration service.
+// The program's wiring (registerProgramWiring), with `buildConfig` as the build configuration
+// service: the build configuration is the edge these tests replace.
 inline void registerDesignServices(
     std::shared_ptr<ServiceQuorelBuildConfig> buildConfig = std::make_shared<ServiceQuorelBuildConfig>())
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    registry.registerSingleton<ServiceQuorelBuildConfig>(buildConfig);
-    registry.registerLazySingleton<ServiceQuorelDesign>(
-        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
-    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registerProgramWiring();
+    ServiceRegistry::instance().registerSingleton<ServiceQuorelBuildConfig>(buildConfig);
 }
 
 // The colour of the active design's preset as "#aarrggbb", "none" when it has no such key.

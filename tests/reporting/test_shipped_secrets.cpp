@@ -54,9 +54,8 @@ private slots:
                             {"loki_user", kLokiUser},
                             {"loki_password", kLokiPassword},
                             {"sentry_dsn", sentry.dsn()}});
+        // The world is the program's wiring; the reporter and the log are this test's edges.
         auto &registry = ServiceRegistry::instance();
-        registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-        registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
         auto reporter = std::make_shared<SentryErrorReporter>();
         registry.registerSingleton<ErrorReporter>(std::static_pointer_cast<ErrorReporter>(reporter));
         auto sender = std::make_shared<ServiceLogSender>([] { return QStringLiteral("guest-terminal-1"); });

@@ -7,6 +7,7 @@
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger.h"
 #include "support/logger/logger_extension.h"
+#include "program_wiring.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -38,8 +39,9 @@ struct LokiWorld {
         }
         auto &registry = ServiceRegistry::instance();
         registry.registerSingleton<Config>(std::make_shared<ConfigProduct>(settings));
-        registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-        registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
+        // The program's wiring, with this sender (its guest id fixed) and a log that forwards to
+        // the test's recorder and the sender.
+        registerProgramWiring();
         sender = std::make_shared<ServiceLogSender>([] { return kGuestId; });
         registry.registerSingleton<ServiceLogSender>(sender);
         std::vector<std::shared_ptr<LogOutput>> outputs{std::make_shared<ForwardingOutput>(env.log()),

@@ -26,6 +26,7 @@
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_progress_indicator.h"
 #include "support/ui/flushbar_overlay.h"
+#include "program_wiring.h"
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
@@ -33,68 +34,42 @@
 #include <functional>
 #include <memory>
 
-// Registers T from `factory` unless the test (or the link's world) already registered one.
-template <class T>
-void registerUnlessPresent(std::function<std::shared_ptr<T>()> factory)
-{
-    if (!di::isRegistered<T>()) {
-        ServiceRegistry::instance().registerLazySingleton<T>(std::move(factory));
-    }
-}
-
-// What a page reads besides the link: design, build configuration, localization, display
-// scale, dish images (their disk cache in the test's data directory), the list of shipped
-// assets (none loaded), the debug service (off; its log file switch does nothing) and the design
-// overlay tool (no token); and, unless the link's world brought them, an event bus, the default
-// settings, a settings store in the data directory and the slow request switch.
+// What a page reads besides the link, wired as the program wires it (registerProgramWiring):
+// design, build configuration, localization, display scale, dish images (their disk cache in the
+// test's data directory), the list of shipped assets (none loaded), the debug service (off; its
+// log file switch does nothing), the design overlay tool (no token), the event bus and the
+// settings store in the data directory; and the default settings unless the test brought its
+// own. The home screen's link check finds the link up without reaching out (as in the previews).
+// Over the link's world (which is wired so already, its link real) it adds nothing.
 inline void registerPageServices()
 {
-    auto &registry = ServiceRegistry::instance();
-    registerUnlessPresent<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    registerUnlessPresent<Config>([] { return std::make_shared<ConfigProduct>(); });
-    if (!registry.isRegistered<ToolsStorage>()) {
-        auto storage = std::make_shared<ToolsStorage>();
-        QCoro::waitFor(storage->init());
-        registry.registerSingleton<ToolsStorage>(storage);
+    if (!di::isRegistered<Config>()) {
+        ServiceRegistry::instance().registerLazySingleton<Config>([] { return std::make_shared<ConfigProduct>(); });
     }
-    registerUnlessPresent<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
-    registry.registerLazySingleton<ServiceQuorelDebug>([] {
-        return std::make_shared<ServiceQuorelDebug>(di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(),
-                                                    [](bool) -> QCoro::Task<> { co_return; });
-    });
-    registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
-    registry.registerLazySingleton<ToolsFigma>(
-        [] { return std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>()); });
-    registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    registry.registerLazySingleton<ServiceQuorelBaseUrl>([] { return std::make_shared<ServiceQuorelBaseUrl>(); });
-    registry.registerLazySingleton<ServiceQuorelDesign>(
-        [] { return std::make_shared<ServiceQuorelDesign>(ServiceQuorelDesign::registryLinks()); });
-    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-    registry.registerLazySingleton<BaseCacheManager>(
-        [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
-    registry.registerLazySingleton<ServiceDishImages>([] {
-        return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>()),
-                                                   di::get<ServiceQuorelDesign>());
-    });
+    if (!programWiringRegistered()) {
+        TestEdges offline;
+        offline.offlineLink = true;
+        registerProgramWiring(offline);
+    }
 }
 
-// The services the views read, registered as start-up does: design and build configuration,
-// display scale, event bus, context holder, navigator, progress overlay, message bar, and the
-// alert presenter that shows alert dialogs. Call inside a TestEnvironment (a benchmark sets
-// GUEST_SCREEN_DATA_DIR to a folder of its run instead).
+// The services the views read, wired as the program wires them, with the program's presenters:
+// the alert presenter that shows alert dialogs, the message bar's overlay and the progress
+// overlay (over the link's world, in place of its recorders; its error reporter stays). Call inside a TestEnvironment (a benchmark sets GUEST_SCREEN_DATA_DIR to a folder of
+// its run instead).
 inline void registerViewServices()
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    registerPageServices();
-    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
-    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
-    registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
-    registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
-    registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
-    registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
-    registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
-    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<WidgetAlertPresenter>(); });
+    if (!di::isRegistered<Config>()) {
+        ServiceRegistry::instance().registerLazySingleton<Config>([] { return std::make_shared<ConfigProduct>(); });
+    }
+    TestEdges scene;
+    scene.offlineLink = true;
+    scene.alerts = [] { return std::make_shared<WidgetAlertPresenter>(); };
+    if (programWiringRegistered()) {
+        replacePresenters(scene);
+    } else {
+        registerProgramWiring(scene);
+    }
 }
 
 // The shipped build configuration with its preset and colour theme replaced, applied as if read

@@ -42,9 +42,7 @@ const QString kCode = QStringLiteral("CODE-42");
 // What the dialogs read besides the link: design, display scale and the navigator with a view.
 void registerDialogServices()
 {
-    auto &registry = ServiceRegistry::instance();
     registerPageServices();
-    registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
     di::get<ToolsNavigator>()->attachView();
 }
 

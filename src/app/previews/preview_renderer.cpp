@@ -71,19 +71,6 @@ Json readBuildConfig(const QString &file)
     return document;
 }
 
-// A link that is up as far as the home screen can tell: the previews never connect.
-ServiceLinkBringUp::Steps offlineLink()
-{
-    ServiceLinkBringUp::Steps steps;
-    steps.hasPayload = [] { return true; };
-    steps.hasToken = [] { return true; };
-    const auto nothing = []() -> QCoro::Task<std::optional<AnyError>> { co_return std::nullopt; };
-    steps.fetchToken = nothing;
-    steps.connect = nothing;
-    steps.subscribe = nothing;
-    return steps;
-}
-
 // The application's services as start-up registers them, without what reaches out: no link,
 // no log shipping. The data folder is a temporary one.
 QCoro::Task<> startServices(std::shared_ptr<Config> config)
@@ -92,7 +79,7 @@ QCoro::Task<> startServices(std::shared_ptr<Config> config)
     registry.registerSingleton<Config>(config);
     co_await di::setupDI();
     registry.unregister<ServiceLinkBringUp>();
-    registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(offlineLink()); });
+    registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
     registry.unregister<ServiceLogSender>();
     co_await AppSupport::init();
     co_await di::get<Translate>()->init();

@@ -57,9 +57,8 @@ ServiceAuth::Links authLinks()
     };
 }
 
-void registerLinkServices()
+void registerLinkServices(ServiceRegistry &registry)
 {
-    auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<ServiceTerminals>([] {
         auto terminals = std::make_shared<ServiceTerminals>(terminalsLinks());
         QObject::connect(terminals.get(), &ServiceTerminals::rebuildWanted,

@@ -8,12 +8,13 @@
 // the broker listener, the full-reconnect manager, the connection health monitor, the
 // link bring-up and the broker session. The listener and the terminal service only report (a
 // rebuild is needed, a configuration arrived, the connection was forgotten); here the reconnect
-// manager and the terminal service are connected to those reports. Start-up and the link tests
-// register them the same way.
+// manager and the terminal service are connected to those reports.
 class Config;
+class ServiceRegistry;
 
 namespace LinkRegistrations {
-void registerLinkServices();
+// Part of the app core's registration (registerCore).
+void registerLinkServices(ServiceRegistry &registry);
 // The terminal service's collaborators, from the registry (which must hold them).
 ServiceTerminals::Links terminalsLinks();
 // The login service's collaborators, from the registry (which must hold them).

@@ -74,3 +74,15 @@ QCoro::Task<ServiceLinkBringUp::Result> ServiceLinkBringUp::run(std::function<bo
     }
     co_return Result{Result::Stage::Done, std::nullopt};
 }
+
+ServiceLinkBringUp::Steps ServiceLinkBringUp::Steps::offline()
+{
+    Steps steps;
+    steps.hasPayload = [] { return true; };
+    steps.hasToken = [] { return true; };
+    const auto nothing = []() -> QCoro::Task<std::optional<AnyError>> { co_return std::nullopt; };
+    steps.fetchToken = nothing;
+    steps.connect = nothing;
+    steps.subscribe = nothing;
+    return steps;
+}

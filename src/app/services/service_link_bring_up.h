@@ -60,6 +60,9 @@ public:
         // The steps of the link services.
         static Steps of(std::shared_ptr<ServicePayloads> payloads, std::shared_ptr<ServiceAuth> auth,
                         std::shared_ptr<ServiceTerminals> terminals);
+        // A link that is up as far as the home screen can tell, and reaches nothing (the
+        // previews, the views' tests).
+        static Steps offline();
     };
 
     explicit ServiceLinkBringUp(Steps steps);

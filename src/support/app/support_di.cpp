@@ -1,6 +1,8 @@
 #include "support/app/support_di.h"
 
 #include "support/app/app_paths.h"
+#include "support/images/base_cache_manager.h"
+#include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/figma/tools_figma.h"
@@ -46,26 +48,55 @@ bool keychainWanted()
 
 namespace support_di {
 
-QCoro::Task<> setupSupportDI(LogOutputs additional)
+SupportEdges SupportEdges::program()
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<ToolsDelay>([] { return std::make_shared<ToolsDelay>(); });
-    registry.registerLazySingleton<ToolsStorage>([] {
-        std::shared_ptr<SecretStore> secrets;
+    SupportEdges edges;
+    edges.keychain = []() -> std::shared_ptr<SecretStore> {
         if (keychainWanted()) {
-            secrets = std::make_shared<KeychainSecretStore>();
+            return std::make_shared<KeychainSecretStore>();
         }
-        return std::make_shared<ToolsStorage>(QString(), secrets);
+        return {};
+    };
+    return edges;
+}
+
+void registerPresenters(ServiceRegistry &registry, const SupportEdges &edges)
+{
+    if (edges.messages) {
+        registry.registerLazySingleton<FlushbarPresenter>(edges.messages);
+    } else {
+        registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
+    }
+    // Alerts are dialogs of the application, which hands them in as an edge in place of this
+    // logging one; likewise for the error reporter.
+    if (edges.alerts) {
+        registry.registerLazySingleton<AlertPresenter>(edges.alerts);
+    } else {
+        registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
+    }
+    if (edges.errors) {
+        registry.registerLazySingleton<ErrorReporter>(edges.errors);
+    } else {
+        registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    }
+    if (edges.progress) {
+        registry.registerLazySingleton<ProgressPresenter>(edges.progress);
+    } else {
+        registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
+    }
+}
+
+QCoro::Task<> registerSupport(ServiceRegistry &registry, SupportEdges edges)
+{
+    registry.registerLazySingleton<ToolsDelay>([] { return std::make_shared<ToolsDelay>(); });
+    registry.registerLazySingleton<ToolsStorage>([keychain = edges.keychain] {
+        return std::make_shared<ToolsStorage>(QString(), keychain ? keychain() : std::shared_ptr<SecretStore>());
     });
     registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(Qt::AlignCenter, std::chrono::seconds(7)); });
     // The message bar shows its notifications on the root view's overlay.
     registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
-    registry.registerLazySingleton<FlushbarPresenter>([] { return di::get<FlushbarOverlay>(); });
     registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });
-    // Alerts are dialogs of the application, which registers them in place of this logging one;
-    // likewise for the error reporter.
-    registry.registerLazySingleton<AlertPresenter>([] { return std::make_shared<LoggingAlertPresenter>(); });
-    registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    registerPresenters(registry, edges);
     // Off at start whatever the debug screen stored.
     registry.registerLazySingleton<SlowRequestSimulation>([] { return std::make_shared<SlowRequestSimulation>(); });
     registry.registerLazySingleton<ToolsDate>([] { return std::make_shared<ToolsDate>(); });
@@ -76,7 +107,6 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
     registry.registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
     registry.registerLazySingleton<ToolsVersionChecker>([] { return std::make_shared<ToolsVersionChecker>(); });
     registry.registerLazySingleton<ToolsProgressIndicator>([] { return std::make_shared<ToolsProgressIndicator>(); });
-    registry.registerLazySingleton<ProgressPresenter>([] { return di::get<ToolsProgressIndicator>(); });
     registry.registerFactory<WrapperPlatform>([] { return std::make_shared<WrapperPlatform>(); });
     registry.registerFactory<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
     registry.registerFactoryParam<UtilsTimer, Clock::Duration, UtilsTimer::Callback>(
@@ -85,7 +115,14 @@ QCoro::Task<> setupSupportDI(LogOutputs additional)
             timer->start();
             return timer;
         });
-    co_await registerLogger(false, {}, std::move(additional));
+    // The display scale and the one disk cache of the program's network images (in the data
+    // folder).
+    registry.registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+    registry.registerLazySingleton<BaseCacheManager>(
+        [] { return std::make_shared<BaseCacheManager>(BaseCacheManager::defaultDirectory()); });
+    if (edges.logger) {
+        co_await registerLogger(false);
+    }
 }
 
 QCoro::Task<> registerLogger(bool writeToFile, FileOutputLimits limits, LogOutputs additionalListLogOutput)

@@ -1,0 +1,83 @@
+#include "app/core_registration.h"
+
+#include "app/api/auth_rest_client.h"
+#include "app/api/payloads_rest_client.h"
+#include "app/api/terminals_rest_client.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/services/dish_images/shared_image_file_cache.h"
+#include "app/services/health/health_endpoint.h"
+#include "app/services/link_registrations.h"
+#include "app/services/log_sender_output.h"
+#include "app/services/service_app_context.h"
+#include "app/services/service_assets.h"
+#include "app/services/service_auth.h"
+#include "app/services/service_connection_health.h"
+#include "app/services/service_device.h"
+#include "app/services/service_dish_images.h"
+#include "app/services/service_log_sender.h"
+#include "app/services/service_payloads.h"
+#include "app/services/service_rabbit.h"
+#include "app/services/service_reconnect_manager.h"
+#include "app/services/service_terminals.h"
+#include "app/tools/tools_mapper_decimal.h"
+#include "configs/config.h"
+#include "support/app/support_di.h"
+#include "support/di/service_registry.h"
+#include "support/events/tools_event_bus.h"
+#include "support/images/base_cache_manager.h"
+#include "support/reporting/sentry_error_reporter.h"
+#include "support/storage/tools_storage.h"
+#include "support/wrappers/wrapper_package_info.h"
+
+namespace {
+
+// The screen's own terminal id, the "guest_id" label of the shipped logs; read at send time.
+QString terminalIdForLogs()
+{
+    return di::get<ServiceTerminals>()->terminalId();
+}
+
+} // namespace
+
+QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
+{
+    // Remote log shipping: its service, and with `shipLogs` its output handed to the logger.
+    registry.registerLazySingleton<ServiceLogSender>([] { return std::make_shared<ServiceLogSender>(terminalIdForLogs); });
+    if (edges.shipLogs) {
+        support_di::LogOutputs shipping;
+        shipping.push_back(std::make_shared<LogSenderOutput>(registry.get<ServiceLogSender>()));
+        co_await support_di::registerLogger(false, {}, std::move(shipping));
+    }
+
+    // The error reporter is the Sentry client (the program hands it to the support library as its
+    // reporter). It keeps what is reported until start-up starts it (or finds it switched off).
+    registry.registerLazySingleton<SentryErrorReporter>([] { return std::make_shared<SentryErrorReporter>(); });
+
+    // The package information read by init stays available: one instance from now on.
+    registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
+
+    registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    registry.registerLazySingleton<ServiceDishImages>([] {
+        return std::make_shared<ServiceDishImages>(
+            std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>()), di::get<ServiceQuorelDesign>(),
+            ServiceDishImages::readConcurrentFetches(
+                di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches)));
+    });
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
+    registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
+    registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
+    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    LinkRegistrations::registerLinkServices(registry);
+    // The health pages, started by the application when a port is set.
+    registry.registerLazySingleton<HealthEndpoint>([] {
+        return std::make_shared<HealthEndpoint>(
+            di::get<Config>()->healthPort(),
+            HealthEndpoint::Sources{di::get<ServiceConnectionHealth>(), di::get<ServiceRabbit>(),
+                                    di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel(),
+                                    di::get<ServiceTerminals>()});
+    });
+    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
+    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
+    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
+    registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+class ServiceRegistry;
+
+// What the app core reaches outside the process through besides the endpoints, which the
+// settings (Config, registered by the host before) name, and the broker, which the terminal
+// backend hands out.
+struct CoreEdges {
+    // Ships the log to the remote log store: the program's logger gets the log sender's output.
+    // A test keeps its own logger.
+    bool shipLogs = false;
+};
+
+// Registers the app core over the support library and the white-label core: the remote log
+// sender, the Sentry client, the package information (one instance), the assets, the dish
+// images (their fetch bound stored), the login, launch payload, context, device and terminal link
+// services, the health pages, the REST clients and the decimal mapper. Lazy: each is built at its
+// first lookup.
+QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges);
