@@ -53,6 +53,15 @@ private slots:
         QTest::newRow("under a card")
             << fixture("Text { x: 10; y: 10; text: \"Рекомендуем\"; " + font + " }\nRectangle { x: 0; y: 18; width: 200; height: 82; color: \"#ff6060\" }")
             << QStringList{QStringLiteral("under")} << QStringLiteral("QQuickRectangle");
+        QTest::newRow("dimmed as a whole")
+            << fixture("Text { x: 10; y: 10; text: \"ПРИНЯТЬ\"; " + font + " }\nRectangle { x: 0; y: 0; width: 200; height: 50; color: \"#60ffffff\" }")
+            << QStringList() << QString();
+        QTest::newRow("half under a veil")
+            << fixture("Text { x: 10; y: 10; text: \"ПРИНЯТЬ\"; " + font + " }\nRectangle { x: 40; y: 0; width: 160; height: 50; color: \"#60ffffff\" }")
+            << QStringList{QStringLiteral("under")} << QStringLiteral("QQuickRectangle");
+        QTest::newRow("lines close together")
+            << fixture("Text { x: 10; y: 10; text: \"Алия, вам начислено\"; " + font + " }\nText { x: 10; y: 25; text: \"+98 баллов\"; " + font + " }")
+            << QStringList() << QString();
         QTest::newRow("a card below") << fixture("Rectangle { x: 0; y: 5; width: 200; height: 40; color: \"#eeeeee\" }\nText { x: 10; y: 10; text: \"Рекомендуем\"; " + font + " }")
                                       << QStringList() << QString();
         QTest::newRow("outside the window")
@@ -63,6 +72,9 @@ private slots:
         QTest::newRow("hard to read")
             << fixture("Text { x: 10; y: 10; text: \"-10%\"; font.pixelSize: 16; color: \"#4caf50\" }")
             << QStringList{QStringLiteral("contrast")} << QStringLiteral("#4caf50 on #ffffff 2.78:1 (need 4.5");
+        QTest::newRow("a button that cannot be pressed yet")
+            << fixture("Item { enabled: false; width: 200; height: 50\n Text { x: 10; y: 10; text: \"ПРИНЯТЬ\"; font.pixelSize: 16; color: \"#d8d8d8\" } }")
+            << QStringList() << QString();
         QTest::newRow("large enough at 3:1") << fixture("Text { x: 10; y: 10; text: \"-10%\"; font.pixelSize: 24; color: \"#949494\" }")
                                              << QStringList() << QString();
         QTest::newRow("bold at 18.66 px")

@@ -97,6 +97,27 @@ bool meets(const QRectF &a, const QRectF &b)
     return both.width() >= kTouch && both.height() >= kTouch;
 }
 
+// A text's box without the leading above and below its glyphs (a fifth of a line each).
+QRectF glyphs(const Drawn &text)
+{
+    const int lines = std::max(1, text.item->property("lineCount").toInt());
+    const double leading = text.item->mapRectToScene(text.item->boundingRect()).height() / lines / 5;
+    return text.rect.adjusted(0, leading, 0, -leading);
+}
+
+// Whether the item lets what is under it show through: a dimming veil over a text, not a card.
+bool seeThrough(QQuickItem *item)
+{
+    double opacity = 1;
+    for (QQuickItem *up = item; up; up = up->parentItem()) {
+        opacity *= up->opacity();
+    }
+    if (opacity < 1) {
+        return true;
+    }
+    return item->inherits("QQuickRectangle") && item->property("color").value<QColor>().alpha() < 255;
+}
+
 } // namespace
 
 QString DesignFinding::kindName(Kind kind)
@@ -163,7 +184,10 @@ QList<DesignFinding> DesignCheck::findings()
         QQuickItem *item = text.item;
         const QSizeF content(item->property("contentWidth").toReal(), item->property("contentHeight").toReal());
         const bool elided = item->property("elide").toInt() != Qt::ElideNone;
-        if (!elided && (content.width() > item->width() + 1 || content.height() > item->height() + 1)) {
+        // A line's leading may stand out of a tight box; half a line more is a line cut off.
+        const int lines = std::max(1, item->property("lineCount").toInt());
+        const double halfLine = content.height() / lines / 2;
+        if (!elided && (content.width() > item->width() + 1 || content.height() > item->height() + halfLine)) {
             add(DesignFinding::Kind::Clipped, text,
                 QStringLiteral("%1 in %2").arg(size(content), size(item->size())));
         }
@@ -173,10 +197,13 @@ QList<DesignFinding> DesignCheck::findings()
         }
         for (qsizetype j = i + 1; j < drawn.size(); ++j) {
             const Drawn &over = drawn[j];
-            if (!meets(text.rect, over.rect)) {
+            if (!meets(glyphs(text), over.isText ? glyphs(over) : over.rect)) {
                 continue;
             }
             const QSizeF both = (text.rect & over.rect).size();
+            if (!over.isText && seeThrough(over.item) && over.rect.contains(text.rect)) {
+                continue; // dimmed as a whole (a button that cannot be pressed yet)
+            }
             if (over.isText) {
                 add(DesignFinding::Kind::Overlap, text,
                     QStringLiteral("overlaps \"%1\" by %2").arg(shown(over.item), size(both)));
@@ -191,7 +218,8 @@ QList<DesignFinding> DesignCheck::findings()
     for (qsizetype i = first; i < drawn.size(); ++i) {
         const Drawn &text = drawn[i];
         const QRect pixels = text.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), m_window));
-        if (!text.isText || pixels.isEmpty()) {
+        // The text of a control that cannot be used yet needs no contrast (as WCAG has it).
+        if (!text.isText || pixels.isEmpty() || !text.item->isEnabled()) {
             continue;
         }
         QQuickItem *item = text.item;

@@ -29,12 +29,13 @@ struct DesignFinding {
 
 // Checks every visible text of a drawn Qt Quick scene as a guest would read it:
 // - clipped: its text is wider or taller than its box and it is not elided;
-// - overlap: its glyphs overlap another text's;
-// - under: an item drawn after it (a painted rectangle or a picture) covers part of its glyphs;
+// - overlap: its glyphs overlap another text's (the leading of their lines aside);
+// - under: an item drawn after it (a painted rectangle or a picture) covers part of its glyphs,
+//   or all of them and cannot be seen through (a see-through veil over it all dims it);
 // - outside: its glyphs reach beyond the window;
 // - contrast: under WCAG AA (4.5:1, or 3:1 for large text: 24 px, or 18.66 px bold) against
 //   what is really behind its glyphs in the picture (the colour most of their box shows with
-//   the text hidden).
+//   the text hidden); the text of a disabled control is exempt, as WCAG has it.
 // A layer that covers the whole window (a dialog's veil, the page over an earlier one) hides
 // what was drawn before it: only the texts from the topmost such layer on are checked.
 class DesignCheck {
