@@ -1,6 +1,7 @@
 #include "app/previews/contact_sheet.h"
 #include "app/previews/preview_looks.h"
 #include "app/previews/preview_samples.h"
+#include "designer_run.h"
 #include "support/json/json.h"
 #include "test_support.h"
 #include "test_main.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(GUEST_SCREEN_PROGRAM);
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -24,42 +23,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Run {
-    int status = -1;
-    QString output;
-    QString errors;
-};
-
-// The program as a designer runs it, offscreen, with `arguments`.
-Run runProgram(const QStringList &arguments, const QString &home)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No settings file of the machine is read.
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.remove(QStringLiteral("GUEST_SCREEN_DATA_DIR"));
-    process.setProcessEnvironment(environment);
-    process.start(kProgram, arguments);
-    Run run;
-    if (!process.waitForFinished(240000)) {
-        process.kill();
-        process.waitForFinished();
-        run.errors = QStringLiteral("the program did not end");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // The share of the picture's pixels (sampled on a grid) that are exactly `colour`.
 double shareOf(const QImage &image, QRgb colour)
