@@ -187,6 +187,20 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<figcaption>&lt;b&gt;order &amp; co&lt;/b&gt;</figcaption>")));
         QVERIFY(html.contains(QStringLiteral("src=\"basic-light-1024x768-%3Cb%3Eorder%20%26%20co%3C/b%3E.png\"")));
         QVERIFY(!html.contains(QStringLiteral("<b>")));
+        QVERIFY(!html.contains(QStringLiteral("class=\"mark\"")));
+    }
+
+    // A design check finding is framed where it is on its picture, in shares of the picture's
+    // size, with the finding (escaped) as the frame's tooltip and under the picture.
+    void contactSheetMarksFindings()
+    {
+        PreviewPicture picture{"modern", "light", QSize(1000, 500), "04-order", "modern-light-1000x500-04-order.png"};
+        picture.marks.append({QRect(100, 50, 250, 25), QStringLiteral("contrast \"ИТОГО\" <2.60:1>")});
+        const QString html = ContactSheet::html(QStringLiteral("Previews"), {picture});
+        QCOMPARE(html.count(QStringLiteral("class=\"mark\"")), 1);
+        QVERIFY2(html.contains(QStringLiteral("style=\"left:10.00%;top:10.00%;width:25.00%;height:5.00%\"")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("title=\"contrast &quot;ИТОГО&quot; &lt;2.60:1&gt;\"")));
+        QVERIFY(html.contains(QStringLiteral("<li>contrast &quot;ИТОГО&quot; &lt;2.60:1&gt;</li>")));
     }
 
     // A designer's white label drawn in every look: a picture of every sample and dialog, each
