@@ -21,13 +21,13 @@ Q_IMPORT_QML_PLUGIN(GuestScreenPlugin)
 
 namespace {
 
-// Whether the program was asked to draw its previews: they need their environment before the
+// Whether the program was asked to draw (or check) its previews: they need their environment before the
 // application object exists.
 bool rendersPreviews(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView argument(argv[i]);
-        if (argument == "--render-previews" || argument.startsWith("--render-previews=")) {
+        if (argument == "--render-previews" || argument.startsWith("--render-previews=") || argument == "--check-design") {
             return true;
         }
     }
@@ -68,11 +68,12 @@ std::optional<int> answerCommandLine(const LaunchOptions &options)
 
 int renderPreviews(const LaunchOptions &options, std::shared_ptr<Config> config)
 {
-    if (options.previewDir->isEmpty()) {
+    if (options.previewDir && options.previewDir->isEmpty()) {
         std::fputs("guest-screen: --render-previews needs a folder: --render-previews=DIR\n", stderr);
         return PreviewRenderer::kBadInput;
     }
-    return PreviewRenderer::run(std::move(config), {*options.previewDir, options.buildConfigFile, options.previewSamplesDir});
+    return PreviewRenderer::run(std::move(config), {options.previewDir.value_or(QString()), options.buildConfigFile,
+                                                    options.previewSamplesDir, options.checkDesign});
 }
 
 } // namespace
@@ -105,7 +106,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(GUEST_SCREEN_VERSION));
 
     const LaunchOptions options = LaunchOptions::parse(application.arguments().mid(1));
-    if (options.previewDir) {
+    if (options.previewDir || options.checkDesign) {
         return renderPreviews(options, config);
     }
 

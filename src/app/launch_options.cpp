@@ -95,6 +95,9 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
         } else if (name == QLatin1String("--render-previews")) {
             // The previews report a missing folder themselves.
             options.previewDir = eq < 0 ? QString() : argument.mid(eq + 1);
+        } else if (name == QLatin1String("--check-design")) {
+            options.checkDesign = true;
+            ok = eq < 0;
         } else if (name == QLatin1String("--build-config")) {
             ok = takeValue(argument, eq, options.buildConfigFile);
         } else if (name == QLatin1String("--preview-samples")) {
@@ -135,6 +138,9 @@ QString LaunchOptions::usage()
         "                           the first monitor that is not the primary\n"
         "  --screenshots=DIR        write a picture of the window to DIR at each change of screen\n"
         "  --render-previews=DIR    draw the design previews into DIR and exit\n"
+        "  --check-design           check every text the previews draw (clipped, overlapping,\n"
+        "                           outside, contrast), report the findings and exit: 0 none,\n"
+        "                           1 findings, 2 input that does not read\n"
         "  --build-config=FILE      the build configuration the previews draw\n"
         "  --preview-samples=DIR    the samples the previews draw\n"
         "  --help                   print this text and exit\n"

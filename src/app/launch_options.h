@@ -14,6 +14,7 @@ struct LaunchOptions {
     QString screenName;            // --screen=NAME: which monitor, by output name (HDMI-1)
     QString screenshotDir;         // --screenshots=DIR: write a picture of the window to DIR
     std::optional<QString> previewDir; // --render-previews=DIR: draw the previews into DIR and exit
+    bool checkDesign = false;      // --check-design: check every text the previews draw and exit
     QString buildConfigFile;       // --build-config=FILE: the build configuration the previews draw
     QString previewSamplesDir;     // --preview-samples=DIR: the samples the previews draw
     bool help = false;             // --help: print the options and exit

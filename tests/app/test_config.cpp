@@ -248,6 +248,29 @@ private slots:
         QCOMPARE(options.payloadArguments, QStringList{QStringLiteral("{}")});
     }
 
+    // The design check is an own option without a value, in any position.
+    void checkDesign_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("checkDesign");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::newRow("alone") << QStringList{"--check-design"} << true << QStringList{};
+        QTest::newRow("with the previews' inputs")
+            << QStringList{"--build-config=/tmp/label.json", "--check-design", "--preview-samples=/tmp/samples"} << true
+            << QStringList{};
+        QTest::newRow("with a value") << QStringList{"--check-design=all"} << true << QStringList{"--check-design=all"};
+        QTest::newRow("not asked") << QStringList{"--render-previews=/tmp/p"} << false << QStringList{};
+    }
+
+    void checkDesign()
+    {
+        QFETCH(QStringList, arguments);
+        const LaunchOptions options = LaunchOptions::parse(arguments);
+        QTEST(options.checkDesign, "checkDesign");
+        QTEST(options.unknownOptions, "unknown");
+        QVERIFY(options.payloadArguments.isEmpty());
+    }
+
     void launchOptions()
     {
         QFETCH(QStringList, arguments);

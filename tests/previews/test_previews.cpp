@@ -1,6 +1,7 @@
 #include "app/previews/contact_sheet.h"
 #include "app/previews/preview_looks.h"
 #include "app/previews/preview_samples.h"
+#include "designer_run.h"
 #include "support/json/json.h"
 #include "test_support.h"
 #include "test_main.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(GUEST_SCREEN_PROGRAM);
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -24,42 +23,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Run {
-    int status = -1;
-    QString output;
-    QString errors;
-};
-
-// The program as a designer runs it, offscreen, with `arguments`.
-Run runProgram(const QStringList &arguments, const QString &home)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // No settings file of the machine is read.
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.remove(QStringLiteral("GUEST_SCREEN_DATA_DIR"));
-    process.setProcessEnvironment(environment);
-    process.start(kProgram, arguments);
-    Run run;
-    if (!process.waitForFinished(240000)) {
-        process.kill();
-        process.waitForFinished();
-        run.errors = QStringLiteral("the program did not end");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 // The share of the picture's pixels (sampled on a grid) that are exactly `colour`.
 double shareOf(const QImage &image, QRgb colour)
@@ -224,6 +187,20 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<figcaption>&lt;b&gt;order &amp; co&lt;/b&gt;</figcaption>")));
         QVERIFY(html.contains(QStringLiteral("src=\"basic-light-1024x768-%3Cb%3Eorder%20%26%20co%3C/b%3E.png\"")));
         QVERIFY(!html.contains(QStringLiteral("<b>")));
+        QVERIFY(!html.contains(QStringLiteral("class=\"mark\"")));
+    }
+
+    // A design check finding is framed where it is on its picture, in shares of the picture's
+    // size, with the finding (escaped) as the frame's tooltip and under the picture.
+    void contactSheetMarksFindings()
+    {
+        PreviewPicture picture{"modern", "light", QSize(1000, 500), "04-order", "modern-light-1000x500-04-order.png"};
+        picture.marks.append({QRect(100, 50, 250, 25), QStringLiteral("contrast \"ИТОГО\" <2.60:1>")});
+        const QString html = ContactSheet::html(QStringLiteral("Previews"), {picture});
+        QCOMPARE(html.count(QStringLiteral("class=\"mark\"")), 1);
+        QVERIFY2(html.contains(QStringLiteral("style=\"left:10.00%;top:10.00%;width:25.00%;height:5.00%\"")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("title=\"contrast &quot;ИТОГО&quot; &lt;2.60:1&gt;\"")));
+        QVERIFY(html.contains(QStringLiteral("<li>contrast &quot;ИТОГО&quot; &lt;2.60:1&gt;</li>")));
     }
 
     // A designer's white label drawn in every look: a picture of every sample and dialog, each

@@ -1,46 +1,12 @@
-#include "app/tools/tools_color.h"
+#include "app/previews/design_check.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"
 
-#include <QHash>
 #include <QQuickWindow>
 #include <QtTest>
 
 namespace {
-
-void collectTexts(QQuickItem *item, QList<QQuickItem *> &found)
-{
-    if (!item->isVisible() || item->opacity() <= 0) {
-        return;
-    }
-    if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
-        found.append(item);
-    }
-    for (QQuickItem *child : item->childItems()) {
-        collectTexts(child, found);
-    }
-}
-
-// The colour most of the box shows.
-QColor commonColour(const QImage &picture, const QRect &box)
-{
-    QHash<QRgb, int> counts;
-    for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y) {
-        for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x) {
-            ++counts[picture.pixel(x, y) | 0xFF000000u];
-        }
-    }
-    QRgb best = 0xFFFFFFFFu;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor::fromRgb(best);
-}
 
 // A display context with a client, promotions and dishes, and one that pays it.
 AppContext orderContext(const QString &screen, const QString &status)
@@ -107,39 +73,13 @@ private slots:
         }
         scene.animate(2500);
 
-        // Under the payment dialog's veil the panels are meant to recede: its own texts count.
-        QList<QQuickItem *> texts;
-        QQuickItem *payment = scene.find(QStringLiteral("dialogPayment"));
-        collectTexts(payment ? payment : scene.window()->contentItem(), texts);
-        QVERIFY(!texts.isEmpty());
+        // Under the payment dialog's veil the panels are meant to recede: the check takes the
+        // dialog's own texts only.
+        DesignCheck check(scene.window()->contentItem(), size, [&scene] { return scene.grab(); });
         QStringList findings;
-        for (QQuickItem *text : texts) {
-            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-            const QRect pixels = box.toAlignedRect().intersected(QRect(QPoint(0, 0), size));
-            if (pixels.isEmpty()) {
-                continue;
-            }
-            // What is behind the glyphs: the picture without this text.
-            text->setVisible(false);
-            const QColor behind = commonColour(scene.grab(), pixels);
-            text->setVisible(true);
-            QColor colour = text->property("color").value<QColor>();
-            if (colour.alpha() < 255) {
-                const double a = colour.alphaF();
-                colour = QColor::fromRgbF(float(colour.redF() * a + behind.redF() * (1 - a)),
-                                          float(colour.greenF() * a + behind.greenF() * (1 - a)),
-                                          float(colour.blueF() * a + behind.blueF() * (1 - a)));
-            }
-            const QFont font = text->property("font").value<QFont>();
-            const double px = (font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF()) * box.height()
-                / std::max(1.0, text->height());
-            const bool large = px >= 24 || (px >= 18.66 && font.weight() >= QFont::Bold);
-            const double ratio = ToolsColor::contrast(colour, behind);
-            if (ratio < (large ? 3.0 : 4.5)) {
-                findings.append(QStringLiteral("\"%1\" %2 on %3: %4 (%5 px)")
-                                    .arg(text->property("text").toString().left(30), colour.name(), behind.name())
-                                    .arg(ratio, 0, 'f', 2)
-                                    .arg(px, 0, 'f', 1));
+        for (const DesignFinding &finding : check.findings()) {
+            if (finding.kind == DesignFinding::Kind::Contrast) {
+                findings.append(finding.line());
             }
         }
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n"))));

@@ -79,7 +79,9 @@ private slots:
         QFETCH(bool, roundDots);
         QCOMPARE(styles.buttonColor(), designColor(qPrintable(button)));
         QCOMPARE(styles.buttonDisabledColor(), designColor(qPrintable(buttonDisabled)));
-        QCOMPARE(styles.buttonTextColor(), designColor(qPrintable(buttonText)));
+        // The shipped configuration names the primary buttons' text colour (readable on basic's
+        // red); the preset's own choice shows in a design that names none.
+        QCOMPARE(styles.buttonTextColor(), QColor(QStringLiteral("#080808")));
         QCOMPARE(styles.iconColor(), designColor(qPrintable(icon)));
         QCOMPARE(styles.dividerColor(), designColor(qPrintable(divider)));
         QCOMPARE(styles.dividerDarkColor(), designColor(qPrintable(dividerDark)));
@@ -88,6 +90,13 @@ private slots:
         QCOMPARE(styles.progressDotsRound(), roundDots);
         QCOMPARE(styles.shimmerBaseColor().alpha(), 77);
         QCOMPARE(styles.shimmerHighlightColor().alpha(), 153);
+        Json own = Json::object();
+        own["preset"] = preset.toStdString();
+        if (!theme.isEmpty()) {
+            own["color_theme"] = theme.toStdString();
+        }
+        applyDesign(own);
+        QCOMPARE(styles.buttonTextColor(), designColor(qPrintable(buttonText)));
     }
 
     void buttonsFollowConfiguredValues()
@@ -165,15 +174,23 @@ private slots:
         DialogStyles styles;
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 500);
         QCOMPARE(styles.alertErrorStyle().weightOrNormal(), 600);
-        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), designColor("basic_1"));
+        // The countdown stands on the primary button: in the buttons' text colour that the shipped
+        // configuration names.
+        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), QColor(QStringLiteral("#080808")));
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.5) < 0.01);
 
         applyShippedDesign(QStringLiteral("modern"), QStringLiteral("light"));
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 800);
         // "dark_1" would be 583030 on 202020: the accent stands out there.
         QCOMPARE(styles.alertErrorStyle().colorOrInvalid(), designColor("general"));
-        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), designColor("basic_3"));
+        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), QColor(QStringLiteral("#080808")));
         QVERIFY(qAbs(styles.alertBadgeBorderColor().alphaF() - 0.3) < 0.01);
+        // Without a named button text colour, the preset's own.
+        Json own = Json::object();
+        own["preset"] = "modern";
+        own["color_theme"] = "light";
+        applyDesign(own);
+        QCOMPARE(styles.alertBadgeStyle().colorOrInvalid(), designColor("basic_3"));
     }
 
     void dialogContentWidth_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -13,11 +14,18 @@ struct PreviewPicture {
     QString state;
     // Its file name, relative to the contact sheet.
     QString file;
+    // What the design check found in it, marked on the sheet; where, in window pixels.
+    struct Mark {
+        QRect rect;
+        QString line;
+    };
+    QList<Mark> marks;
 };
 
 // The contact sheet of the previews: one HTML page that shows every picture, a section per
 // preset, theme and size in the order they were drawn, each picture captioned and linked to its
-// full size.
+// full size. A picture's marks (design check findings) are framed over it, the finding in the
+// frame's tooltip and below the picture.
 namespace ContactSheet {
 QString html(const QString &title, const QList<PreviewPicture> &pictures);
 }

@@ -6,6 +6,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/libs/quorel_core/translate/translate.h"
+#include "app/previews/design_check.h"
 #include "app/previews/offscreen_scene.h"
 #include "app/previews/preview_looks.h"
 #include "app/previews/preview_samples.h"
@@ -30,9 +31,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -98,11 +101,20 @@ QCoro::Task<> askPin()
     co_await DialogSettingsPinState::show();
 }
 
-// Draws the previews of one look into the output folder.
+// What the run asks for besides the looks: where pictures go and whether they are checked.
+struct Run {
+    // The output folder; nothing written when it is not given.
+    std::optional<QDir> output;
+    bool checkDesign = false;
+    // The design check's findings, a line each: "basic light 1024x768 04-order: contrast …".
+    QStringList report;
+};
+
+// Draws the previews of one look into the output folder, and checks them.
 class LookRenderer {
 public:
-    LookRenderer(const PreviewSamples &samples, QDir output, QList<PreviewPicture> &pictures)
-        : m_samples(samples), m_output(std::move(output)), m_pictures(pictures)
+    LookRenderer(const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
+        : m_samples(samples), m_run(run), m_pictures(pictures)
     {
     }
 
@@ -176,22 +188,37 @@ private:
                            .arg(picture.size.width())
                            .arg(picture.size.height())
                            .arg(state);
-        if (!scene.writePicture(m_output.filePath(picture.file))) {
-            say(stderr, QStringLiteral("guest-screen: the preview %1 cannot be written").arg(m_output.filePath(picture.file)));
+        if (m_run.output && !scene.writePicture(m_run.output->filePath(picture.file))) {
+            say(stderr, QStringLiteral("guest-screen: the preview %1 cannot be written").arg(m_run.output->filePath(picture.file)));
             return false;
+        }
+        if (m_run.checkDesign) {
+            scene.settle();
+            DesignCheck check(scene.window()->contentItem(), picture.size, [&scene] { return scene.grab(); });
+            const QString where = QStringLiteral("%1 %2 %3x%4 %5")
+                                      .arg(picture.preset, picture.theme)
+                                      .arg(picture.size.width())
+                                      .arg(picture.size.height())
+                                      .arg(state);
+            for (const DesignFinding &finding : check.findings()) {
+                const QString line = where + QStringLiteral(": ") + finding.line();
+                m_run.report.append(line);
+                say(stdout, line);
+                picture.marks.append({finding.rect, finding.line()});
+            }
         }
         m_pictures.append(picture);
         return true;
     }
 
     const PreviewSamples &m_samples;
-    QDir m_output;
+    Run &m_run;
     QList<PreviewPicture> &m_pictures;
     PreviewPicture m_look;
 };
 
 // Draws every look and writes the contact sheet; the exit status.
-int drawAll(const Json &document, const PreviewSamples &samples, const QDir &output, QList<PreviewPicture> &pictures)
+int drawAll(const Json &document, const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
 {
     auto buildConfig = di::get<ServiceQuorelBuildConfig>();
     try {
@@ -203,7 +230,7 @@ int drawAll(const Json &document, const PreviewSamples &samples, const QDir &out
     // The fonts and images that this configuration names.
     QCoro::waitFor(di::get<ServiceAssets>()->init());
 
-    LookRenderer renderer(samples, output, pictures);
+    LookRenderer renderer(samples, run, pictures);
     bool complete = true;
     for (const QString &preset : PreviewLooks::presets()) {
         for (const QString &theme : PreviewLooks::themes()) {
@@ -220,11 +247,25 @@ int drawAll(const Json &document, const PreviewSamples &samples, const QDir &out
         }
     }
 
-    QFile index(output.filePath(QStringLiteral("index.html")));
-    if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || index.write(ContactSheet::html(QStringLiteral("Guest screen previews"), pictures).toUtf8()) < 0) {
-        say(stderr, QStringLiteral("guest-screen: %1 cannot be written: %2").arg(index.fileName(), index.errorString()));
-        complete = false;
+    if (!run.output) {
+        return complete ? PreviewRenderer::kDone : PreviewRenderer::kRenderFailed;
+    }
+    const auto writeText = [](const QString &path, const QString &text) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+            say(stderr, QStringLiteral("guest-screen: %1 cannot be written: %2").arg(path, file.errorString()));
+            return false;
+        }
+        return true;
+    };
+    complete &= writeText(run.output->filePath(QStringLiteral("index.html")),
+                          ContactSheet::html(QStringLiteral("Guest screen previews"), pictures));
+    if (run.checkDesign) {
+        QString report;
+        for (const QString &line : run.report) {
+            report += line + QLatin1Char('\n');
+        }
+        complete &= writeText(run.output->filePath(QStringLiteral("design-check.txt")), report);
     }
     return complete ? PreviewRenderer::kDone : PreviewRenderer::kRenderFailed;
 }
@@ -265,10 +306,14 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
         say(stderr, QStringLiteral("guest-screen: the preview samples do not read: %1").arg(QString::fromUtf8(error.what())));
         return kBadInput;
     }
-    const QDir output(QDir(options.outputDirectory).absolutePath());
-    if (!QDir().mkpath(output.path())) {
-        say(stderr, QStringLiteral("guest-screen: the folder %1 cannot be made").arg(output.path()));
-        return kBadInput;
+    Run drawing;
+    drawing.checkDesign = options.checkDesign;
+    if (!options.outputDirectory.isEmpty() || !options.checkDesign) {
+        drawing.output = QDir(QDir(options.outputDirectory).absolutePath());
+        if (!QDir().mkpath(drawing.output->path())) {
+            say(stderr, QStringLiteral("guest-screen: the folder %1 cannot be made").arg(drawing.output->path()));
+            return kBadInput;
+        }
     }
 
     // The services write only here, and it goes when the previews are done.
@@ -282,7 +327,7 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
     QList<PreviewPicture> pictures;
     try {
         QCoro::waitFor(startServices(std::move(config)));
-        status = drawAll(document, samples, output, pictures);
+        status = drawAll(document, samples, drawing, pictures);
     } catch (const std::exception &error) {
         say(stderr, QStringLiteral("guest-screen: the previews stopped: %1").arg(QString::fromUtf8(error.what())));
         status = kRenderFailed;
@@ -290,10 +335,20 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
     BaseCacheManager::setDefault(nullptr);
     QCoro::waitFor(ServiceRegistry::instance().disposeAll());
     ServiceRegistry::instance().reset();
-    if (status == kDone) {
-        say(stdout, QStringLiteral("Previews: %1 pictures and index.html in %2").arg(pictures.size()).arg(output.path()));
-    } else {
-        say(stderr, QStringLiteral("guest-screen: previews incomplete: %1 pictures in %2").arg(pictures.size()).arg(output.path()));
+    const QString where = drawing.output ? drawing.output->path() : QStringLiteral("memory");
+    if (status != kDone) {
+        say(stderr, QStringLiteral("guest-screen: previews incomplete: %1 pictures in %2").arg(pictures.size()).arg(where));
+    } else if (drawing.output) {
+        say(stdout, QStringLiteral("Previews: %1 pictures and index.html in %2").arg(pictures.size()).arg(where));
     }
-    return status;
+    if (!options.checkDesign) {
+        return status;
+    }
+    if (status != kDone) {
+        // Pictures not drawn are pictures not checked: no verdict.
+        say(stderr, QStringLiteral("guest-screen: the design check is incomplete"));
+        return kBadInput;
+    }
+    say(stdout, QStringLiteral("Design check: %1 findings in %2 pictures").arg(drawing.report.size()).arg(pictures.size()));
+    return drawing.report.isEmpty() ? kDone : kFindings;
 }

@@ -93,12 +93,18 @@ TextStyle DialogStyles::alertMessageStyle() const
 TextStyle DialogStyles::alertBadgeStyle() const
 {
     const bool dark = design().isDark();
-    return design().textSwitch(
+    const TextStyle style = design().textSwitch(
         [](B p) { return p.styleSmall14().withColor(p.colorBasicF8F8F8()).withVariation(kWeight, 600); },
         [](C p) { return p.styleSmall14().withColor(p.colorBasic080808()).withVariation(kWeight, 600); },
         [dark](M p) {
             return p.styleSmall14().withColor(dark ? p.colorBasicF0F0F0() : p.colorBasic202020()).withVariation(kWeight, 600);
         });
+    // The badge stands on the primary button: it reads in the button's text colour when the
+    // configuration names one.
+    if (const auto configured = design().designConfig().buttonPrimaryTextColor()) {
+        return style.withColor(*configured);
+    }
+    return style;
 }
 
 QColor DialogStyles::alertBadgeBorderColor() const
