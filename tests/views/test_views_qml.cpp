@@ -70,6 +70,17 @@ AppContext withScreen(AppContext context, const QString &screen, const QString &
 } // namespace
 
 // The real application view offscreen: contexts in, items and texts out.
+// The disk cache of network pictures in the test's data folder, for as long as it lives.
+struct TestImageCache {
+    explicit TestImageCache(const QString &dataDir)
+    {
+        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(dataDir + QStringLiteral("/cache/images")));
+    }
+    ~TestImageCache() { BaseCacheManager::setDefault(nullptr); }
+    TestImageCache(const TestImageCache &) = delete;
+    TestImageCache &operator=(const TestImageCache &) = delete;
+};
+
 class TestViewsQml : public QObject {
     Q_OBJECT
 
@@ -617,7 +628,7 @@ private slots:
         registerViewServices();
         // An image that loads: one that fails takes the screen out of the idle mode.
         FakeImageHost images;
-        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        TestImageCache cache(env.dataDir());
         {
             QmlScene scene(QSize(1024, 768));
             AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
@@ -627,7 +638,6 @@ private slots:
             QVERIFY(!QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
         }
-        BaseCacheManager::setDefault(nullptr);
     }
 
     // A turn of the carousel moves its pictures by whole pixels only, frame after frame: at a
@@ -638,7 +648,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         FakeImageHost images;
-        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        TestImageCache cache(env.dataDir());
         {
             // An odd width, so that the eased slide passes fractions of a pixel.
             QmlScene scene(QSize(1021, 768));
@@ -667,7 +677,6 @@ private slots:
             QCOMPARE(content->x(), start - 1021);
             QVERIFY2(fractions.isEmpty(), qPrintable(QString::number(fractions.value(0))));
         }
-        BaseCacheManager::setDefault(nullptr);
     }
 
     // A double tap anywhere on the two panels shows the service buttons: over the order list
@@ -1180,7 +1189,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         FakeImageHost images;
-        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        TestImageCache cache(env.dataDir());
         {
             QmlScene scene(QSize(1024, 768));
             AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
@@ -1197,7 +1206,6 @@ private slots:
             QCOMPARE(di::get<ServiceAppContext>()->failedImageUrls(), QStringList{missing});
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetIdle"))));
         }
-        BaseCacheManager::setDefault(nullptr);
     }
 
     // The idle carousel waits its 6 seconds from the page change (half-way through the slide),
@@ -1207,7 +1215,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         FakeImageHost images;
-        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        TestImageCache cache(env.dataDir());
         {
             QmlScene scene(QSize(1024, 768));
             AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
@@ -1230,7 +1238,6 @@ private slots:
             scene.animate(600);
             QCOMPARE(indicator->property("currentIndex").toInt(), 2);
         }
-        BaseCacheManager::setDefault(nullptr);
     }
 
     // When every greeting image fails, the home screen leaves the empty carousel at once for
@@ -1240,7 +1247,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         FakeImageHost images;
-        BaseCacheManager::setDefault(std::make_shared<BaseCacheManager>(env.dataDir() + QStringLiteral("/cache/images")));
+        TestImageCache cache(env.dataDir());
         {
             QmlScene scene(QSize(1024, 768));
             AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
@@ -1257,7 +1264,6 @@ private slots:
             QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("homePanels"))));
             QCOMPARE(scene.find(QStringLiteral("screenHome"))->property("shownState").toString(), QStringLiteral("order"));
         }
-        BaseCacheManager::setDefault(nullptr);
     }
 
     // A line break in the loyalty text starts a new line: styled text would otherwise take it
