@@ -61,6 +61,8 @@ class TestPromoViews : public QObject {
 
 private slots:
     void initTestCase() { QmlScene::prepareEnvironment(); }
+    // A binding loop leaves a layout to whichever evaluation came last.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected"))); }
 
     void barAndIndicator_data()
     {

@@ -86,6 +86,8 @@ class TestViewsQml : public QObject {
 
 private slots:
     void initTestCase() { QmlScene::prepareEnvironment(); }
+    // A binding loop leaves a layout to whichever evaluation came last.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected"))); }
 
     void contextShowsTheOrder()
     {

@@ -32,6 +32,7 @@ void WidgetAnonymModel::refresh()
     m_shown = context.has_value() && (!m_greeting.isEmpty() || !m_loyalty.isEmpty());
     fit();
     emit changed();
+    emit fitChanged();
 }
 
 void WidgetAnonymModel::setTextWidth(double width)
@@ -39,7 +40,7 @@ void WidgetAnonymModel::setTextWidth(double width)
     if (width != m_textWidth) {
         m_textWidth = width;
         fit();
-        emit changed();
+        emit fitChanged();
     }
 }
 
@@ -48,7 +49,7 @@ void WidgetAnonymModel::setTextHeight(double height)
     if (height != m_textHeight) {
         m_textHeight = height;
         fit();
-        emit changed();
+        emit fitChanged();
     }
 }
 

@@ -21,19 +21,19 @@ class WidgetAnonymModel : public QObject {
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed)
-    Q_PROPERTY(TextStyle greetingStyle READ greetingStyle NOTIFY changed)
+    Q_PROPERTY(TextStyle greetingStyle READ greetingStyle NOTIFY fitChanged)
     Q_PROPERTY(bool showLoyaltyText READ showLoyaltyText NOTIFY changed)
     // The loyalty text as styled text: its digit runs in the accent colour.
     Q_PROPERTY(QString loyaltyStyledText READ loyaltyStyledText NOTIFY changed)
-    Q_PROPERTY(TextStyle loyaltyStyle READ loyaltyStyle NOTIFY changed)
+    Q_PROPERTY(TextStyle loyaltyStyle READ loyaltyStyle NOTIFY fitChanged)
     Q_PROPERTY(bool showQr READ showQr NOTIFY changed)
     // The room the texts have, which the view passes on: the texts are fitted into it.
-    Q_PROPERTY(double textWidth READ textWidth WRITE setTextWidth NOTIFY changed)
-    Q_PROPERTY(double textHeight READ textHeight WRITE setTextHeight NOTIFY changed)
+    Q_PROPERTY(double textWidth READ textWidth WRITE setTextWidth NOTIFY fitChanged)
+    Q_PROPERTY(double textHeight READ textHeight WRITE setTextHeight NOTIFY fitChanged)
     Q_PROPERTY(double textSpacing READ textSpacing NOTIFY changed)
     // Lines each text may take; fewer than it has only when even the smallest size is too big.
-    Q_PROPERTY(int greetingMaxLines READ greetingMaxLines NOTIFY changed)
-    Q_PROPERTY(int loyaltyMaxLines READ loyaltyMaxLines NOTIFY changed)
+    Q_PROPERTY(int greetingMaxLines READ greetingMaxLines NOTIFY fitChanged)
+    Q_PROPERTY(int loyaltyMaxLines READ loyaltyMaxLines NOTIFY fitChanged)
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
 
 public:
@@ -72,7 +72,12 @@ public slots:
     void refresh();
 
 signals:
+    // The context or the design changed: every property may have.
     void changed();
+    // The texts' room changed, and with it the sizes and line counts fitted to it. Kept apart
+    // from `changed`, so that the card's visibility and height, which follow the texts' room
+    // through the layout, do not depend on it.
+    void fitChanged();
 
 private:
     void fit();

@@ -30,8 +30,10 @@ Rectangle {
         Column {
             id: texts
             anchors.left: parent.left
-            anchors.right: code.visible ? code.left : parent.right
-            anchors.rightMargin: code.visible ? Units.w(20) : 0
+            // The model's flag, not the code's visibility: that one follows the card's, which
+            // follows the texts' width.
+            anchors.right: anonym.showQr ? code.left : parent.right
+            anchors.rightMargin: anonym.showQr ? Units.w(20) : 0
             anchors.verticalCenter: parent.verticalCenter
             // Texts longer than the card has room for are set smaller by the model, down to a
             // readable size, and end in an ellipsis beyond it.
