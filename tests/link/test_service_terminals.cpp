@@ -78,13 +78,13 @@ private slots:
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(id));
 
         // The next start reads the same id.
-        auto next = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
+        auto next = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsCollaborators());
         next->init();
         QCOMPARE(next->terminalId(), id);
 
         // An empty stored text counts as none.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QString());
-        auto fresh = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
+        auto fresh = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsCollaborators());
         fresh->init();
         QVERIFY(fresh->terminalId() != id);
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(fresh->terminalId()));

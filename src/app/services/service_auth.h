@@ -23,8 +23,8 @@ public:
     static inline const QString keyStorageAuthData = QStringLiteral("ServiceAuth.keyStorageAuthData");
 
     // What the service works with, given when the registry builds it
-    // (LinkRegistrations::authLinks). Reading the stored login needs only the store.
-    struct Links {
+    // (LinkRegistrations::authCollaborators). Reading the stored login needs only the store.
+    struct Collaborators {
         std::shared_ptr<ToolsStorage> storage;
         // Forgotten with the login by `clearApp`.
         std::shared_ptr<ServicePayloads> payloads;
@@ -33,7 +33,7 @@ public:
         std::shared_ptr<Config> config;
     };
 
-    explicit ServiceAuth(Links links);
+    explicit ServiceAuth(Collaborators collaborators);
 
     // Reads the stored login data; a stored value that cannot be decoded reads as none.
     void init();
@@ -63,7 +63,7 @@ public:
     const std::shared_ptr<SerialQueue> &renewalQueue() const { return m_renewalQueue; }
 
 private:
-    Links m_links;
+    Collaborators m_collaborators;
     std::optional<AuthData> m_authData;
     std::shared_ptr<SerialQueue> m_renewalQueue = SerialQueue::create();
 };

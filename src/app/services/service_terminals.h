@@ -85,8 +85,8 @@ public:
     static constexpr qint64 kSubscribeTaskExpiration = 60;
 
     // What this service works with, given when the registry builds it
-    // (LinkRegistrations::terminalsLinks).
-    struct Links {
+    // (LinkRegistrations::terminalsCollaborators).
+    struct Collaborators {
         // Whether no rebuild of the link runs, waits for its debounce or waits for a retry; the
         // subscription check asks it before it asks for a rebuild of its own.
         std::function<bool()> isRebuildIdle;
@@ -114,7 +114,7 @@ public:
         std::function<std::shared_ptr<AlertPresenter>()> alerts;
     };
 
-    explicit ServiceTerminals(Links links);
+    explicit ServiceTerminals(Collaborators collaborators);
     ~ServiceTerminals() override;
     ServiceTerminals(const ServiceTerminals &) = delete;
     ServiceTerminals &operator=(const ServiceTerminals &) = delete;
@@ -201,7 +201,7 @@ private:
                                   quint64 queueContextsAtRequest);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
-    Links m_links;
+    Collaborators m_collaborators;
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     Timer m_subscriptionTimer;

@@ -78,7 +78,7 @@ QCoro::Task<> connectAfterConfirmation()
             alert.isError = true;
             // The reconnect manager brings the link up: the alert goes with the first context.
             alert.closesOnContext = true;
-            WidgetAlert::show(std::move(alert));
+            runDetached(WidgetAlert::show(std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
         }
         co_return;
     }
