@@ -76,7 +76,7 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
                                     di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel(),
                                     di::get<ServiceTerminals>()});
     });
-    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
+    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(di::get<Config>()); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
     registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
     registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });

@@ -17,6 +17,7 @@
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
 #include "support/ui/alert_presenter.h"
+#include "support/ui/progress_presenter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
 namespace LinkRegistrations {
@@ -44,6 +45,7 @@ ServiceTerminals::Collaborators terminalsCollaborators()
         .rabbit = [] { return di::get<ServiceRabbit>(); },
         .packageInfo = [] { return di::get<WrapperPackageInfo>(); },
         .alerts = [] { return di::get<AlertPresenter>(); },
+        .progress = [] { return di::get<ProgressPresenter>(); },
     };
 }
 
@@ -54,6 +56,7 @@ ServiceAuth::Collaborators authCollaborators()
         .payloads = di::get<ServicePayloads>(),
         .client = di::get<AuthRestClient>(),
         .config = di::get<Config>(),
+        .progress = [] { return di::get<ProgressPresenter>(); },
     };
 }
 

@@ -75,11 +75,10 @@ QCoro::Task<Outcome<AuthData>> ServiceAuth::getNewToken(bool withProgressDialog)
     const QString realm = m_collaborators.config->authRealm();
     const QString userName = m_collaborators.config->authUserName();
 
-    Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); },
-                              /*isShowDefaultErrors*/ false, /*isAutoCatchTokenError*/ false);
+    Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); });
     request.onResponse([this](const AuthData &data) { setAuthData(data); });
-    if (withProgressDialog) {
-        request.withProgressDialog();
+    if (withProgressDialog && m_collaborators.progress) {
+        request.withProgressDialog(m_collaborators.progress());
     }
     const ResponseDetails<AuthData> details = co_await request.send();
     co_return Request<AuthData>::outcome(details, QStringLiteral("Failed auth.getToken"));

@@ -7,11 +7,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AuthRestClient;
 class Config;
+class ProgressPresenter;
 class ServicePayloads;
 class ToolsStorage;
 
@@ -31,6 +33,9 @@ public:
         std::shared_ptr<AuthRestClient> client;
         // The service account's password, realm and user name.
         std::shared_ptr<Config> config;
+        // Where the progress overlay of a token request shows, when its caller asks for one;
+        // asked for at the time, as the presenters are edges that a host may replace. Null: none.
+        std::function<std::shared_ptr<ProgressPresenter>()> progress;
     };
 
     explicit ServiceAuth(Collaborators collaborators);
@@ -50,7 +55,8 @@ public:
     std::optional<QString> accessToken() const;
 
     // Requests a new token; on success keeps and stores it. Shows no alert of its own; with
-    // `withProgressDialog` the cancelable progress overlay is shown while it runs.
+    // `withProgressDialog` the cancelable progress overlay is shown while it runs. A failure
+    // tells how the request failed (`Outcome::requestFailure`).
     QCoro::Task<Outcome<AuthData>> getNewToken(bool withProgressDialog = false);
 
     // For a step of the terminal link: without login data (a refused renewal dropped them) a

@@ -36,7 +36,7 @@ QCoro::Task<> stopListenStep(std::shared_ptr<ServiceRabbit> rabbit)
 
 QCoro::Task<> sendConnectStep(std::shared_ptr<ServiceTerminals> terminals)
 {
-    auto connecting = terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false});
+    auto connecting = terminals->sendConnect(SendConnectOptions{});
     const auto outcome = co_await connecting;
     if (!outcome.isSuccess()) {
         rethrow(outcome.error());
@@ -46,7 +46,7 @@ QCoro::Task<> sendConnectStep(std::shared_ptr<ServiceTerminals> terminals)
 QCoro::Task<> subscribeStep(std::shared_ptr<ServiceTerminals> terminals, QString source)
 {
     auto subscribing = terminals->sendSubscribe(
-        SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = true, .source = source});
+        SendSubscribeOptions{.restartTimerOnSuccess = true, .source = source});
     const auto outcome = co_await subscribing;
     if (!outcome.isSuccess()) {
         rethrow(outcome.error());

@@ -45,12 +45,9 @@ void report(const AnyError &error)
     ErrorReports::captureError(error.typeName(), error.toString());
 }
 
-// The request framework's 401 rule forgets the launch payload with the login; the link's own
-// requests never do. Their 401 (one that outlived the token renewal) fails the step, which the
-// caller retries; only the login data are dropped, so that the retry starts with a new token
-// by the password grant.
-constexpr bool kLinkForgetsLoginOn401 = false;
-
+// The link's own requests never forget the launch payload. Their 401 (one that outlived the
+// token renewal) fails the step, which the caller retries; only the login data are dropped
+// (dropLoginAfter401), so that the retry starts with a new token by the password grant.
 bool isUnauthorized(const std::optional<RequestException> &error)
 {
     return error && error->response().statusCode == 401;
@@ -186,10 +183,9 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     auto client = m_collaborators.client;
     const QString componentKey = m_collaborators.componentKey;
     const QString terminalId = m_terminalId;
-    Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); },
-                                     options.isShowDefaultErrors, kLinkForgetsLoginOn401);
-    if (options.withProgressDialog) {
-        request.withProgressDialog();
+    Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); });
+    if (options.withProgressDialog && m_collaborators.progress) {
+        request.withProgressDialog(m_collaborators.progress());
     }
     auto sending = request.send();
     const ResponseDetails<ConnectResponse> details = co_await sending;
@@ -247,8 +243,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     task.payload.componentKey = m_collaborators.componentKey;
     auto client = m_collaborators.client;
     Request<TaskResponse> request(
-        [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
-        options.isShowDefaultErrors, kLinkForgetsLoginOn401);
+        [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); });
     auto sending = request.send();
     const ResponseDetails<TaskResponse> details = co_await sending;
     const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - startedAt).count();
@@ -261,7 +256,7 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
             startSubscriptionTimer();
         }
         const auto failed = Request<TaskResponse>::outcome(details, kUnknownFailure);
-        co_return Result::failure(failed.error());
+        co_return Result::failure(failed.error(), failed.requestFailure());
     }
 
     const TaskResponse &response = *details.data;
@@ -415,7 +410,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
     }
 
     const Outcome<std::optional<TaskResponse>> outcome = co_await attempt(
-        sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = false, .source = sourceTimer}));
+        sendSubscribe(SendSubscribeOptions{.restartTimerOnSuccess = false, .source = sourceTimer}));
     const std::optional<AnyError> failure = outcome.isSuccess() ? std::nullopt : std::optional<AnyError>(outcome.error());
     if (m_isDisposed) {
         co_return;
