@@ -216,6 +216,9 @@ private slots:
         } else {
             QVERIFY(outcome.error().as<FailedSubscribeError>() != nullptr);
             QCOMPARE(outcome.error().toString(), errorText);
+            // The request itself succeeded: a caller that shows request failures shows none.
+            QVERIFY(!outcome.requestFailure());
+            QVERIFY(!RequestFailureUi::alertFor(outcome));
             QVERIFY(env.log().contains(QStringLiteral("sendSubscribe[ручной] завершился неуспешно по статусу status[%1]").arg(status)));
         }
         QCOMPARE(terminals->subscribedAt().has_value(), renewed);
