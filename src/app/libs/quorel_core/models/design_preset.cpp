@@ -3,6 +3,29 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
 
+namespace {
+
+template <class Key>
+std::vector<DesignPresetKey> presetKeys(std::span<const DesignKeys::Field<Key>> fields)
+{
+    std::vector<DesignPresetKey> keys;
+    keys.reserve(fields.size());
+    for (const auto &field : fields) {
+        // The names are string literals: their data ends with a null.
+        keys.push_back(DesignPresetKey{DesignKeys::name(field.key).data(), field.fieldName});
+    }
+    return keys;
+}
+
+} // namespace
+
+DesignPresetSchema DesignPresetSchema::of(const char *name,
+                                          std::span<const DesignKeys::Field<DesignTextStyle>> textStyles,
+                                          std::span<const DesignKeys::Field<DesignColor>> colors)
+{
+    return DesignPresetSchema{name, presetKeys(textStyles), presetKeys(colors)};
+}
+
 int DesignPresetSchema::textStyleIndex(QStringView key) const
 {
     for (std::size_t i = 0; i < textStyles.size(); ++i) {
@@ -90,6 +113,13 @@ void DesignPresetOptional::readJson(const Json &json)
         auto it = json.find(key);
         if (it != json.end()) {
             m_colors[i] = JsonRead::member(key, [&] { return ColorConverterNullable::fromJson(*it); });
+        }
+    }
+    m_droppedKeys.clear();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const QString key = JsonText::toQString(it.key());
+        if (key != QLatin1String("languages") && m_schema->textStyleIndex(key) < 0 && m_schema->colorIndex(key) < 0) {
+            m_droppedKeys.append(key);
         }
     }
     auto languagesIt = json.find("languages");
