@@ -3,6 +3,8 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Key>
@@ -24,6 +26,12 @@ DesignPresetSchema DesignPresetSchema::of(const char *name,
                                           std::span<const DesignKeys::Field<DesignColor>> colors)
 {
     return DesignPresetSchema{name, presetKeys(textStyles), presetKeys(colors)};
+}
+
+bool DesignPresetSchema::hasKey(std::string_view key) const
+{
+    const auto named = [key](const DesignPresetKey &entry) { return key == entry.key; };
+    return std::any_of(textStyles.begin(), textStyles.end(), named) || std::any_of(colors.begin(), colors.end(), named);
 }
 
 int DesignPresetSchema::textStyleIndex(QStringView key) const
@@ -117,9 +125,8 @@ void DesignPresetOptional::readJson(const Json &json)
     }
     m_droppedKeys.clear();
     for (auto it = json.begin(); it != json.end(); ++it) {
-        const QString key = JsonText::toQString(it.key());
-        if (key != QLatin1String("languages") && m_schema->textStyleIndex(key) < 0 && m_schema->colorIndex(key) < 0) {
-            m_droppedKeys.append(key);
+        if (it.key() != "languages" && !m_schema->hasKey(it.key())) {
+            m_droppedKeys.append(JsonText::toQString(it.key()));
         }
     }
     auto languagesIt = json.find("languages");

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct DesignPresetSchema {
     static DesignPresetSchema of(const char *name, std::span<const DesignKeys::Field<DesignTextStyle>> textStyles,
                                  std::span<const DesignKeys::Field<DesignColor>> colors);
 
+    // Whether the key is one of the preset's text styles or colours.
+    bool hasKey(std::string_view key) const;
     // Index of a key in its list, -1 when the preset has no such key.
     int textStyleIndex(QStringView key) const;
     int colorIndex(QStringView key) const;

@@ -204,11 +204,12 @@ QColor ServiceQuorelDesign::colorSwitch(BasicColorKey basic, ClassicColorKey cla
 
 TextStyle ServiceQuorelDesign::unscaledTextStyle(TextStyleKey key) const
 {
-    return configSwitch(
-               [&](const DesignConfigBasic &preset) { return preset.textStyleAt(key.index(DesignPreset::basic)); },
-               [&](const DesignConfigClassic &preset) { return preset.textStyleAt(key.index(DesignPreset::classic)); },
-               [&](const DesignConfigModern &preset) { return preset.textStyleAt(key.index(DesignPreset::modern)); })
-        .value_or(TextStyle());
+    // By pointer: the style is copied once, here.
+    const std::optional<TextStyle> *style = configSwitch(
+        [&](const DesignConfigBasic &preset) { return &preset.textStyleAt(key.index(DesignPreset::basic)); },
+        [&](const DesignConfigClassic &preset) { return &preset.textStyleAt(key.index(DesignPreset::classic)); },
+        [&](const DesignConfigModern &preset) { return &preset.textStyleAt(key.index(DesignPreset::modern)); });
+    return *style ? **style : TextStyle();
 }
 
 TextStyle ServiceQuorelDesign::textStyle(TextStyleKey key) const
