@@ -98,7 +98,8 @@ TextStyle DialogPaymentModel::bonusStyle() const
     const QColor plain2 = design().configSwitch([](B p) { return p.color(DesignColor::plain_2); }, [](C) { return QColor(); },
                                                 [](M) { return QColor(); });
     const QColor points = ToolsColor::visibleOn(boxColor(), key(DesignColor::general), {key(DesignColor::secondary)},
-                                                {key(DesignColor::basic_1), key(DesignColor::basic_3), key(DesignColor::plain_1), plain2});
+                                                {key(DesignColor::basic_1), key(DesignColor::basic_3),
+                                                 key(DesignColor::plain_1), plain2});
     return message.withFontSize(message.fontSizeOrZero() * 1.2).withLineHeight(1.1).withColor(points);
 }
 

@@ -161,12 +161,16 @@ QString WidgetOrderModel::promotionsText() const
 
 QColor WidgetOrderModel::promotionsTileColor() const
 {
-    return hasPromotionsApplied() ? colorByPreset(DesignColor::general, DesignColor::general, DesignColor::plain_1) : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
+    return hasPromotionsApplied()
+        ? colorByPreset(DesignColor::general, DesignColor::general, DesignColor::plain_1)
+        : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
 }
 
 QColor WidgetOrderModel::promotionsTextColor() const
 {
-    return hasPromotionsApplied() ? colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1) : colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3);
+    return hasPromotionsApplied()
+        ? colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1)
+        : colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3);
 }
 
 QString WidgetOrderModel::bonusTitle() const
@@ -187,7 +191,9 @@ QString WidgetOrderModel::bonusPrefix() const
 
 QColor WidgetOrderModel::bonusTileColor() const
 {
-    return hasPointsEarned() ? colorByPreset(DesignColor::secondary, DesignColor::general, DesignColor::secondary) : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
+    return hasPointsEarned()
+        ? colorByPreset(DesignColor::secondary, DesignColor::general, DesignColor::secondary)
+        : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
 }
 
 QColor WidgetOrderModel::bonusTextColor() const

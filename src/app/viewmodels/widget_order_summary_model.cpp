@@ -127,7 +127,8 @@ int WidgetOrderSummaryModel::totalPrecision() const
 
 TextStyle WidgetOrderSummaryModel::totalStyle() const
 {
-    return design().textStyle(DesignTextStyle::basic).withColor(byPreset(DesignColor::plain_2, DesignColor::secondary, DesignColor::secondary, modernText()));
+    return design().textStyle(DesignTextStyle::basic)
+        .withColor(byPreset(DesignColor::plain_2, DesignColor::secondary, DesignColor::secondary, modernText()));
 }
 
 TextStyle WidgetOrderSummaryModel::labelStyle() const
