@@ -29,8 +29,8 @@ class ToolsStorage;
 // the configured values, and the top-level "font_styles" / "color_styles" laid over the active
 // preset.
 //
-// Views ask for preset-dependent values through configSwitch/textSwitch (C++) or the properties
-// and invokables below (QML). The full preset objects and the colour and text-style tables are
+// Views ask for preset-dependent values through configSwitch/textSwitch and the typed keys of
+// design_keys.h (C++), or the properties and invokables below, by stored key (QML). The full preset objects and the colour and text-style tables are
 // built once per rebuild, so lookups are cheap. A registry singleton, built with its collaborators
 // (registryCollaborators).
 class ServiceQuorelDesign : public QObject {
