@@ -69,6 +69,13 @@ int main(int argc, char **argv)
     const double rebuild = median(samples, 1, [&] { buildConfig->setBuildConfig(config); }, 1e6);
     volatile double sink = 0;
     const double colorByKey = median(samples, 10000, [&] { sink = sink + design->color(QStringLiteral("general")).redF(); }, 1e9);
+    const double colorByTypedKey = median(samples, 10000, [&] { sink = sink + design->color(DesignColor::general).redF(); }, 1e9);
+    const double colorSwitchTyped = median(
+        samples, 10000,
+        [&] { sink = sink + design->colorSwitch(DesignColor::general, DesignColor::general, DesignColor::secondary).redF(); },
+        1e9);
+    const double textStyleByTypedKey = median(
+        samples, 10000, [&] { sink = sink + *design->textStyle(DesignTextStyle::medium).fontSize; }, 1e9);
     const double colorMap = median(
         samples, 10000, [&] { sink = sink + design->colors().value(QStringLiteral("general")).value<QColor>().redF(); }, 1e9);
     const double namedField = median(
@@ -97,6 +104,9 @@ int main(int argc, char **argv)
 
     std::printf("design rebuild from the built-in build configuration: median %.0f us (%d samples)\n", rebuild, samples);
     std::printf("colour by key (color):             median %.0f ns\n", colorByKey);
+    std::printf("colour by typed key (color):       median %.0f ns\n", colorByTypedKey);
+    std::printf("colour by typed keys (colorSwitch): median %.0f ns\n", colorSwitchTyped);
+    std::printf("text style by typed key (scaled):  median %.0f ns\n", textStyleByTypedKey);
     std::printf("colour from the colors map:        median %.0f ns\n", colorMap);
     std::printf("colour by full field (configSwitch): median %.0f ns\n", namedField);
     std::printf("text style by textSwitch (scaled): median %.0f ns\n", textSwitch);

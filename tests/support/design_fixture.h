@@ -28,12 +28,12 @@ inline void applyBuildConfig(const Json &design = Json::object(), const Json &te
         // Linked to the build configuration, and to the localization, event bus and display scale
         // that the test registered.
         registry.registerLazySingleton<ServiceQuorelDesign>([] {
-            ServiceQuorelDesign::Links links;
-            links.buildConfig = di::get<ServiceQuorelBuildConfig>();
-            links.baseUrl = registeredOrNone<ServiceQuorelBaseUrl>();
-            links.events = registeredOrNone<ToolsEventBus>();
-            links.displayScale = registeredOrNone<ServiceDisplayScale>();
-            return std::make_shared<ServiceQuorelDesign>(std::move(links));
+            ServiceQuorelDesign::Collaborators collaborators;
+            collaborators.buildConfig = di::get<ServiceQuorelBuildConfig>();
+            collaborators.baseUrl = registeredOrNone<ServiceQuorelBaseUrl>();
+            collaborators.events = registeredOrNone<ToolsEventBus>();
+            collaborators.displayScale = registeredOrNone<ServiceDisplayScale>();
+            return std::make_shared<ServiceQuorelDesign>(std::move(collaborators));
         });
     }
     if (!registry.isRegistered<ServiceQuorelBuildConfig>()) {

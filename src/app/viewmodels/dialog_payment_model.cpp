@@ -94,8 +94,12 @@ TextStyle DialogPaymentModel::bonusStyle() const
     const TextStyle message = messageStyle();
     // "general" may be the box's own shade (modern dark: 490606 on 202020): then the palette's
     // accent or text colour that can be read there.
-    const QColor points = ToolsColor::visibleOn(boxColor(), key("general"), {key("secondary")},
-                                                {key("basic_1"), key("basic_3"), key("plain_1"), key("plain_2")});
+    // "plain_2" is the basic preset's alone: none in the others.
+    const QColor plain2 = design().configSwitch([](B p) { return p.color(DesignColor::plain_2); }, [](C) { return QColor(); },
+                                                [](M) { return QColor(); });
+    const QColor points = ToolsColor::visibleOn(boxColor(), key(DesignColor::general), {key(DesignColor::secondary)},
+                                                {key(DesignColor::basic_1), key(DesignColor::basic_3),
+                                                 key(DesignColor::plain_1), plain2});
     return message.withFontSize(message.fontSizeOrZero() * 1.2).withLineHeight(1.1).withColor(points);
 }
 
@@ -113,10 +117,10 @@ QColor DialogPaymentModel::veilColor() const
 
 QColor DialogPaymentModel::boxColor() const
 {
-    return byPreset("plain_1", "basic_3", "basic_3", "basic_1");
+    return byPreset(DesignColor::plain_1, DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1);
 }
 
 QColor DialogPaymentModel::doneColor() const
 {
-    return design().color(QStringLiteral("success"));
+    return design().color(DesignColor::success);
 }

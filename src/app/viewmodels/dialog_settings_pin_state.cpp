@@ -84,7 +84,7 @@ namespace {
 // 202020, and the palette's other text key is taken.
 QColor onDialog(const QColor &preferred)
 {
-    return ToolsColor::visibleOn(DialogStyles::dialogSurface(), preferred, {}, {key("basic_1"), key("basic_3")});
+    return ToolsColor::visibleOn(DialogStyles::dialogSurface(), preferred, {}, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
 }
 
 } // namespace
@@ -112,11 +112,11 @@ QVariantList DialogSettingsPinState::lineColors() const
     QVariantList colors;
     for (int i = 0; i < pinLength; ++i) {
         if (i < filled) {
-            colors.append(onDialog(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_2"), QStringLiteral("basic_3"))));
+            colors.append(onDialog(design().colorSwitch(DesignColor::basic_3, DesignColor::basic_2, DesignColor::basic_3)));
         } else if (i == filled) {
-            colors.append(key("secondary"));
+            colors.append(key(DesignColor::secondary));
         } else {
-            colors.append(design().colorSwitch(QStringLiteral("basic_2"), QStringLiteral("dark_1"), QStringLiteral("basic_2")));
+            colors.append(design().colorSwitch(DesignColor::basic_2, DesignColor::dark_1, DesignColor::basic_2));
         }
     }
     return colors;
@@ -124,8 +124,8 @@ QVariantList DialogSettingsPinState::lineColors() const
 
 TextStyle DialogSettingsPinState::digitStyle() const
 {
-    const TextStyle style = design().textStyleSwitch(QStringLiteral("basic"), QStringLiteral("basic"), QStringLiteral("name"));
-    return style.withColor(onDialog(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_3"))));
+    const TextStyle style = design().textStyleSwitch(DesignTextStyle::basic, DesignTextStyle::basic, DesignTextStyle::name);
+    return style.withColor(onDialog(design().colorSwitch(DesignColor::basic_3, DesignColor::basic_1, DesignColor::basic_3)));
 }
 
 double DialogSettingsPinState::digitTopRoom() const
@@ -135,8 +135,8 @@ double DialogSettingsPinState::digitTopRoom() const
 
 TextStyle DialogSettingsPinState::errorStyle() const
 {
-    const TextStyle style = design().textStyleSwitch(QStringLiteral("small"), QStringLiteral("small"), QStringLiteral("small_2"));
-    return style.withColor(design().colorSwitch(QStringLiteral("error"), QStringLiteral("general"), QStringLiteral("secondary")));
+    const TextStyle style = design().textStyleSwitch(DesignTextStyle::small, DesignTextStyle::small, DesignTextStyle::small_2);
+    return style.withColor(design().colorSwitch(DesignColor::error, DesignColor::general, DesignColor::secondary));
 }
 
 void DialogSettingsPinState::edit(const QString &text, int cursor)

@@ -8,39 +8,39 @@ namespace GreetingCardStyles {
 
 QColor cardColor()
 {
-    return design().color(QStringLiteral("plain_1"));
+    return design().color(DesignColor::plain_1);
 }
 
 QColor textColor()
 {
-    return design().colorSwitch(QStringLiteral("plain_2"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+    return design().colorSwitch(DesignColor::plain_2, DesignColor::basic_1, DesignColor::basic_1);
 }
 
 QColor accentColor()
 {
-    return design().color(QStringLiteral("general"));
+    return design().color(DesignColor::general);
 }
 
 QColor labelColor()
 {
     // The modern preset would name "basic_3", which is the card's own shade (202020 on 000000,
     // F0F0F0 on FFFFFF): its opposite "basic_1" is used, as for the other texts of the card.
-    return design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+    return design().colorSwitch(DesignColor::basic_3, DesignColor::basic_1, DesignColor::basic_1);
 }
 
 TextStyle medium()
 {
-    return design().textStyle(QStringLiteral("medium"));
+    return design().textStyle(DesignTextStyle::medium);
 }
 
 TextStyle name()
 {
-    return design().textStyle(QStringLiteral("name"));
+    return design().textStyle(DesignTextStyle::name);
 }
 
 TextStyle small()
 {
-    return design().textStyle(QStringLiteral("small"));
+    return design().textStyle(DesignTextStyle::small);
 }
 
 } // namespace GreetingCardStyles

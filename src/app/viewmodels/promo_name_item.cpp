@@ -68,13 +68,18 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, 
     const bool dark = d.isDark();
     const bool isLong = name.size() > kLongName;
     struct Base {
-        const char *style;
-        const char *color;
+        TextStyle style;
+        QColor color;
     };
-    const Base base = d.configSwitch([&](B) { return Base{"basic", dark ? "basic_3" : "plain_1"}; },
-                                     [&](C) { return Base{"title", dark ? "basic_2" : "basic_3"}; },
-                                     [&](M) { return Base{"basic", "secondary"}; });
-    const TextStyle textStyle = d.findTextStyle(QString::fromLatin1(base.style)).value_or(TextStyle());
+    const Base base = d.configSwitch(
+        [&](B p) {
+            return Base{p.textStyle(DesignTextStyle::basic), dark ? p.color(DesignColor::basic_3) : p.color(DesignColor::plain_1)};
+        },
+        [&](C p) {
+            return Base{p.textStyle(DesignTextStyle::title), dark ? p.color(DesignColor::basic_2) : p.color(DesignColor::basic_3)};
+        },
+        [&](M p) { return Base{p.textStyle(DesignTextStyle::basic), p.color(DesignColor::secondary)}; });
+    const TextStyle textStyle = base.style;
     double size = textStyle.fontSize.value_or(60);
     if (d.activePreset() == DesignPreset::modern && isLong) {
         size -= 2;
@@ -84,15 +89,15 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, 
     Promotion promotion;
     promotion.name = name;
     Style style;
-    const QColor baseColor = d.color(QString::fromLatin1(base.color));
+    const QColor baseColor = base.color;
     style.spans = ToolsRichText::buildSpans(promotion.getNameTextItems(maxLines), baseColor, d.isDefaultUpperCase());
     // An unknown surface (a promotion's own picture) comes as transparent.
     if (surface.isValid() && surface.alpha() == 255) {
         // The promo code in "general" on basic's red stub (FF1E1E on FA1D1D) cannot be seen.
         for (TextSpan &span : style.spans) {
-            span.color = ToolsColor::visibleOn(surface, span.color, {d.color(QStringLiteral("secondary"))},
-                                               {baseColor, d.color(QStringLiteral("basic_1")),
-                                                d.color(QStringLiteral("basic_3"))});
+            span.color = ToolsColor::visibleOn(surface, span.color, {d.color(DesignColor::secondary)},
+                                               {baseColor, d.color(DesignColor::basic_1),
+                                                d.color(DesignColor::basic_3)});
         }
     }
     style.baseSize = size * fontFactor;

@@ -73,7 +73,7 @@ QColor ScreenHomeModel::pageColor() const
 
 QColor ScreenHomeModel::leftPanelColor() const
 {
-    return design().color(QStringLiteral("basic_1"));
+    return design().color(DesignColor::basic_1);
 }
 
 void ScreenHomeModel::redraw()

@@ -14,20 +14,17 @@ inline const ServiceQuorelDesign &design()
     return *di::get<ServiceQuorelDesign>();
 }
 
-// The colour of the design key `name`.
-inline QColor key(const char *name)
+// The colour of the design key `name` (one every preset has).
+inline QColor key(ColorKey name)
 {
-    return design().color(QString::fromLatin1(name));
+    return design().color(name);
 }
 
 // The colour named by key in the active preset: basic, classic, or modern by theme.
-inline QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
+inline QColor byPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modernLight, ModernColorKey modernDark)
 {
     const ServiceQuorelDesign &d = design();
-    if (d.activePreset() == DesignPreset::modern) {
-        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
-    }
-    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
+    return d.colorSwitch(basic, classic, d.isDark() ? modernDark : modernLight);
 }
 
 using B = const DesignConfigBasic &;

@@ -27,7 +27,7 @@ WidgetIdleModel::~WidgetIdleModel()
 
 QColor WidgetIdleModel::backgroundColor() const
 {
-    return design().colorSwitch(QStringLiteral("plain_1"), QStringLiteral("basic_3"), QStringLiteral("general"));
+    return design().colorSwitch(DesignColor::plain_1, DesignColor::basic_3, DesignColor::general);
 }
 
 void WidgetIdleModel::refresh()

@@ -28,9 +28,9 @@ using namespace view_design;
 
 namespace {
 
-QColor keyed(const char *basic, const char *classic, const char *modern)
+QColor colorByPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern)
 {
-    return design().colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString::fromLatin1(modern));
+    return design().colorSwitch(basic, classic, modern);
 }
 
 } // namespace
@@ -126,27 +126,27 @@ QString WidgetOrderModel::titleText() const
 
 TextStyle WidgetOrderModel::titleStyle() const
 {
-    return design().textStyle(QStringLiteral("name")).withColor(design().color(QStringLiteral("basic_3")));
+    return design().textStyle(DesignTextStyle::name).withColor(design().color(DesignColor::basic_3));
 }
 
 QColor WidgetOrderModel::titleBarColor() const
 {
-    return design().color(QStringLiteral("general"));
+    return design().color(DesignColor::general);
 }
 
 QColor WidgetOrderModel::serviceIconColor() const
 {
-    return design().color(QStringLiteral("basic_1"));
+    return design().color(DesignColor::basic_1);
 }
 
 TextStyle WidgetOrderModel::tileTitleStyle() const
 {
-    return design().textStyle(QStringLiteral("small_2"));
+    return design().textStyle(DesignTextStyle::small_2);
 }
 
 TextStyle WidgetOrderModel::tileNumberStyle() const
 {
-    return design().textStyleSwitch(QStringLiteral("basic"), QStringLiteral("title"), QStringLiteral("basic"));
+    return design().textStyleSwitch(DesignTextStyle::basic, DesignTextStyle::title, DesignTextStyle::basic);
 }
 
 QString WidgetOrderModel::promotionsTitle() const
@@ -161,12 +161,16 @@ QString WidgetOrderModel::promotionsText() const
 
 QColor WidgetOrderModel::promotionsTileColor() const
 {
-    return hasPromotionsApplied() ? keyed("general", "general", "plain_1") : keyed("basic_2", "superdark", "dark_1");
+    return hasPromotionsApplied()
+        ? colorByPreset(DesignColor::general, DesignColor::general, DesignColor::plain_1)
+        : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
 }
 
 QColor WidgetOrderModel::promotionsTextColor() const
 {
-    return hasPromotionsApplied() ? keyed("basic_3", "basic_3", "basic_1") : keyed("basic_1", "basic_1", "basic_3");
+    return hasPromotionsApplied()
+        ? colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1)
+        : colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3);
 }
 
 QString WidgetOrderModel::bonusTitle() const
@@ -187,13 +191,15 @@ QString WidgetOrderModel::bonusPrefix() const
 
 QColor WidgetOrderModel::bonusTileColor() const
 {
-    return hasPointsEarned() ? keyed("secondary", "general", "secondary") : keyed("basic_2", "superdark", "dark_1");
+    return hasPointsEarned()
+        ? colorByPreset(DesignColor::secondary, DesignColor::general, DesignColor::secondary)
+        : colorByPreset(DesignColor::basic_2, DesignColor::superdark, DesignColor::dark_1);
 }
 
 QColor WidgetOrderModel::bonusTextColor() const
 {
     if (!hasPointsEarned()) {
-        return design().color(QStringLiteral("plain_1"));
+        return design().color(DesignColor::plain_1);
     }
     if (const auto configured = design().designConfig().buttonSecondaryTextColor()) {
         return *configured;
@@ -202,11 +208,11 @@ QColor WidgetOrderModel::bonusTextColor() const
         // The modern tile is "secondary", the accent: of the two text keys, the one that stands
         // out on it.
         return ToolsColor::mostReadableOn(bonusTileColor(),
-                                          {design().color(QStringLiteral("basic_3")), design().color(QStringLiteral("basic_1"))});
+                                          {design().color(DesignColor::basic_3), design().color(DesignColor::basic_1)});
     }
     // Classic's tile is "general", as its promotions tile beside it: the same text key as there
     // ("dark_1", grey on that gold, could not be read).
-    return design().color(QStringLiteral("basic_3"));
+    return design().color(DesignColor::basic_3);
 }
 
 void WidgetOrderModel::onTapSettings()

@@ -16,14 +16,14 @@ namespace {
 
 TextStyle small2(const QColor &color)
 {
-    return design().textStyle(QStringLiteral("small_2")).withColor(color);
+    return design().textStyle(DesignTextStyle::small_2).withColor(color);
 }
 
 // The modern summary's text key: "basic_1" is the light text on the light theme's panel; the dark
 // theme's "basic_1" is near black, unreadable on its dark panel, where "basic_3" is the light one.
-const char *modernText()
+ModernColorKey modernText()
 {
-    return design().isDark() ? "basic_3" : "basic_1";
+    return design().isDark() ? ModernColorKey(DesignColor::basic_3) : ModernColorKey(DesignColor::basic_1);
 }
 
 } // namespace
@@ -56,7 +56,7 @@ QString WidgetOrderSummaryModel::costText() const
 
 TextStyle WidgetOrderSummaryModel::costStyle() const
 {
-    return small2(design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QString::fromLatin1(modernText())));
+    return small2(design().colorSwitch(DesignColor::basic_3, DesignColor::basic_1, modernText()));
 }
 
 QString WidgetOrderSummaryModel::discountLabel() const
@@ -112,7 +112,7 @@ QString WidgetOrderSummaryModel::totalLabel() const
 
 TextStyle WidgetOrderSummaryModel::totalLabelStyle() const
 {
-    return design().textStyle(QStringLiteral("medium")).withColor(labelColor());
+    return design().textStyle(DesignTextStyle::medium).withColor(labelColor());
 }
 
 double WidgetOrderSummaryModel::totalValue() const
@@ -127,7 +127,8 @@ int WidgetOrderSummaryModel::totalPrecision() const
 
 TextStyle WidgetOrderSummaryModel::totalStyle() const
 {
-    return design().textStyle(QStringLiteral("basic")).withColor(byPreset("plain_2", "secondary", "secondary", modernText()));
+    return design().textStyle(DesignTextStyle::basic)
+        .withColor(byPreset(DesignColor::plain_2, DesignColor::secondary, DesignColor::secondary, modernText()));
 }
 
 TextStyle WidgetOrderSummaryModel::labelStyle() const
@@ -142,7 +143,7 @@ QString WidgetOrderSummaryModel::currencyText() const
 
 QColor WidgetOrderSummaryModel::dividerColor() const
 {
-    return byPreset("basic_2", "secondary", "basic_3", modernText());
+    return byPreset(DesignColor::basic_2, DesignColor::secondary, DesignColor::basic_3, modernText());
 }
 
 QColor WidgetOrderSummaryModel::labelColor() const
@@ -152,19 +153,20 @@ QColor WidgetOrderSummaryModel::labelColor() const
         // The classic text keys are the page colour "basic_3" and its opposite "basic_1":
         // whichever stands out on the page.
         return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
-                                          {d.color(QStringLiteral("basic_1")), d.color(QStringLiteral("basic_3"))});
+                                          {d.color(DesignColor::basic_1), d.color(DesignColor::basic_3)});
     }
-    return d.colorSwitch(QStringLiteral("plain_2"), QString(), QString::fromLatin1(modernText()));
+    return d.configSwitch([](B preset) { return preset.color(DesignColor::plain_2); }, [](C) { return QColor(); },
+                          [](M preset) { return preset.color(modernText()); });
 }
 
 QColor WidgetOrderSummaryModel::appliedColor() const
 {
-    return byPreset("green", "secondary", "secondary", modernText());
+    return byPreset(DesignColor::green, DesignColor::secondary, DesignColor::secondary, modernText());
 }
 
 QColor WidgetOrderSummaryModel::mutedColor() const
 {
     // Classic would mute with "basic_3", the page colour itself, hiding the amount: it mutes
     // with "dark_1", the grey of its secondary texts.
-    return byPreset("basic_2", "dark_1", "dark_1", modernText());
+    return byPreset(DesignColor::basic_2, DesignColor::dark_1, DesignColor::dark_1, modernText());
 }

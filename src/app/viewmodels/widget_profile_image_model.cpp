@@ -48,7 +48,7 @@ bool WidgetProfileImageModel::usesDefaultPlaceholder()
 
 QColor WidgetProfileImageModel::placeholderBackground() const
 {
-    return design().color(usesDefaultPlaceholder() ? QStringLiteral("general") : QStringLiteral("basic_1"));
+    return usesDefaultPlaceholder() ? design().color(DesignColor::general) : design().color(DesignColor::basic_1);
 }
 
 bool WidgetProfileImageModel::placeholderVector() const
@@ -74,5 +74,5 @@ QString WidgetProfileImageModel::placeholderSource() const
 
 QColor WidgetProfileImageModel::placeholderTint() const
 {
-    return usesDefaultPlaceholder() ? design().color(QStringLiteral("basic_1")) : QColor();
+    return usesDefaultPlaceholder() ? design().color(DesignColor::basic_1) : QColor();
 }

@@ -270,5 +270,5 @@ void WidgetPromoBarModel::updateLayout()
 
 QColor WidgetPromoBarModel::surroundColor()
 {
-    return design().color(QStringLiteral("basic_1"));
+    return design().color(DesignColor::basic_1);
 }

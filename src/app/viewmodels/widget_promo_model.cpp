@@ -67,18 +67,18 @@ QVariantList WidgetPromoModel::tags() const
         switch (layout()) {
         case Layout::Basic:
             tag[QStringLiteral("text")] = texts[i];
-            tag[QStringLiteral("color")] = key(first ? "general" : "basic_3");
-            tag[QStringLiteral("textColor")] = key("basic_1");
+            tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::basic_3);
+            tag[QStringLiteral("textColor")] = key(DesignColor::basic_1);
             break;
         case Layout::Classic:
             tag[QStringLiteral("text")] = texts[i];
-            tag[QStringLiteral("color")] = key(first ? "general" : "basic_3");
-            tag[QStringLiteral("textColor")] = banner.value_or(key("basic_2"));
+            tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::basic_3);
+            tag[QStringLiteral("textColor")] = banner.value_or(key(DesignColor::basic_2));
             break;
         case Layout::Modern:
             tag[QStringLiteral("text")] = UpperCaseExtension::toUpperCaseIfDefault(texts[i]);
-            tag[QStringLiteral("color")] = key(first ? "general" : "secondary");
-            tag[QStringLiteral("textColor")] = first ? key("general") : banner.value_or(key("secondary"));
+            tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::secondary);
+            tag[QStringLiteral("textColor")] = first ? key(DesignColor::general) : banner.value_or(key(DesignColor::secondary));
             break;
         }
         result.append(tag);
@@ -89,10 +89,10 @@ QVariantList WidgetPromoModel::tags() const
 TextStyle WidgetPromoModel::tagStyle()
 {
     if (layout() == Layout::Modern) {
-        return design().textStyle(QStringLiteral("small_2"));
+        return design().textStyle(DesignTextStyle::small_2);
     }
     // "small", 14 when it has no size, times the font factor.
-    TextStyle style = design().findTextStyle(QStringLiteral("small")).value_or(TextStyle());
+    TextStyle style = design().unscaledTextStyle(DesignTextStyle::small);
     if (!style.fontSize) {
         style.fontSize = 14;
     }
@@ -101,24 +101,24 @@ TextStyle WidgetPromoModel::tagStyle()
 
 QColor WidgetPromoModel::cardColor()
 {
-    return key("plain_1");
+    return key(DesignColor::plain_1);
 }
 
 QColor WidgetPromoModel::frameColor()
 {
-    return design().colorSwitch(QStringLiteral("secondary"), QStringLiteral("secondary"), QStringLiteral("basic_2"));
+    return design().colorSwitch(DesignColor::secondary, DesignColor::secondary, DesignColor::basic_2);
 }
 
 QColor WidgetPromoModel::toneWashColor()
 {
-    QColor color = key(design().isDark() ? "plain_1" : "basic_1");
+    QColor color = design().isDark() ? key(DesignColor::plain_1) : key(DesignColor::basic_1);
     color.setAlphaF(0.3f);
     return color;
 }
 
 QColor WidgetPromoModel::toneGradientColor()
 {
-    return key(design().isDark() ? "basic_3" : "basic_1");
+    return design().isDark() ? key(DesignColor::basic_3) : key(DesignColor::basic_1);
 }
 
 QUrl WidgetPromoModel::stubSource()

@@ -26,7 +26,7 @@ QColor readableOn(const QColor &card, const QColor &preferred)
     if (ToolsColor::contrast(preferred, card) >= 3) {
         return preferred;
     }
-    return ToolsColor::mostReadableOn(card, {key("basic_1"), key("basic_3")});
+    return ToolsColor::mostReadableOn(card, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
 }
 
 bool hasBackgroundDish()
@@ -36,7 +36,7 @@ bool hasBackgroundDish()
 
 TextStyle smallStyle()
 {
-    return design().findTextStyle(QStringLiteral("small")).value_or(TextStyle());
+    return design().unscaledTextStyle(DesignTextStyle::small);
 }
 
 // Whether `text` wraps into at most `lines` lines of `width` at the style's size.
@@ -156,7 +156,7 @@ QColor WidgetRecommendationModel::cardColor() const
     if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
         return *color;
     }
-    return key("plain_1");
+    return key(DesignColor::plain_1);
 }
 
 double WidgetRecommendationModel::cornerRadius()
@@ -172,8 +172,8 @@ bool WidgetRecommendationModel::imageCovers()
 TextStyle WidgetRecommendationModel::nameStyle() const
 {
     const bool dark = design().isDark();
-    const QColor color = design().configSwitch([](B) { return key("basic_3"); }, [](C) { return key("basic_2"); },
-                                               [&](M) { return key(dark ? "basic_3" : "basic_1"); });
+    const QColor color = design().configSwitch([](B) { return key(DesignColor::basic_3); }, [](C) { return key(DesignColor::basic_2); },
+                                               [&](M) { return dark ? key(DesignColor::basic_3) : key(DesignColor::basic_1); });
     return baseNameStyle(m_nameSize).withColor(readableOn(cardColor(), color));
 }
 
@@ -191,21 +191,21 @@ TextStyle WidgetRecommendationModel::weightStyle() const
 {
     const bool basic = design().activePreset() == DesignPreset::basic;
     return rowStyle(basic).withColor(readableOn(
-        cardColor(), design().colorSwitch(QStringLiteral("dark_1"), QStringLiteral("dark_1"), QStringLiteral("basic_2"))));
+        cardColor(), design().colorSwitch(DesignColor::dark_1, DesignColor::dark_1, DesignColor::basic_2)));
 }
 
 TextStyle WidgetRecommendationModel::priceStyle() const
 {
     const bool basic = design().activePreset() == DesignPreset::basic;
     const bool dark = design().isDark();
-    const char *modern = dark ? "basic_3" : "secondary";
+    const ModernColorKey modern = dark ? ModernColorKey(DesignColor::basic_3) : ModernColorKey(DesignColor::secondary);
     QColor color;
     if (hasBackgroundDish()) {
-        color = design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("general"), QString::fromLatin1(modern));
+        color = design().colorSwitch(DesignColor::basic_3, DesignColor::general, modern);
     } else {
         const auto configured = design().designConfig().productListPriceTextColor();
         color = configured.value_or(
-            design().colorSwitch(QStringLiteral("general"), QStringLiteral("general"), QString::fromLatin1(modern)));
+            design().colorSwitch(DesignColor::general, DesignColor::general, modern));
     }
     return rowStyle(basic).withColor(readableOn(cardColor(), color));
 }
@@ -213,12 +213,12 @@ TextStyle WidgetRecommendationModel::priceStyle() const
 TextStyle WidgetRecommendationModel::currencyStyle() const
 {
     const bool basic = design().activePreset() == DesignPreset::basic;
-    const QString basicKey = hasBackgroundDish() ? QStringLiteral("basic_3") : QStringLiteral("dark_1");
+    const BasicColorKey basicKey = hasBackgroundDish() ? BasicColorKey(DesignColor::basic_3) : BasicColorKey(DesignColor::dark_1);
     return rowStyle(basic).withColor(
-        readableOn(cardColor(), design().colorSwitch(basicKey, QStringLiteral("dark_1"), QStringLiteral("basic_2"))));
+        readableOn(cardColor(), design().colorSwitch(basicKey, DesignColor::dark_1, DesignColor::basic_2)));
 }
 
 QColor WidgetRecommendationModel::surroundColor()
 {
-    return design().color(QStringLiteral("basic_1"));
+    return design().color(DesignColor::basic_1);
 }

@@ -6,9 +6,14 @@ using namespace view_design;
 
 namespace {
 
-QColor byTheme(const char *dark, const char *light)
+QColor byTheme(B preset, BasicColorKey dark, BasicColorKey light)
 {
-    return key(design().isDark() ? dark : light);
+    return preset.color(design().isDark() ? dark : light);
+}
+
+QColor byTheme(M preset, ModernColorKey dark, ModernColorKey light)
+{
+    return preset.color(design().isDark() ? dark : light);
 }
 
 } // namespace
@@ -59,9 +64,9 @@ void WidgetSliderIndicatorModel::setDotLimit(int value)
 
 QColor WidgetSliderIndicatorModel::boxColor() const
 {
-    return design().configSwitch([](B) { return byTheme("basic_1", "basic_3"); },
-                                 [](C) { return key("basic_3"); },
-                                 [](M) { return byTheme("basic_1", "plain_1"); });
+    return design().configSwitch([](B p) { return byTheme(p, DesignColor::basic_1, DesignColor::basic_3); },
+                                 [](C) { return key(DesignColor::basic_3); },
+                                 [](M p) { return byTheme(p, DesignColor::basic_1, DesignColor::plain_1); });
 }
 
 double WidgetSliderIndicatorModel::boxRadius() const
@@ -75,8 +80,8 @@ double WidgetSliderIndicatorModel::boxRadius() const
 
 QColor WidgetSliderIndicatorModel::currentDotColor() const
 {
-    return design().configSwitch([](B) { return key("secondary"); }, [](C) { return key("general"); },
-                                 [](M) { return key("secondary"); });
+    return design().configSwitch([](B) { return key(DesignColor::secondary); }, [](C) { return key(DesignColor::general); },
+                                 [](M) { return key(DesignColor::secondary); });
 }
 
 double WidgetSliderIndicatorModel::otherDotSize() const
@@ -87,7 +92,7 @@ double WidgetSliderIndicatorModel::otherDotSize() const
 QColor WidgetSliderIndicatorModel::otherDotColor() const
 {
     if (design().activePreset() == DesignPreset::classic) {
-        QColor color = key("basic_2");
+        QColor color = key(DesignColor::basic_2);
         color.setAlpha(102);
         return color;
     }
@@ -96,9 +101,9 @@ QColor WidgetSliderIndicatorModel::otherDotColor() const
 
 QColor WidgetSliderIndicatorModel::otherDotRingColor() const
 {
-    return design().configSwitch([](B) { return byTheme("light", "secondary"); },
+    return design().configSwitch([](B p) { return byTheme(p, DesignColor::light, DesignColor::secondary); },
                                  [](C) { return QColor(Qt::transparent); },
-                                 [](M) { return byTheme("basic_3", "basic_2"); });
+                                 [](M p) { return byTheme(p, DesignColor::basic_3, DesignColor::basic_2); });
 }
 
 double WidgetSliderIndicatorModel::otherDotRingWidth() const
@@ -111,15 +116,15 @@ TextStyle WidgetSliderIndicatorModel::counterStyle() const
     const ServiceQuorelDesign &d = design();
     const bool dark = d.isDark();
     return d.configSwitch(
-        [&](B) {
-            return d.textStyle(QString::fromLatin1(dark ? "small_2" : "small"))
-                .withColor(key(dark ? "light" : "plain_1"));
+        [&](B p) {
+            return (dark ? d.textStyle(DesignTextStyle::small_2) : d.textStyle(DesignTextStyle::small))
+                .withColor(dark ? p.color(DesignColor::light) : p.color(DesignColor::plain_1));
         },
-        [&](C) { return d.textStyle(QStringLiteral("small")).withColor(key("basic_1")); },
+        [&](C) { return d.textStyle(DesignTextStyle::small).withColor(key(DesignColor::basic_1)); },
         [&](M) {
-            return d.textStyle(QStringLiteral("small_2"))
+            return d.textStyle(DesignTextStyle::small_2)
                 .withVariation(QStringLiteral("wght"), 700)
                 .withLineHeight(1)
-                .withColor(key(dark ? "basic_3" : "basic_1"));
+                .withColor(dark ? key(DesignColor::basic_3) : key(DesignColor::basic_1));
         });
 }

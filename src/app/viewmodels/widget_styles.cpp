@@ -205,7 +205,7 @@ bool WidgetStyles::dishPlaceholderFills() const
 
 QColor WidgetStyles::pageColor()
 {
-    return design().colorSwitch(QStringLiteral("plain_1"), QStringLiteral("basic_3"), QStringLiteral("general"));
+    return design().colorSwitch(DesignColor::plain_1, DesignColor::basic_3, DesignColor::general);
 }
 
 QColor WidgetStyles::navigationBarColor() const

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Frames handled in one turn of the thread's event loop before calls handed over get theirs.
-constexpr int kFramesPerTurn = 32;
+// Messages consumed in one turn of the thread's event loop before calls handed over get theirs.
+constexpr int kMessagesPerTurn = 32;
 // The heartbeat timer ticks this many times per heartbeat period, no slower than once a second
 // and no faster than every 50 ms.
 constexpr int kHeartbeatTicksPerPeriod = 4;
@@ -366,8 +366,8 @@ bool AmqpWorker::hasBufferedInput() const
 
 void AmqpWorker::drain()
 {
-    for (int handled = 0; handled < kFramesPerTurn; ++handled) {
-        if (!m_connection || !handleOneFrame()) {
+    for (int consumed = 0; consumed < kMessagesPerTurn; ++consumed) {
+        if (!m_connection || !consumeOneMessage()) {
             return;
         }
     }
@@ -408,11 +408,11 @@ void AmqpWorker::keepAlive()
     }
 }
 
-bool AmqpWorker::handleOneFrame()
+bool AmqpWorker::consumeOneMessage()
 {
     amqp_maybe_release_buffers(m_connection);
     amqp_envelope_t envelope;
-    // A zero timeout: only what has arrived is read; a frame not yet complete waits for the
+    // A zero timeout: only what has arrived is read; a message not yet complete waits for the
     // notifier.
     timeval immediately{0, 0};
     const amqp_rpc_reply_t reply = amqp_consume_message(m_connection, &envelope, &immediately, 0);

@@ -56,12 +56,13 @@ private:
     void startWatching();
     void stopWatching();
     void onReadable();
-    // Handles what rabbitmq-c has read and buffered, a bounded number of frames at a time so
+    // Consumes what rabbitmq-c has read and buffered, a bounded number of messages at a time so
     // that calls handed over meanwhile are answered in between.
     void drain();
     void scheduleDrain();
-    // Handles one complete frame if one is there; false when none is (or the link failed).
-    bool handleOneFrame();
+    // Consumes one complete message if one is there (or handles the method frame that came in
+    // its place, such as a channel's close); false when nothing is (or the link failed).
+    bool consumeOneMessage();
     bool hasBufferedInput() const;
     // Sends a heartbeat when one is due and gives the connection up when the broker has been
     // silent for the allowed number of heartbeats.

@@ -2,37 +2,8 @@
 
 const DesignPresetSchema &DesignConfigBasicOptional::presetSchema()
 {
-    static const DesignPresetSchema schema{
-        "basic",
-        {
-            {"small", "styleSmall12"},
-            {"small_2", "styleSmall14"},
-            {"g_small_2", "styleGSmall2"},
-            {"medium", "styleMedium20"},
-            {"name", "styleName40"},
-            {"basic", "styleBasic60"},
-            {"big", "styleBig100"},
-        },
-        {
-            {"plain_1", "colorPlainFFFFFF"},
-            {"plain_2", "colorPlain000000"},
-            {"basic_1", "colorBasicF8F8F8"},
-            {"basic_2", "colorBasicD8D8D8"},
-            {"basic_3", "color101010"},
-            {"dark_1", "colorDark606060"},
-            {"superdark", "colorSuperDark383838"},
-            {"light", "colorLight202020"},
-            {"general", "colorGeneralFF1E1E"},
-            {"general_v2", "colorGeneral008D42"},
-            {"secondary", "colorSecondaryFEC001"},
-            {"secondary_v2", "colorSecondaryFE9901"},
-            {"green", "colorGreen43AF00"},
-            {"error", "colorErrorFF1E1E"},
-            {"success", "colorSuccess42AF00"},
-            {"hint", "colorHint"},
-            {"process", "colorProcess"},
-        },
-    };
+    static const DesignPresetSchema schema =
+        DesignPresetSchema::of("basic", DesignKeys::kBasicTextStyles, DesignKeys::kBasicColors);
     return schema;
 }
 

@@ -39,29 +39,37 @@ public:
 
     QString className() const override { return QStringLiteral("DesignConfigBasic"); }
 
-    TextStyle styleSmall12() const { return textStyleAt(0).value_or(TextStyle()); } // "small"
-    TextStyle styleSmall14() const { return textStyleAt(1).value_or(TextStyle()); } // "small_2"
-    TextStyle styleGSmall2() const { return textStyleAt(2).value_or(TextStyle()); } // "g_small_2"
-    TextStyle styleMedium20() const { return textStyleAt(3).value_or(TextStyle()); } // "medium"
-    TextStyle styleName40() const { return textStyleAt(4).value_or(TextStyle()); } // "name"
-    TextStyle styleBasic60() const { return textStyleAt(5).value_or(TextStyle()); } // "basic"
-    TextStyle styleBig100() const { return textStyleAt(6).value_or(TextStyle()); } // "big"
+    // A value by its key; a key the preset does not have does not compile.
+    using DesignConfigBasicOptional::color;
+    using DesignConfigBasicOptional::textStyle;
+    QColor color(BasicColorKey key) const { return colorAt(key.index()).value_or(QColor()); }
+    TextStyle textStyle(BasicTextStyleKey key) const { return textStyleAt(key.index()).value_or(TextStyle()); }
 
-    QColor colorPlainFFFFFF() const { return colorAt(0).value_or(QColor()); } // "plain_1"
-    QColor colorPlain000000() const { return colorAt(1).value_or(QColor()); } // "plain_2"
-    QColor colorBasicF8F8F8() const { return colorAt(2).value_or(QColor()); } // "basic_1"
-    QColor colorBasicD8D8D8() const { return colorAt(3).value_or(QColor()); } // "basic_2"
-    QColor color101010() const { return colorAt(4).value_or(QColor()); } // "basic_3"
-    QColor colorDark606060() const { return colorAt(5).value_or(QColor()); } // "dark_1"
-    QColor colorSuperDark383838() const { return colorAt(6).value_or(QColor()); } // "superdark"
-    QColor colorLight202020() const { return colorAt(7).value_or(QColor()); } // "light"
-    QColor colorGeneralFF1E1E() const { return colorAt(8).value_or(QColor()); } // "general"
-    QColor colorGeneral008D42() const { return colorAt(9).value_or(QColor()); } // "general_v2"
-    QColor colorSecondaryFEC001() const { return colorAt(10).value_or(QColor()); } // "secondary"
-    QColor colorSecondaryFE9901() const { return colorAt(11).value_or(QColor()); } // "secondary_v2"
-    QColor colorGreen43AF00() const { return colorAt(12).value_or(QColor()); } // "green"
-    QColor colorErrorFF1E1E() const { return colorAt(13).value_or(QColor()); } // "error"
-    QColor colorSuccess42AF00() const { return colorAt(14).value_or(QColor()); } // "success"
-    QColor colorHint() const { return colorAt(15).value_or(QColor()); } // "hint"
-    QColor colorProcess() const { return colorAt(16).value_or(QColor()); } // "process"
+    // The values by the names of their fields.
+
+    TextStyle styleSmall12() const { return textStyle(DesignTextStyle::small); }
+    TextStyle styleSmall14() const { return textStyle(DesignTextStyle::small_2); }
+    TextStyle styleGSmall2() const { return textStyle(DesignTextStyle::g_small_2); }
+    TextStyle styleMedium20() const { return textStyle(DesignTextStyle::medium); }
+    TextStyle styleName40() const { return textStyle(DesignTextStyle::name); }
+    TextStyle styleBasic60() const { return textStyle(DesignTextStyle::basic); }
+    TextStyle styleBig100() const { return textStyle(DesignTextStyle::big); }
+
+    QColor colorPlainFFFFFF() const { return color(DesignColor::plain_1); }
+    QColor colorPlain000000() const { return color(DesignColor::plain_2); }
+    QColor colorBasicF8F8F8() const { return color(DesignColor::basic_1); }
+    QColor colorBasicD8D8D8() const { return color(DesignColor::basic_2); }
+    QColor color101010() const { return color(DesignColor::basic_3); }
+    QColor colorDark606060() const { return color(DesignColor::dark_1); }
+    QColor colorSuperDark383838() const { return color(DesignColor::superdark); }
+    QColor colorLight202020() const { return color(DesignColor::light); }
+    QColor colorGeneralFF1E1E() const { return color(DesignColor::general); }
+    QColor colorGeneral008D42() const { return color(DesignColor::general_v2); }
+    QColor colorSecondaryFEC001() const { return color(DesignColor::secondary); }
+    QColor colorSecondaryFE9901() const { return color(DesignColor::secondary_v2); }
+    QColor colorGreen43AF00() const { return color(DesignColor::green); }
+    QColor colorErrorFF1E1E() const { return color(DesignColor::error); }
+    QColor colorSuccess42AF00() const { return color(DesignColor::success); }
+    QColor colorHint() const { return color(DesignColor::hint); }
+    QColor colorProcess() const { return color(DesignColor::process); }
 };

@@ -2,34 +2,8 @@
 
 const DesignPresetSchema &DesignConfigClassicOptional::presetSchema()
 {
-    static const DesignPresetSchema schema{
-        "classic",
-        {
-            {"small", "styleSmall12"},
-            {"small_2", "styleSmall14"},
-            {"medium", "styleMedium20"},
-            {"name", "styleName50"},
-            {"basic", "styleBasic60"},
-            {"big", "styleBig110"},
-            {"title", "styleTitle70"},
-        },
-        {
-            {"basic_1", "colorBasicF8F8F8"},
-            {"basic_2", "colorBasicD8D8D8"},
-            {"basic_3", "colorBasic080808"},
-            {"dark_1", "colorDark808080"},
-            {"dark_2", "colorDark686868"},
-            {"superdark", "colorSuperDark303030"},
-            {"plain_1", "colorPlain000000"},
-            {"general", "colorGeneralD1B155"},
-            {"secondary", "colorSecondary625225"},
-            {"tertiary", "colorTertiaryF4B500"},
-            {"hint", "colorHintFFF1DC"},
-            {"error", "colorErrorD15555"},
-            {"success", "colorSuccess51CF5E"},
-            {"process", "colorProcess"},
-        },
-    };
+    static const DesignPresetSchema schema =
+        DesignPresetSchema::of("classic", DesignKeys::kClassicTextStyles, DesignKeys::kClassicColors);
     return schema;
 }
 

@@ -39,26 +39,34 @@ public:
 
     QString className() const override { return QStringLiteral("DesignConfigClassic"); }
 
-    TextStyle styleSmall12() const { return textStyleAt(0).value_or(TextStyle()); } // "small"
-    TextStyle styleSmall14() const { return textStyleAt(1).value_or(TextStyle()); } // "small_2"
-    TextStyle styleMedium20() const { return textStyleAt(2).value_or(TextStyle()); } // "medium"
-    TextStyle styleName50() const { return textStyleAt(3).value_or(TextStyle()); } // "name"
-    TextStyle styleBasic60() const { return textStyleAt(4).value_or(TextStyle()); } // "basic"
-    TextStyle styleBig110() const { return textStyleAt(5).value_or(TextStyle()); } // "big"
-    TextStyle styleTitle70() const { return textStyleAt(6).value_or(TextStyle()); } // "title"
+    // A value by its key; a key the preset does not have does not compile.
+    using DesignConfigClassicOptional::color;
+    using DesignConfigClassicOptional::textStyle;
+    QColor color(ClassicColorKey key) const { return colorAt(key.index()).value_or(QColor()); }
+    TextStyle textStyle(ClassicTextStyleKey key) const { return textStyleAt(key.index()).value_or(TextStyle()); }
 
-    QColor colorBasicF8F8F8() const { return colorAt(0).value_or(QColor()); } // "basic_1"
-    QColor colorBasicD8D8D8() const { return colorAt(1).value_or(QColor()); } // "basic_2"
-    QColor colorBasic080808() const { return colorAt(2).value_or(QColor()); } // "basic_3"
-    QColor colorDark808080() const { return colorAt(3).value_or(QColor()); } // "dark_1"
-    QColor colorDark686868() const { return colorAt(4).value_or(QColor()); } // "dark_2"
-    QColor colorSuperDark303030() const { return colorAt(5).value_or(QColor()); } // "superdark"
-    QColor colorPlain000000() const { return colorAt(6).value_or(QColor()); } // "plain_1"
-    QColor colorGeneralD1B155() const { return colorAt(7).value_or(QColor()); } // "general"
-    QColor colorSecondary625225() const { return colorAt(8).value_or(QColor()); } // "secondary"
-    QColor colorTertiaryF4B500() const { return colorAt(9).value_or(QColor()); } // "tertiary"
-    QColor colorHintFFF1DC() const { return colorAt(10).value_or(QColor()); } // "hint"
-    QColor colorErrorD15555() const { return colorAt(11).value_or(QColor()); } // "error"
-    QColor colorSuccess51CF5E() const { return colorAt(12).value_or(QColor()); } // "success"
-    QColor colorProcess() const { return colorAt(13).value_or(QColor()); } // "process"
+    // The values by the names of their fields.
+
+    TextStyle styleSmall12() const { return textStyle(DesignTextStyle::small); }
+    TextStyle styleSmall14() const { return textStyle(DesignTextStyle::small_2); }
+    TextStyle styleMedium20() const { return textStyle(DesignTextStyle::medium); }
+    TextStyle styleName50() const { return textStyle(DesignTextStyle::name); }
+    TextStyle styleBasic60() const { return textStyle(DesignTextStyle::basic); }
+    TextStyle styleBig110() const { return textStyle(DesignTextStyle::big); }
+    TextStyle styleTitle70() const { return textStyle(DesignTextStyle::title); }
+
+    QColor colorBasicF8F8F8() const { return color(DesignColor::basic_1); }
+    QColor colorBasicD8D8D8() const { return color(DesignColor::basic_2); }
+    QColor colorBasic080808() const { return color(DesignColor::basic_3); }
+    QColor colorDark808080() const { return color(DesignColor::dark_1); }
+    QColor colorDark686868() const { return color(DesignColor::dark_2); }
+    QColor colorSuperDark303030() const { return color(DesignColor::superdark); }
+    QColor colorPlain000000() const { return color(DesignColor::plain_1); }
+    QColor colorGeneralD1B155() const { return color(DesignColor::general); }
+    QColor colorSecondary625225() const { return color(DesignColor::secondary); }
+    QColor colorTertiaryF4B500() const { return color(DesignColor::tertiary); }
+    QColor colorHintFFF1DC() const { return color(DesignColor::hint); }
+    QColor colorErrorD15555() const { return color(DesignColor::error); }
+    QColor colorSuccess51CF5E() const { return color(DesignColor::success); }
+    QColor colorProcess() const { return color(DesignColor::process); }
 };

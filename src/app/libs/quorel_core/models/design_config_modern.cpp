@@ -2,32 +2,8 @@
 
 const DesignPresetSchema &DesignConfigModernOptional::presetSchema()
 {
-    static const DesignPresetSchema schema{
-        "modern",
-        {
-            {"small", "styleSmall12"},
-            {"small_2", "styleSmall14"},
-            {"medium", "styleMedium20"},
-            {"name", "styleName42"},
-            {"basic", "styleBasic60"},
-            {"big", "styleBig100"},
-        },
-        {
-            {"basic_1", "colorBasicF0F0F0"},
-            {"basic_2", "colorBasicD0D0D0"},
-            {"basic_3", "colorBasic202020"},
-            {"plain_1", "colorPlain000000"},
-            {"general", "colorGeneralFF6060"},
-            {"secondary", "colorSecondaryFFDC60"},
-            {"tertiary", "colorTertiaryFFEEB1"},
-            {"dark_1", "colorDark583030"},
-            {"green", "colorGreen00740C"},
-            {"error", "colorError7F0000"},
-            {"success", "colorSuccess027F00"},
-            {"process", "colorProcess"},
-            {"hint", "colorHint"},
-        },
-    };
+    static const DesignPresetSchema schema =
+        DesignPresetSchema::of("modern", DesignKeys::kModernTextStyles, DesignKeys::kModernColors);
     return schema;
 }
 

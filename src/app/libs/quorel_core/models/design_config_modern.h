@@ -39,24 +39,32 @@ public:
 
     QString className() const override { return QStringLiteral("DesignConfigModern"); }
 
-    TextStyle styleSmall12() const { return textStyleAt(0).value_or(TextStyle()); } // "small"
-    TextStyle styleSmall14() const { return textStyleAt(1).value_or(TextStyle()); } // "small_2"
-    TextStyle styleMedium20() const { return textStyleAt(2).value_or(TextStyle()); } // "medium"
-    TextStyle styleName42() const { return textStyleAt(3).value_or(TextStyle()); } // "name"
-    TextStyle styleBasic60() const { return textStyleAt(4).value_or(TextStyle()); } // "basic"
-    TextStyle styleBig100() const { return textStyleAt(5).value_or(TextStyle()); } // "big"
+    // A value by its key; a key the preset does not have does not compile.
+    using DesignConfigModernOptional::color;
+    using DesignConfigModernOptional::textStyle;
+    QColor color(ModernColorKey key) const { return colorAt(key.index()).value_or(QColor()); }
+    TextStyle textStyle(ModernTextStyleKey key) const { return textStyleAt(key.index()).value_or(TextStyle()); }
 
-    QColor colorBasicF0F0F0() const { return colorAt(0).value_or(QColor()); } // "basic_1"
-    QColor colorBasicD0D0D0() const { return colorAt(1).value_or(QColor()); } // "basic_2"
-    QColor colorBasic202020() const { return colorAt(2).value_or(QColor()); } // "basic_3"
-    QColor colorPlain000000() const { return colorAt(3).value_or(QColor()); } // "plain_1"
-    QColor colorGeneralFF6060() const { return colorAt(4).value_or(QColor()); } // "general"
-    QColor colorSecondaryFFDC60() const { return colorAt(5).value_or(QColor()); } // "secondary"
-    QColor colorTertiaryFFEEB1() const { return colorAt(6).value_or(QColor()); } // "tertiary"
-    QColor colorDark583030() const { return colorAt(7).value_or(QColor()); } // "dark_1"
-    QColor colorGreen00740C() const { return colorAt(8).value_or(QColor()); } // "green"
-    QColor colorError7F0000() const { return colorAt(9).value_or(QColor()); } // "error"
-    QColor colorSuccess027F00() const { return colorAt(10).value_or(QColor()); } // "success"
-    QColor colorProcess() const { return colorAt(11).value_or(QColor()); } // "process"
-    QColor colorHint() const { return colorAt(12).value_or(QColor()); } // "hint"
+    // The values by the names of their fields.
+
+    TextStyle styleSmall12() const { return textStyle(DesignTextStyle::small); }
+    TextStyle styleSmall14() const { return textStyle(DesignTextStyle::small_2); }
+    TextStyle styleMedium20() const { return textStyle(DesignTextStyle::medium); }
+    TextStyle styleName42() const { return textStyle(DesignTextStyle::name); }
+    TextStyle styleBasic60() const { return textStyle(DesignTextStyle::basic); }
+    TextStyle styleBig100() const { return textStyle(DesignTextStyle::big); }
+
+    QColor colorBasicF0F0F0() const { return color(DesignColor::basic_1); }
+    QColor colorBasicD0D0D0() const { return color(DesignColor::basic_2); }
+    QColor colorBasic202020() const { return color(DesignColor::basic_3); }
+    QColor colorPlain000000() const { return color(DesignColor::plain_1); }
+    QColor colorGeneralFF6060() const { return color(DesignColor::general); }
+    QColor colorSecondaryFFDC60() const { return color(DesignColor::secondary); }
+    QColor colorTertiaryFFEEB1() const { return color(DesignColor::tertiary); }
+    QColor colorDark583030() const { return color(DesignColor::dark_1); }
+    QColor colorGreen00740C() const { return color(DesignColor::green); }
+    QColor colorError7F0000() const { return color(DesignColor::error); }
+    QColor colorSuccess027F00() const { return color(DesignColor::success); }
+    QColor colorProcess() const { return color(DesignColor::process); }
+    QColor colorHint() const { return color(DesignColor::hint); }
 };

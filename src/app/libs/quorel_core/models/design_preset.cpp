@@ -3,6 +3,37 @@
 #include "app/libs/quorel_core/converters/color_converter_nullable.h"
 #include "app/libs/quorel_core/converters/text_style_converter.h"
 
+#include <algorithm>
+
+namespace {
+
+template <class Key>
+std::vector<DesignPresetKey> presetKeys(std::span<const DesignKeys::Field<Key>> fields)
+{
+    std::vector<DesignPresetKey> keys;
+    keys.reserve(fields.size());
+    for (const auto &field : fields) {
+        // The names are string literals: their data ends with a null.
+        keys.push_back(DesignPresetKey{DesignKeys::name(field.key).data(), field.fieldName});
+    }
+    return keys;
+}
+
+} // namespace
+
+DesignPresetSchema DesignPresetSchema::of(const char *name,
+                                          std::span<const DesignKeys::Field<DesignTextStyle>> textStyles,
+                                          std::span<const DesignKeys::Field<DesignColor>> colors)
+{
+    return DesignPresetSchema{name, presetKeys(textStyles), presetKeys(colors)};
+}
+
+bool DesignPresetSchema::hasKey(std::string_view key) const
+{
+    const auto named = [key](const DesignPresetKey &entry) { return key == entry.key; };
+    return std::any_of(textStyles.begin(), textStyles.end(), named) || std::any_of(colors.begin(), colors.end(), named);
+}
+
 int DesignPresetSchema::textStyleIndex(QStringView key) const
 {
     for (std::size_t i = 0; i < textStyles.size(); ++i) {
@@ -90,6 +121,12 @@ void DesignPresetOptional::readJson(const Json &json)
         auto it = json.find(key);
         if (it != json.end()) {
             m_colors[i] = JsonRead::member(key, [&] { return ColorConverterNullable::fromJson(*it); });
+        }
+    }
+    m_droppedKeys.clear();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != "languages" && !m_schema->hasKey(it.key())) {
+            m_droppedKeys.append(JsonText::toQString(it.key()));
         }
     }
     auto languagesIt = json.find("languages");

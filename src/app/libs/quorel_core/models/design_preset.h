@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/color_styles.h"
+#include "app/libs/quorel_core/models/design_keys.h"
 #include "app/libs/quorel_core/models/font_styles.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "support/json/json_serializable_model.h"
@@ -8,8 +9,11 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,12 +24,17 @@ struct DesignPresetKey {
 };
 
 // The vocabulary of one preset: its text-style keys and colour keys in the order they are
-// written.
+// written (the preset's tables in design_keys.h).
 struct DesignPresetSchema {
     const char *name;
     std::vector<DesignPresetKey> textStyles;
     std::vector<DesignPresetKey> colors;
 
+    static DesignPresetSchema of(const char *name, std::span<const DesignKeys::Field<DesignTextStyle>> textStyles,
+                                 std::span<const DesignKeys::Field<DesignColor>> colors);
+
+    // Whether the key is one of the preset's text styles or colours.
+    bool hasKey(std::string_view key) const;
     // Index of a key in its list, -1 when the preset has no such key.
     int textStyleIndex(QStringView key) const;
     int colorIndex(QStringView key) const;
@@ -57,6 +66,9 @@ public:
     // Every text style and colour present.
     bool isComplete() const;
 
+    // The keys of the JSON last read that the preset has not (dropped when read), in their order.
+    const QStringList &droppedKeys() const { return m_droppedKeys; }
+
     std::optional<PresetLanguageStyles> languages;
 
     Json toJson() const override;
@@ -79,6 +91,7 @@ private:
     const DesignPresetSchema *m_schema;
     std::vector<std::optional<TextStyle>> m_textStyles;
     std::vector<std::optional<QColor>> m_colors;
+    QStringList m_droppedKeys;
 };
 
 namespace PresetLanguages {

@@ -17,9 +17,9 @@ void registerWhiteLabel(ServiceRegistry &registry, WhiteLabelEdges edges)
     registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(di::get<Config>()->languageCode()); });
     registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
     registry.registerLazySingleton<ServiceQuorelDesign>([] {
-        ServiceQuorelDesign::Links links = ServiceQuorelDesign::registryLinks();
-        links.useDefaultConfig = ServiceQuorelDesign::storedUseDefaultConfig(di::get<ToolsStorage>());
-        return std::make_shared<ServiceQuorelDesign>(std::move(links));
+        ServiceQuorelDesign::Collaborators collaborators = ServiceQuorelDesign::registryCollaborators();
+        collaborators.useDefaultConfig = ServiceQuorelDesign::storedUseDefaultConfig(di::get<ToolsStorage>());
+        return std::make_shared<ServiceQuorelDesign>(std::move(collaborators));
     });
     registry.registerLazySingleton<ServiceQuorelDebug>([logFileSwitch = std::move(edges.logFileSwitch)] {
         return std::make_shared<ServiceQuorelDebug>(di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), logFileSwitch);

@@ -40,9 +40,9 @@ void addTextStyles(QVariantMap &map, const Preset &preset, const ServiceQuorelDe
 
 } // namespace
 
-ServiceQuorelDesign::Links ServiceQuorelDesign::registryLinks()
+ServiceQuorelDesign::Collaborators ServiceQuorelDesign::registryCollaborators()
 {
-    return Links{di::get<ServiceQuorelBuildConfig>(), di::get<ServiceQuorelBaseUrl>(), di::get<ToolsEventBus>(),
+    return Collaborators{di::get<ServiceQuorelBuildConfig>(), di::get<ServiceQuorelBaseUrl>(), di::get<ToolsEventBus>(),
                  di::get<ServiceDisplayScale>(), {}};
 }
 
@@ -53,11 +53,11 @@ std::function<bool()> ServiceQuorelDesign::storedUseDefaultConfig(std::shared_pt
     };
 }
 
-ServiceQuorelDesign::ServiceQuorelDesign(Links links, QObject *parent)
-    : QObject(parent), m_links(std::move(links))
+ServiceQuorelDesign::ServiceQuorelDesign(Collaborators collaborators, QObject *parent)
+    : QObject(parent), m_collaborators(std::move(collaborators))
 {
-    if (m_links.displayScale) {
-        connect(m_links.displayScale.get(), &ServiceDisplayScale::scaleChanged, this, [this] {
+    if (m_collaborators.displayScale) {
+        connect(m_collaborators.displayScale.get(), &ServiceDisplayScale::scaleChanged, this, [this] {
             m_scaledTextStyles.reset();
             emit textStylesChanged();
         });
@@ -76,8 +76,8 @@ void ServiceQuorelDesign::onBuildConfigUpdate()
 {
     logI(QStringLiteral("вызван"));
     std::optional<DesignConfig> brandDesign;
-    if (m_links.baseUrl) {
-        const Localization localization = m_links.baseUrl->getLocalization();
+    if (m_collaborators.baseUrl) {
+        const Localization localization = m_collaborators.baseUrl->getLocalization();
         if (localization.brands.size() == 1) {
             brandDesign = localization.brands.first().config;
         }
@@ -95,13 +95,18 @@ DesignConfig ServiceQuorelDesign::createDesignConfig(const std::optional<DesignC
     layers.colorTheme = m_colorTheme;
     layers.useDefaultConfig = isUseDefaultConfig();
     layers.brand = brandDesign;
-    if (m_links.baseUrl) {
-        layers.localization = m_links.baseUrl->getLocalization().designConfig;
+    if (m_collaborators.baseUrl) {
+        layers.localization = m_collaborators.baseUrl->getLocalization().designConfig;
     }
-    if (m_links.buildConfig && m_links.buildConfig->hasBuildConfig()) {
-        layers.build = m_links.buildConfig->getBuildConfig().generalConfig.designConfig;
+    if (m_collaborators.buildConfig && m_collaborators.buildConfig->hasBuildConfig()) {
+        layers.build = m_collaborators.buildConfig->getBuildConfig().generalConfig.designConfig;
     }
     layers.languageCode = BuildConfig::languageCode();
+    for (const std::optional<DesignConfig> *layer : {&layers.brand, &layers.localization, &layers.build}) {
+        if (*layer) {
+            logUnknownLayerKeys(**layer, layers.languageCode);
+        }
+    }
 
     const DesignConfigBuilder::Merged merged = DesignConfigBuilder::merge(layers);
     for (const LogLine &line : merged.log) {
@@ -138,19 +143,19 @@ void ServiceQuorelDesign::setDesignConfigColor(std::optional<QString> colorTheme
 
 void ServiceQuorelDesign::postDesignUpdate()
 {
-    if (m_links.events) {
-        m_links.events->post(EventDesignUpdate());
+    if (m_collaborators.events) {
+        m_collaborators.events->post(EventDesignUpdate());
     }
 }
 
 void ServiceQuorelDesign::setUseDefaultConfigSource(std::function<bool()> source)
 {
-    m_links.useDefaultConfig = std::move(source);
+    m_collaborators.useDefaultConfig = std::move(source);
 }
 
 bool ServiceQuorelDesign::isUseDefaultConfig() const
 {
-    return m_links.useDefaultConfig && m_links.useDefaultConfig();
+    return m_collaborators.useDefaultConfig && m_collaborators.useDefaultConfig();
 }
 
 QString ServiceQuorelDesign::presetName() const
@@ -182,24 +187,118 @@ double ServiceQuorelDesign::dividerSize() const
                         [](const DesignConfigModern &) { return 2.0; });
 }
 
+QColor ServiceQuorelDesign::color(ColorKey key) const
+{
+    return configSwitch([&](const DesignConfigBasic &preset) { return preset.colorAt(key.index(DesignPreset::basic)); },
+                        [&](const DesignConfigClassic &preset) { return preset.colorAt(key.index(DesignPreset::classic)); },
+                        [&](const DesignConfigModern &preset) { return preset.colorAt(key.index(DesignPreset::modern)); })
+        .value_or(QColor());
+}
+
+QColor ServiceQuorelDesign::colorSwitch(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern) const
+{
+    return configSwitch([&](const DesignConfigBasic &preset) { return preset.color(basic); },
+                        [&](const DesignConfigClassic &preset) { return preset.color(classic); },
+                        [&](const DesignConfigModern &preset) { return preset.color(modern); });
+}
+
+TextStyle ServiceQuorelDesign::unscaledTextStyle(TextStyleKey key) const
+{
+    // By pointer: the style is copied once, here.
+    const std::optional<TextStyle> *style = configSwitch(
+        [&](const DesignConfigBasic &preset) { return &preset.textStyleAt(key.index(DesignPreset::basic)); },
+        [&](const DesignConfigClassic &preset) { return &preset.textStyleAt(key.index(DesignPreset::classic)); },
+        [&](const DesignConfigModern &preset) { return &preset.textStyleAt(key.index(DesignPreset::modern)); });
+    return *style ? **style : TextStyle();
+}
+
+TextStyle ServiceQuorelDesign::textStyle(TextStyleKey key) const
+{
+    return scaledTextStyle(unscaledTextStyle(key));
+}
+
+TextStyle ServiceQuorelDesign::textStyleSwitch(BasicTextStyleKey basic, ClassicTextStyleKey classic,
+                                               ModernTextStyleKey modern) const
+{
+    return textSwitch([&](const DesignConfigBasic &preset) { return preset.textStyle(basic); },
+                      [&](const DesignConfigClassic &preset) { return preset.textStyle(classic); },
+                      [&](const DesignConfigModern &preset) { return preset.textStyle(modern); });
+}
+
 std::optional<QColor> ServiceQuorelDesign::findColor(const QString &key) const
 {
-    return configSwitch([&](const DesignConfigBasic &preset) { return preset.color(key); },
-                        [&](const DesignConfigClassic &preset) { return preset.color(key); },
-                        [&](const DesignConfigModern &preset) { return preset.color(key); });
+    bool known = true;
+    const auto find = [&](const DesignPresetOptional &preset) -> std::optional<QColor> {
+        const int index = preset.schema().colorIndex(key);
+        known = index >= 0;
+        return known ? preset.colorAt(index) : std::nullopt;
+    };
+    const auto color = configSwitch(find, find, find);
+    if (!known) {
+        logUnknownKey(QStringLiteral("цвета"), key, presetName());
+    }
+    return color;
 }
 
 std::optional<TextStyle> ServiceQuorelDesign::findTextStyle(const QString &key) const
 {
-    return configSwitch([&](const DesignConfigBasic &preset) { return preset.textStyle(key); },
-                        [&](const DesignConfigClassic &preset) { return preset.textStyle(key); },
-                        [&](const DesignConfigModern &preset) { return preset.textStyle(key); });
+    bool known = true;
+    const auto find = [&](const DesignPresetOptional &preset) -> std::optional<TextStyle> {
+        const int index = preset.schema().textStyleIndex(key);
+        known = index >= 0;
+        return known ? preset.textStyleAt(index) : std::nullopt;
+    };
+    auto style = configSwitch(find, find, find);
+    if (!known) {
+        logUnknownKey(QStringLiteral("стиля текста"), key, presetName());
+    }
+    return style;
+}
+
+void ServiceQuorelDesign::logUnknownLayerKeys(const DesignConfig &layer, const QString &languageCode) const
+{
+    const auto check = [&](const auto &preset) {
+        if (!preset) {
+            return;
+        }
+        const DesignPresetSchema &schema = preset->schema();
+        const QString presetName = QString::fromLatin1(schema.name);
+        for (const QString &key : preset->droppedKeys()) {
+            logUnknownKey(QStringLiteral("дизайна"), key, presetName);
+        }
+        if (!preset->languages) {
+            return;
+        }
+        for (const auto &[code, styles] : *preset->languages) {
+            if (code != languageCode) {
+                continue;
+            }
+            for (const auto &style : styles) {
+                if (schema.textStyleIndex(style.first) < 0) {
+                    logUnknownKey(QStringLiteral("стиля текста"), style.first, presetName);
+                }
+            }
+        }
+    };
+    check(layer.designConfigBasic);
+    check(layer.designConfigClassic);
+    check(layer.designConfigModern);
+}
+
+void ServiceQuorelDesign::logUnknownKey(const QString &kind, const QString &key, const QString &preset) const
+{
+    const QString entry = kind + QLatin1Char('/') + preset + QLatin1Char('/') + key;
+    if (m_loggedUnknownKeys.contains(entry)) {
+        return;
+    }
+    m_loggedUnknownKeys.insert(entry);
+    logW(QStringLiteral("нет ключа %1 [%2] в пресете [%3]").arg(kind, key, preset));
 }
 
 TextStyle ServiceQuorelDesign::scaledTextStyle(TextStyle style) const
 {
     const double size = style.fontSize.value_or(kDefaultFontSize);
-    style.fontSize = m_links.displayScale ? m_links.displayScale->scaleF(size) : size;
+    style.fontSize = m_collaborators.displayScale ? m_collaborators.displayScale->scaleF(size) : size;
     return style;
 }
 

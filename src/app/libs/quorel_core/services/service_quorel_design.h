@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -21,8 +22,6 @@ class ServiceQuorelBuildConfig;
 class ToolsEventBus;
 class ToolsStorage;
 
-enum class DesignPreset { basic, classic, modern };
-
 // Holds the active design configuration and rebuilds it whenever the build configuration or a
 // debug override changes. It gathers the layers (build configuration, localization, brand,
 // debug overrides, the standard-design switch) and DesignConfigBuilder merges them: first
@@ -30,10 +29,10 @@ enum class DesignPreset { basic, classic, modern };
 // the configured values, and the top-level "font_styles" / "color_styles" laid over the active
 // preset.
 //
-// Views ask for preset-dependent values through configSwitch/textSwitch (C++) or the properties
-// and invokables below (QML). The full preset objects and the colour and text-style tables are
-// built once per rebuild, so lookups are cheap. A registry singleton, built with its links
-// (registryLinks).
+// Views ask for preset-dependent values through configSwitch/textSwitch and the typed keys of
+// design_keys.h (C++), or the properties and invokables below, by stored key (QML). The full preset objects and the colour and text-style tables are
+// built once per rebuild, so lookups are cheap. A registry singleton, built with its collaborators
+// (registryCollaborators).
 class ServiceQuorelDesign : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString preset READ presetName NOTIFY designChanged)
@@ -54,10 +53,10 @@ public:
     // Per-language design configurations; this product has none.
     using LanguageDesignConfigs = QMap<QString, DesignConfig>;
 
-    // What the design is made from and whom it tells. A link not given leaves its part out: no
+    // What the design is made from and whom it tells. A collaborator not given leaves its part out: no
     // build configuration, no localization or brand layer, no EventDesignUpdate posted, text
     // styles at their own sizes, the "use the standard design" switch off.
-    struct Links {
+    struct Collaborators {
         std::shared_ptr<ServiceQuorelBuildConfig> buildConfig;
         std::shared_ptr<ServiceQuorelBaseUrl> baseUrl;
         std::shared_ptr<ToolsEventBus> events;
@@ -69,13 +68,13 @@ public:
 
     // The registered build configuration, localization, event bus and display scale. The switch
     // is not among them: start-up gives the stored one (storedUseDefaultConfig).
-    static Links registryLinks();
+    static Collaborators registryCollaborators();
     // Reads the stored switch "ServiceQuorelDebug.keyUseDefaultConfig" at each call; off while
     // the store is not initialized.
     static std::function<bool()> storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage);
 
-    explicit ServiceQuorelDesign(Links links, QObject *parent = nullptr);
-    // A design of `designConfig` alone, with no links (the built-in design).
+    explicit ServiceQuorelDesign(Collaborators collaborators, QObject *parent = nullptr);
+    // A design of `designConfig` alone, with no collaborators (the built-in design).
     explicit ServiceQuorelDesign(DesignConfig designConfig = defaultDesignConfig(),
                                  LanguageDesignConfigs languageDesignConfigs = {}, QObject *parent = nullptr);
 
@@ -100,7 +99,7 @@ public:
     void setDesignConfigType(std::optional<QString> preset);
     void setDesignConfigColor(std::optional<QString> colorTheme);
 
-    // Replaces the source of the debug switch "use the standard design" (Links::useDefaultConfig).
+    // Replaces the source of the debug switch "use the standard design" (Collaborators::useDefaultConfig).
     void setUseDefaultConfigSource(std::function<bool()> source);
     bool isUseDefaultConfig() const;
 
@@ -168,8 +167,19 @@ public:
     double dividerSize() const;
     bool isDefaultUpperCase() const { return m_designConfig.isDefaultUpperCase(); }
 
-    // A colour or text style of the active preset by its key ("general", "small_2"); nothing
-    // when the preset has no such key. Text styles here are not scaled.
+    // A colour or text style of the active preset by its typed key (design_keys.h): a key every
+    // preset has, or one key per preset. Text styles are scaled as textSwitch does, but for
+    // unscaledTextStyle.
+    QColor color(ColorKey key) const;
+    QColor colorSwitch(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern) const;
+    TextStyle textStyle(TextStyleKey key) const;
+    TextStyle textStyleSwitch(BasicTextStyleKey basic, ClassicTextStyleKey classic, ModernTextStyleKey modern) const;
+    TextStyle unscaledTextStyle(TextStyleKey key) const;
+
+    // A colour or text style of the active preset by its stored key ("general", "small_2"), for
+    // QML and for keys that come as text; nothing when the preset has no such key. A key the
+    // preset has not is logged as a warning, once for each key and preset. Text styles here are
+    // not scaled.
     std::optional<QColor> findColor(const QString &key) const;
     std::optional<TextStyle> findTextStyle(const QString &key) const;
     // `style` with its font size (28 when none) times the display's font factor.
@@ -178,9 +188,9 @@ public:
     QVariantMap colors() const { return m_colorMap; }
     QVariantMap textStyles() const;
 
-    // For QML. Colour by key of the active preset (invalid when unknown); colour by one key per
-    // preset; text style by key, scaled as textSwitch does (an empty style when unknown); text
-    // style by one key per preset; one of three values by preset.
+    // For QML, by stored keys. Colour by key of the active preset (invalid when unknown); colour
+    // by one key per preset; text style by key, scaled as textSwitch does (an empty style when
+    // unknown); text style by one key per preset; one of three values by preset.
     Q_INVOKABLE QColor color(const QString &key) const;
     Q_INVOKABLE QColor colorSwitch(const QString &basicKey, const QString &classicKey, const QString &modernKey) const;
     Q_INVOKABLE TextStyle textStyle(const QString &key) const;
@@ -197,12 +207,17 @@ signals:
 private:
     void apply(DesignConfig config);
     void postDesignUpdate();
+    // Logs a key that `preset` has not, the first time it is met.
+    void logUnknownKey(const QString &kind, const QString &key, const QString &preset) const;
+    // Logs the preset keys of a layer of the design that no preset value takes: keys its presets
+    // dropped when read, and keys of their `languageCode` entry that are no text style.
+    void logUnknownLayerKeys(const DesignConfig &layer, const QString &languageCode) const;
 
     DesignConfig m_designConfig;
     LanguageDesignConfigs m_languageDesignConfigs;
     std::optional<QString> m_preset;
     std::optional<QString> m_colorTheme;
-    Links m_links;
+    Collaborators m_collaborators;
 
     DesignPreset m_activePreset = DesignPreset::basic;
     DesignConfigBasic m_basic;
@@ -210,4 +225,6 @@ private:
     DesignConfigModern m_modern;
     QVariantMap m_colorMap;
     mutable std::optional<QVariantMap> m_scaledTextStyles;
+    // The unknown keys already logged, as "kind/preset/key".
+    mutable QSet<QString> m_loggedUnknownKeys;
 };

@@ -10,70 +10,66 @@ namespace {
 const QString kEscapedLineBreak = QStringLiteral("\\n");
 const QString kLineBreak = QStringLiteral("\n");
 
-using BandKey = std::optional<QString>;
-
-BandKey key(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // Band colour keys of the colour kinds, per preset; nothing is a transparent band.
-BandKey basicBandKey(TextItemType type)
+std::optional<BasicColorKey> basicBandKey(TextItemType type)
 {
+    using Key = BasicColorKey;
     switch (type) {
-    case TextItemType::plain_1: return key("plain_1");
-    case TextItemType::plain_2: return key("plain_2");
-    case TextItemType::basic_1: return key("basic_1");
-    case TextItemType::basic_2: return key("basic_2");
-    case TextItemType::basic_3: return key("basic_3");
-    case TextItemType::dark_1: return key("dark_1");
-    case TextItemType::superdark: return key("superdark");
-    case TextItemType::light: return key("light");
-    case TextItemType::general: return key("general");
-    case TextItemType::generalV2: return key("general_v2");
-    case TextItemType::secondary: return key("secondary");
-    case TextItemType::secondaryV2: return key("secondary_v2");
-    case TextItemType::green: return key("green");
-    case TextItemType::error: return key("error");
-    case TextItemType::success: return key("success");
+    case TextItemType::plain_1: return Key(DesignColor::plain_1);
+    case TextItemType::plain_2: return Key(DesignColor::plain_2);
+    case TextItemType::basic_1: return Key(DesignColor::basic_1);
+    case TextItemType::basic_2: return Key(DesignColor::basic_2);
+    case TextItemType::basic_3: return Key(DesignColor::basic_3);
+    case TextItemType::dark_1: return Key(DesignColor::dark_1);
+    case TextItemType::superdark: return Key(DesignColor::superdark);
+    case TextItemType::light: return Key(DesignColor::light);
+    case TextItemType::general: return Key(DesignColor::general);
+    case TextItemType::generalV2: return Key(DesignColor::general_v2);
+    case TextItemType::secondary: return Key(DesignColor::secondary);
+    case TextItemType::secondaryV2: return Key(DesignColor::secondary_v2);
+    case TextItemType::green: return Key(DesignColor::green);
+    case TextItemType::error: return Key(DesignColor::error);
+    case TextItemType::success: return Key(DesignColor::success);
     default: return std::nullopt;
     }
 }
 
-BandKey classicBandKey(TextItemType type)
+std::optional<ClassicColorKey> classicBandKey(TextItemType type)
 {
+    using Key = ClassicColorKey;
     switch (type) {
-    case TextItemType::plain_1: return key("plain_1");
-    case TextItemType::basic_1: return key("basic_1");
-    case TextItemType::basic_2: return key("basic_2");
-    case TextItemType::basic_3: return key("basic_3");
-    case TextItemType::dark_1: return key("dark_1");
-    case TextItemType::dark_2: return key("dark_2");
-    case TextItemType::superdark: return key("superdark");
-    case TextItemType::general: return key("general");
-    case TextItemType::secondary: return key("secondary");
-    case TextItemType::tertiary: return key("tertiary");
-    case TextItemType::error: return key("error");
-    case TextItemType::success: return key("success");
-    case TextItemType::hint: return key("hint");
+    case TextItemType::plain_1: return Key(DesignColor::plain_1);
+    case TextItemType::basic_1: return Key(DesignColor::basic_1);
+    case TextItemType::basic_2: return Key(DesignColor::basic_2);
+    case TextItemType::basic_3: return Key(DesignColor::basic_3);
+    case TextItemType::dark_1: return Key(DesignColor::dark_1);
+    case TextItemType::dark_2: return Key(DesignColor::dark_2);
+    case TextItemType::superdark: return Key(DesignColor::superdark);
+    case TextItemType::general: return Key(DesignColor::general);
+    case TextItemType::secondary: return Key(DesignColor::secondary);
+    case TextItemType::tertiary: return Key(DesignColor::tertiary);
+    case TextItemType::error: return Key(DesignColor::error);
+    case TextItemType::success: return Key(DesignColor::success);
+    case TextItemType::hint: return Key(DesignColor::hint);
     default: return std::nullopt;
     }
 }
 
-BandKey modernBandKey(TextItemType type)
+std::optional<ModernColorKey> modernBandKey(TextItemType type)
 {
+    using Key = ModernColorKey;
     switch (type) {
-    case TextItemType::plain_1: return key("plain_1");
-    case TextItemType::basic_1: return key("basic_1");
-    case TextItemType::basic_2: return key("basic_2");
-    case TextItemType::basic_3: return key("basic_3");
-    case TextItemType::dark_1: return key("dark_1");
-    case TextItemType::general: return key("general");
-    case TextItemType::secondary: return key("secondary");
-    case TextItemType::tertiary: return key("tertiary");
-    case TextItemType::green: return key("green");
-    case TextItemType::error: return key("error");
-    case TextItemType::success: return key("success");
+    case TextItemType::plain_1: return Key(DesignColor::plain_1);
+    case TextItemType::basic_1: return Key(DesignColor::basic_1);
+    case TextItemType::basic_2: return Key(DesignColor::basic_2);
+    case TextItemType::basic_3: return Key(DesignColor::basic_3);
+    case TextItemType::dark_1: return Key(DesignColor::dark_1);
+    case TextItemType::general: return Key(DesignColor::general);
+    case TextItemType::secondary: return Key(DesignColor::secondary);
+    case TextItemType::tertiary: return Key(DesignColor::tertiary);
+    case TextItemType::green: return Key(DesignColor::green);
+    case TextItemType::error: return Key(DesignColor::error);
+    case TextItemType::success: return Key(DesignColor::success);
     default: return std::nullopt;
     }
 }
@@ -154,27 +150,47 @@ QString ToolsRichText::prepareDishName(const QString &name)
     return result;
 }
 
+namespace {
+
+// The stored name of a band key, nothing for none.
+template <class Key>
+std::optional<QString> bandKeyName(const std::optional<Key> &key)
+{
+    if (!key) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(key->name().data(), qsizetype(key->name().size()));
+}
+
+// The preset's colour of a band key, transparent for none.
+template <class Preset, class Key>
+QColor bandKeyColor(const Preset &preset, const std::optional<Key> &key)
+{
+    return key ? preset.color(*key) : QColor(Qt::transparent);
+}
+
+} // namespace
+
 std::optional<QString> ToolsRichText::bandColorKey(TextItemType type)
 {
-    return design()->configSwitch([type](const DesignConfigBasic &) { return basicBandKey(type); },
-                                  [type](const DesignConfigClassic &) { return classicBandKey(type); },
-                                  [type](const DesignConfigModern &) { return modernBandKey(type); });
+    return design()->configSwitch([type](const DesignConfigBasic &) { return bandKeyName(basicBandKey(type)); },
+                                  [type](const DesignConfigClassic &) { return bandKeyName(classicBandKey(type)); },
+                                  [type](const DesignConfigModern &) { return bandKeyName(modernBandKey(type)); });
 }
 
 QColor ToolsRichText::bandColor(TextItemType type)
 {
-    const auto key = bandColorKey(type);
-    if (!key) {
-        return QColor(Qt::transparent);
-    }
-    return design()->findColor(*key).value_or(QColor(Qt::transparent));
+    return design()->configSwitch(
+        [type](const DesignConfigBasic &preset) { return bandKeyColor(preset, basicBandKey(type)); },
+        [type](const DesignConfigClassic &preset) { return bandKeyColor(preset, classicBandKey(type)); },
+        [type](const DesignConfigModern &preset) { return bandKeyColor(preset, modernBandKey(type)); });
 }
 
 QList<TextSpan> ToolsRichText::buildSpans(const TextItems &items, const std::optional<QColor> &baseColor,
                                           bool upperCase)
 {
     const QColor base = baseColor.value_or(QColor(Qt::white));
-    const QColor general = design()->findColor(QStringLiteral("general")).value_or(base);
+    const QColor general = design()->color(DesignColor::general);
     QList<TextSpan> spans;
     spans.reserve(items.size());
     for (const TextItem &item : items) {
