@@ -33,11 +33,10 @@ class TestDesignCheckRun : public QObject {
     Q_OBJECT
 
 private slots:
-    // What ships: no text outside the window or under an item drawn over it in any preset and
-    // theme, and none of the shipped look (basic, light) that a guest could not read. The
-    // presets' own palettes keep contrast findings (the README lists them as the designer's
-    // choice); the dish cards of the big order at 1024x768 still cut and overlap their weight
-    // and price (listed in the README), so clipped and overlap findings are reported, not failed.
+    // What ships: no text clipped, overlapping another, outside the window or under an item drawn
+    // over it in any preset and theme, and none of the shipped look (basic, light) that a guest
+    // could not read. The presets' own palettes keep contrast findings (the README lists them as
+    // the designer's choice).
     void shippedConfiguration()
     {
         QTemporaryDir work;
@@ -54,8 +53,7 @@ private slots:
             const auto match = kFinding.match(line);
             const QString kind = match.captured(5);
             const bool shippedLook = match.captured(1) == QLatin1String("basic") && match.captured(2) == QLatin1String("light");
-            if (kind == QLatin1String("outside") || kind == QLatin1String("under")
-                || (kind == QLatin1String("contrast") && shippedLook)) {
+            if (kind != QLatin1String("contrast") || shippedLook) {
                 faults.append(line);
             }
         }
