@@ -412,7 +412,10 @@ private slots:
         QTest::addColumn<QString>("divider");
         QTest::addColumn<QString>("cost");
 
-        QTest::newRow("basic") << "basic" << "light" << "plain_2" << "green" << "basic_2" << "plain_2" << "basic_2" << "basic_3";
+        // Basic mutes with the grey that stands out on its page: "basic_2" (D8D8D8) all but
+        // vanishes on the light theme's white.
+        QTest::newRow("basic") << "basic" << "light" << "plain_2" << "green" << "dark_1" << "plain_2" << "basic_2" << "basic_3";
+        QTest::newRow("basic dark") << "basic" << "dark" << "plain_2" << "green" << "basic_2" << "plain_2" << "basic_2" << "basic_3";
         // Classic labels take "basic_1", the text colour on the "basic_3" page; muted amounts the
         // grey "dark_1" instead of the page colour itself.
         QTest::newRow("classic dark") << "classic" << "dark" << "basic_1" << "secondary" << "dark_1" << "secondary"
