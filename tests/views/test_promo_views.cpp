@@ -271,6 +271,25 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Under the tall client card five dishes go two to a page (three pages), and the bar opens at
+    // the first of them, as it does with four to a page.
+    void lowBarCutsTwoToAPageFromTheFirst()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        showDishCards(5, false);
+        scene.animate(300);
+        QQuickItem *bar = scene.find(QStringLiteral("widgetPromoBar"));
+        QVERIFY(bar);
+        auto *model = bar->property("model").value<QObject *>();
+        QVERIFY(model);
+        QCOMPARE(model->property("dishRows").toInt(), 1);
+        QCOMPARE(model->property("pageCount").toInt(), 3);
+        QCOMPARE(model->property("currentIndex").toInt(), 0);
+    }
+
     // A promotion name under a promo code of its own line shows every line of the name, in
     // every preset and size: the code's line is not one of the name's.
     void promoCodeLeavesTheNameWhole_data()

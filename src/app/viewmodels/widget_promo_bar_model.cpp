@@ -274,7 +274,9 @@ double WidgetPromoBarModel::singleCardWidth() const
 void WidgetPromoBarModel::updateLayout()
 {
     if (dishRows() != m_dishRows) {
-        // The pages are cut anew for the rows that now fit (refresh lays them out).
+        // The pages are cut anew for the rows that now fit (refresh lays them out), and the bar
+        // opens at its first page again: the old page's number means another dish now.
+        m_page.reset();
         refresh();
         return;
     }
