@@ -12,7 +12,7 @@ namespace {
 
 
 // A finding's line: "basic light 1024x768 04-order: contrast "ИТОГО" 20,30 100x24: …".
-const QRegularExpression kFinding(QStringLiteral("^(\\w+) (\\w+) (\\d+x\\d+) (\\S+): (clipped|overlap|under|outside|contrast) \"(.*)\" (-?\\d+),(-?\\d+) (\\d+)x(\\d+): (.+)$"));
+const QRegularExpression kFinding(QStringLiteral("^(\\w+) (\\w+) (\\d+x\\d+) (\\S+): (clipped|overlap|under|outside|contrast|cut) \"(.*)\" (-?\\d+),(-?\\d+) (\\d+)x(\\d+): (.+)$"));
 
 QStringList findingLines(const QString &output)
 {
@@ -33,8 +33,8 @@ class TestDesignCheckRun : public QObject {
     Q_OBJECT
 
 private slots:
-    // What ships: no text clipped, overlapping another, outside the window or under an item drawn
-    // over it in any preset and theme, and none of the shipped look (basic, light) that a guest
+    // What ships: no text clipped, overlapping another, cut by a list at its end, outside the
+    // window or under an item drawn over it in any preset and theme, and none of the shipped look (basic, light) that a guest
     // could not read. The presets' own palettes keep contrast findings (the README lists them as
     // the designer's choice).
     void shippedConfiguration()
