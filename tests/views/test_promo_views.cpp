@@ -290,6 +290,60 @@ private slots:
         QCOMPARE(model->property("currentIndex").toInt(), 0);
     }
 
+    // A promotion card's tags can be read in every preset and theme on the preset's stub: a
+    // label whose key does not read on its chip takes the text key that does, and modern's
+    // frames over the picture stand on a fill (CB552A on the photo's red was 1.23:1).
+    void promotionTagsStandOut_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void promotionTagsStandOut()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        const QSize size(1024, 768);
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.clientGreetingMessage.clear();
+        Promotion promotion;
+        promotion.name = QStringLiteral("Скидка 20% на плов");
+        promotion.tags = QStringList{QStringLiteral("Акция"), QStringLiteral("До 31.12")};
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            return !scene.picturesLoading();
+        }));
+        scene.animate(300);
+        QQuickItem *tags = scene.findVisible(QStringLiteral("promoTags")).value(0);
+        QVERIFY(tags);
+        const QRectF tagsRect = sceneRect(tags);
+        DesignCheck check(scene.window()->contentItem(), size, [&scene] { return scene.grab(); });
+        QStringList faults;
+        int labels = 0;
+        for (const DesignFinding &finding : check.findings()) {
+            if (finding.kind != DesignFinding::Kind::Contrast || !tagsRect.intersects(QRectF(finding.rect))) {
+                continue;
+            }
+            ++labels;
+            const QString ratio = finding.detail.section(QLatin1Char(' '), 3, 3).section(QLatin1Char(':'), 0, 0);
+            if (ratio.toDouble() < 3.0) {
+                faults.append(finding.line());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // A promotion name under a promo code of its own line shows every line of the name, in
     // every preset and size: the code's line is not one of the name's.
     void promoCodeLeavesTheNameWhole_data()
