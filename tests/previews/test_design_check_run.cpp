@@ -44,7 +44,7 @@ private slots:
         const Run run = runProgram({QStringLiteral("--check-design"), QStringLiteral("--render-previews=") + out}, work.path());
         QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.errors));
         const QStringList findings = findingLines(run.output);
-        QVERIFY2(run.output.contains(QStringLiteral("Design check: %1 findings in 216 pictures").arg(findings.size())),
+        QVERIFY2(run.output.contains(QStringLiteral("Design check: %1 findings in 228 pictures").arg(findings.size())),
                  qPrintable(run.output.right(300)));
         QCOMPARE(run.status, findings.isEmpty() ? 0 : 1);
 

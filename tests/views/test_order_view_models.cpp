@@ -508,15 +508,19 @@ private slots:
         QTest::addColumn<QStringList>("bonusOff");
         QTest::addColumn<QString>("numberStyle");
 
-        QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_1"}
-                               << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "plain_1"} << "basic";
+        // A grey tile with nothing to count keeps its texts' key where it reads on the tile, else
+        // takes the text key that does: basic's F8F8F8 and FEFEFE on D8D8D8 become "basic_3",
+        // classic's black "plain_1" on its dark grey "basic_1", modern light's near-black texts
+        // on its dark "dark_1" "basic_1".
+        QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_3"}
+                               << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "basic_3"} << "basic";
         QTest::newRow("classic") << "classic" << "" << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"}
-                                 << QStringList{"general", "basic_3"} << QStringList{"superdark", "plain_1"} << "title";
+                                 << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"} << "title";
         // The modern bonus tile with points is "secondary": its texts take the text key that
         // stands out on it ("basic_3" in both shipped themes).
         QTest::newRow("modern light") << "modern" << "light" << QStringList{"plain_1", "basic_1"}
-                                      << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
-                                      << QStringList{"dark_1", "plain_1"} << "basic";
+                                      << QStringList{"dark_1", "basic_1"} << QStringList{"secondary", "basic_3"}
+                                      << QStringList{"dark_1", "basic_1"} << "basic";
         QTest::newRow("modern dark") << "modern" << "dark" << QStringList{"plain_1", "basic_1"}
                                      << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
                                      << QStringList{"dark_1", "plain_1"} << "basic";

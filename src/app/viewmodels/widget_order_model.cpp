@@ -28,6 +28,18 @@ using namespace view_design;
 
 namespace {
 
+// The texts of a tile with nothing to count (a grey tile): the preset's key while it can be read
+// there (4.5:1, as the tile's title is small), else whichever of the text keys "basic_1" and
+// "basic_3" stands out on the tile (the preset's own F8F8F8 on D8D8D8 was 1.34:1).
+QColor readableOnEmptyTile(const QColor &tile, const QColor &preferred)
+{
+    if (ToolsColor::contrast(preferred, tile) >= 4.5) {
+        return preferred;
+    }
+    return ToolsColor::mostReadableOn(tile, {preferred, design().color(QStringLiteral("basic_1")),
+                                             design().color(QStringLiteral("basic_3"))});
+}
+
 QColor keyed(const char *basic, const char *classic, const char *modern)
 {
     return design().colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString::fromLatin1(modern));
@@ -166,7 +178,10 @@ QColor WidgetOrderModel::promotionsTileColor() const
 
 QColor WidgetOrderModel::promotionsTextColor() const
 {
-    return hasPromotionsApplied() ? keyed("basic_3", "basic_3", "basic_1") : keyed("basic_1", "basic_1", "basic_3");
+    if (hasPromotionsApplied()) {
+        return keyed("basic_3", "basic_3", "basic_1");
+    }
+    return readableOnEmptyTile(promotionsTileColor(), keyed("basic_1", "basic_1", "basic_3"));
 }
 
 QString WidgetOrderModel::bonusTitle() const
@@ -193,7 +208,7 @@ QColor WidgetOrderModel::bonusTileColor() const
 QColor WidgetOrderModel::bonusTextColor() const
 {
     if (!hasPointsEarned()) {
-        return design().color(QStringLiteral("plain_1"));
+        return readableOnEmptyTile(bonusTileColor(), design().color(QStringLiteral("plain_1")));
     }
     if (const auto configured = design().designConfig().buttonSecondaryTextColor()) {
         return *configured;
