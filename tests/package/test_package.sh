@@ -85,7 +85,7 @@ QT_QPA_PLATFORM=offscreen HOME="$work" \
   || { cat "$work/previews.log" >&2; fail "the installed program did not draw the previews"; }
 [ -f "$work/previews/index.html" ] || fail "the previews have no contact sheet"
 pictures=$(ls "$work"/previews/*.png | wc -l)
-[ "$pictures" -eq 168 ] || fail "the previews hold $pictures pictures, not 168"
+[ "$pictures" -eq 228 ] || fail "the previews hold $pictures pictures, not 228"
 grep -q 'src="modern-dark-1920x1080-04-order.png"' "$work/previews/index.html" || fail "the contact sheet lacks the pictures"
 
 mkdir -p "$work/data" "$work/shots"

@@ -12,7 +12,7 @@ namespace {
 
 
 // A finding's line: "basic light 1024x768 04-order: contrast "ИТОГО" 20,30 100x24: …".
-const QRegularExpression kFinding(QStringLiteral("^(\\w+) (\\w+) (\\d+x\\d+) (\\S+): (clipped|overlap|under|outside|contrast) \"(.*)\" (-?\\d+),(-?\\d+) (\\d+)x(\\d+): (.+)$"));
+const QRegularExpression kFinding(QStringLiteral("^(\\w+) (\\w+) (\\d+x\\d+) (\\S+): (clipped|overlap|under|outside|contrast|cut) \"(.*)\" (-?\\d+),(-?\\d+) (\\d+)x(\\d+): (.+)$"));
 
 QStringList findingLines(const QString &output)
 {
@@ -33,11 +33,10 @@ class TestDesignCheckRun : public QObject {
     Q_OBJECT
 
 private slots:
-    // What ships: no text outside the window or under an item drawn over it in any preset and
-    // theme, and none of the shipped look (basic, light) that a guest could not read. The
-    // presets' own palettes keep contrast findings (the README lists them as the designer's
-    // choice); the dish cards of the big order at 1024x768 still cut and overlap their weight
-    // and price (listed in the README), so clipped and overlap findings are reported, not failed.
+    // What ships: no text clipped, overlapping another, cut by a list at its end, outside the
+    // window or under an item drawn over it in any preset and theme, and none of the shipped look (basic, light) that a guest
+    // could not read. The presets' own palettes keep contrast findings (the README lists them as
+    // the designer's choice).
     void shippedConfiguration()
     {
         QTemporaryDir work;
@@ -45,7 +44,7 @@ private slots:
         const Run run = runProgram({QStringLiteral("--check-design"), QStringLiteral("--render-previews=") + out}, work.path());
         QVERIFY2(run.status == 0 || run.status == 1, qPrintable(run.errors));
         const QStringList findings = findingLines(run.output);
-        QVERIFY2(run.output.contains(QStringLiteral("Design check: %1 findings in 168 pictures").arg(findings.size())),
+        QVERIFY2(run.output.contains(QStringLiteral("Design check: %1 findings in 228 pictures").arg(findings.size())),
                  qPrintable(run.output.right(300)));
         QCOMPARE(run.status, findings.isEmpty() ? 0 : 1);
 
@@ -54,8 +53,7 @@ private slots:
             const auto match = kFinding.match(line);
             const QString kind = match.captured(5);
             const bool shippedLook = match.captured(1) == QLatin1String("basic") && match.captured(2) == QLatin1String("light");
-            if (kind == QLatin1String("outside") || kind == QLatin1String("under")
-                || (kind == QLatin1String("contrast") && shippedLook)) {
+            if (kind != QLatin1String("contrast") || shippedLook) {
                 faults.append(line);
             }
         }

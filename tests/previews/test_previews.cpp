@@ -54,7 +54,8 @@ private slots:
             names.append(sample.name);
         }
         QCOMPARE(names, QStringList({"01-idle", "02-anonymous", "03-client", "04-order", "05-payment", "06-paid",
-                                     "07-client-promotions", "08-big-order", "09-paid-no-points"}));
+                                     "07-client-promotions", "08-big-order", "09-paid-no-points", "10-recommendations",
+                                     "11-promotion", "12-long-order", "13-broken-greeting-image", "14-nothing-applied"}));
         QCOMPARE(samples.orderSample().name, QStringLiteral("02-anonymous"));
         QVERIFY(samples.connection);
         QCOMPARE(samples.connection->payload.terminalInfo.restaurant.name, QStringLiteral("Чайхана «Плов»"));
@@ -221,11 +222,12 @@ private slots:
         const Run run = runProgram({QStringLiteral("--render-previews=") + out, QStringLiteral("--build-config=") + label},
                                    work.path());
         QVERIFY2(run.status == 0, qPrintable(run.errors));
-        QVERIFY2(run.output.contains(QStringLiteral("168 pictures and index.html")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("228 pictures and index.html")), qPrintable(run.output));
 
         const QString sheet = QString::fromUtf8(readBytes(out + QStringLiteral("/index.html")));
         const QStringList states{"01-idle", "02-anonymous", "03-client", "04-order", "05-payment", "06-paid",
-                                 "07-client-promotions", "08-big-order", "09-paid-no-points", "alert-retry", "dialog-connect", "dialog-pin", "dialog-status", "dialog-unbind"};
+                                 "07-client-promotions", "08-big-order", "09-paid-no-points", "10-recommendations", "11-promotion",
+                                 "12-long-order", "13-broken-greeting-image", "14-nothing-applied", "alert-retry", "dialog-connect", "dialog-pin", "dialog-status", "dialog-unbind"};
         int pictures = 0;
         for (const QString &preset : QStringList{"basic", "classic", "modern"}) {
             for (const QString &theme : QStringList{"light", "dark"}) {

@@ -69,6 +69,22 @@ private slots:
             << QStringList{QStringLiteral("outside")} << QStringLiteral("200x100");
         QTest::newRow("clipped away by a list") << fixture("Item { width: 200; height: 50; clip: true\n Text { x: 10; y: 60; text: \"Чай\"; " + font + " } }")
                                                 << QStringList() << QString();
+        // A list at its end: no row follows, so the top row it cuts in half stays so.
+        const QByteArray list = "ListView { width: 200; height: 50; clip: true; model: 10\n"
+                                " delegate: Text { height: 20; text: \"Чай \" + index; " + font + " }\n";
+        QTest::newRow("a list at its end cuts its top row")
+            << fixture(list + " Component.onCompleted: positionViewAtEnd() }")
+            << QStringList{QStringLiteral("cut")} << QStringLiteral("top edge of a list at its end");
+        QTest::newRow("a list at its start shows its next row in part")
+            << fixture(list + " }") << QStringList() << QString();
+        QTest::newRow("a sliver under a clip needs no contrast")
+            << fixture("Item { width: 200; height: 50; clip: true\n"
+                       " Text { x: 10; y: 49; text: \"Чай\"; font.pixelSize: 16; color: \"#d8d8d8\" } }")
+            << QStringList() << QString();
+        QTest::newRow("half a line under a clip is still read")
+            << fixture("Item { width: 200; height: 50; clip: true\n"
+                       " Text { x: 10; y: 40; text: \"Чай\"; font.pixelSize: 16; color: \"#d8d8d8\" } }")
+            << QStringList{QStringLiteral("contrast")} << QStringLiteral("#d8d8d8 on #ffffff");
         QTest::newRow("hard to read")
             << fixture("Text { x: 10; y: 10; text: \"-10%\"; font.pixelSize: 16; color: \"#4caf50\" }")
             << QStringList{QStringLiteral("contrast")} << QStringLiteral("#4caf50 on #ffffff 2.78:1 (need 4.5");

@@ -412,7 +412,10 @@ private slots:
         QTest::addColumn<QString>("divider");
         QTest::addColumn<QString>("cost");
 
-        QTest::newRow("basic") << "basic" << "light" << "plain_2" << "green" << "basic_2" << "plain_2" << "basic_2" << "basic_3";
+        // Basic mutes with the grey that stands out on its page: "basic_2" (D8D8D8) all but
+        // vanishes on the light theme's white.
+        QTest::newRow("basic") << "basic" << "light" << "plain_2" << "green" << "dark_1" << "plain_2" << "basic_2" << "basic_3";
+        QTest::newRow("basic dark") << "basic" << "dark" << "plain_2" << "green" << "basic_2" << "plain_2" << "basic_2" << "basic_3";
         // Classic labels take "basic_1", the text colour on the "basic_3" page; muted amounts the
         // grey "dark_1" instead of the page colour itself.
         QTest::newRow("classic dark") << "classic" << "dark" << "basic_1" << "secondary" << "dark_1" << "secondary"
@@ -505,15 +508,19 @@ private slots:
         QTest::addColumn<QStringList>("bonusOff");
         QTest::addColumn<QString>("numberStyle");
 
-        QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_1"}
-                               << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "plain_1"} << "basic";
+        // A grey tile with nothing to count keeps its texts' key where it reads on the tile, else
+        // takes the text key that does: basic's F8F8F8 and FEFEFE on D8D8D8 become "basic_3",
+        // classic's black "plain_1" on its dark grey "basic_1", modern light's near-black texts
+        // on its dark "dark_1" "basic_1".
+        QTest::newRow("basic") << "basic" << "light" << QStringList{"general", "basic_3"} << QStringList{"basic_2", "basic_3"}
+                               << QStringList{"secondary", "basic_3"} << QStringList{"basic_2", "basic_3"} << "basic";
         QTest::newRow("classic") << "classic" << "" << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"}
-                                 << QStringList{"general", "basic_3"} << QStringList{"superdark", "plain_1"} << "title";
+                                 << QStringList{"general", "basic_3"} << QStringList{"superdark", "basic_1"} << "title";
         // The modern bonus tile with points is "secondary": its texts take the text key that
         // stands out on it ("basic_3" in both shipped themes).
         QTest::newRow("modern light") << "modern" << "light" << QStringList{"plain_1", "basic_1"}
-                                      << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
-                                      << QStringList{"dark_1", "plain_1"} << "basic";
+                                      << QStringList{"dark_1", "basic_1"} << QStringList{"secondary", "basic_3"}
+                                      << QStringList{"dark_1", "basic_1"} << "basic";
         QTest::newRow("modern dark") << "modern" << "dark" << QStringList{"plain_1", "basic_1"}
                                      << QStringList{"dark_1", "basic_3"} << QStringList{"secondary", "basic_3"}
                                      << QStringList{"dark_1", "plain_1"} << "basic";

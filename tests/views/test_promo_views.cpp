@@ -1,3 +1,4 @@
+#include "app/previews/design_check.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/promo_name_item.h"
 #include "app/viewmodels/widget_promo_model.h"
@@ -5,6 +6,7 @@
 #include "view_world.h"
 #include "test_main.h"
 
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -42,6 +44,39 @@ void showTallClientCard(bool recommendationsMode)
     if (!recommendationsMode) {
         Promotion promotion;
         promotion.name = QStringLiteral("Вторая пицца в подарок");
+        context.order->loyalty.promotions.append(promotion);
+    }
+    di::get<ServiceAppContext>()->setContext(context);
+}
+
+// The big order's recommended dishes: a long name of two lines, weights in grams and
+// millilitres; `count` of them, with a promotion (the short client card and the bar's full
+// height) or without (the recommendations mode: the tall card over a low bar).
+void showDishCards(int count, bool withPromotion)
+{
+    struct Dish {
+        const char *name;
+        const char *price;
+        const char *weight;
+        const char *unit;
+    };
+    const Dish dishes[] = {{"Плов чайханский", "450", "300", "г"},
+                           {"Лагман с говядиной и овощами по-домашнему", "520", "400", "г"},
+                           {"Самса", "120", "90", "г"},
+                           {"Чай зелёный", "250", "600", "мл"}};
+    AppContext context = contextFixture(QStringLiteral("order_open.json"));
+    context.order->loyalty.clientGreetingMessage.clear();
+    for (int i = 0; i < count; ++i) {
+        Recommendation dish;
+        dish.name = QString::fromUtf8(dishes[i % 4].name);
+        dish.price = Decimal::parse(QString::fromLatin1(dishes[i % 4].price));
+        dish.weight = Decimal::parse(QString::fromLatin1(dishes[i % 4].weight));
+        dish.weightType = QString::fromUtf8(dishes[i % 4].unit);
+        context.order->loyalty.recommendations.append(dish);
+    }
+    if (withPromotion) {
+        Promotion promotion;
+        promotion.name = QStringLiteral("Акция");
         context.order->loyalty.promotions.append(promotion);
     }
     di::get<ServiceAppContext>()->setContext(context);
@@ -175,6 +210,140 @@ private slots:
                          qPrintable(QStringLiteral("%1 at %2 px, 12u is %3").arg(QString::fromLatin1(name)).arg(shown).arg(12 * unit)));
             }
         }
+    }
+
+    // Every text of a dish card is whole and stands clear of the others (the weight, the price and
+    // its sign side by side, the name's lines above them), in every preset and size, on the full
+    // bar and on the low one under the tall client card, four cards to a page or one alone; and
+    // none is smaller than a guest can read: a bar too low for two rows of readable cards shows
+    // one row.
+    void dishCardTextsAreWholeAndReadable_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("dishes");
+        QTest::addColumn<bool>("withPromotion");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1920, 1080), QSize(768, 768)}) {
+                for (const int dishes : {4, 1}) {
+                    for (const bool promotion : {true, false}) {
+                        QTest::addRow("%s-%dx%d-%d-%s", preset, size.width(), size.height(), dishes,
+                                      promotion ? "full bar" : "low bar")
+                            << QString::fromLatin1(preset) << size << dishes << promotion;
+                    }
+                }
+            }
+        }
+    }
+
+    void dishCardTextsAreWholeAndReadable()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QSize, size);
+        QFETCH(int, dishes);
+        QFETCH(bool, withPromotion);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, QStringLiteral("light"));
+        QmlScene scene(size);
+        showDishCards(dishes, withPromotion);
+        scene.animate(300);
+
+        const QList<QQuickItem *> cards = scene.findVisible(QStringLiteral("widgetRecommendation"));
+        QVERIFY(!cards.isEmpty());
+        QList<QRectF> cardRects;
+        for (QQuickItem *card : cards) {
+            cardRects.append(sceneRect(card));
+            for (const char *name : {"dishName", "dishWeight", "dishPrice", "dishCurrency"}) {
+                auto *text = card->findChild<QQuickItem *>(QString::fromLatin1(name));
+                QVERIFY2(text, name);
+                const QFont font = text->property("font").value<QFont>();
+                QVERIFY2(font.pixelSize() >= 10, qPrintable(QStringLiteral("%1 at %2 px").arg(QString::fromLatin1(name)).arg(font.pixelSize())));
+            }
+        }
+        DesignCheck check(scene.window()->contentItem(), size, [&scene] { return scene.grab(); });
+        QStringList faults;
+        for (const DesignFinding &finding : check.findings()) {
+            const bool onACard = std::any_of(cardRects.cbegin(), cardRects.cend(),
+                                             [&finding](const QRectF &card) { return card.intersects(QRectF(finding.rect)); });
+            if (finding.kind != DesignFinding::Kind::Contrast && onACard) {
+                faults.append(finding.line());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Under the tall client card five dishes go two to a page (three pages), and the bar opens at
+    // the first of them, as it does with four to a page.
+    void lowBarCutsTwoToAPageFromTheFirst()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        showDishCards(5, false);
+        scene.animate(300);
+        QQuickItem *bar = scene.find(QStringLiteral("widgetPromoBar"));
+        QVERIFY(bar);
+        auto *model = bar->property("model").value<QObject *>();
+        QVERIFY(model);
+        QCOMPARE(model->property("dishRows").toInt(), 1);
+        QCOMPARE(model->property("pageCount").toInt(), 3);
+        QCOMPARE(model->property("currentIndex").toInt(), 0);
+    }
+
+    // A promotion card's tags can be read in every preset and theme on the preset's stub: a
+    // label whose key does not read on its chip takes the text key that does, and modern's
+    // frames over the picture stand on a fill (CB552A on the photo's red was 1.23:1).
+    void promotionTagsStandOut_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("theme");
+        for (const char *preset : {"basic", "classic", "modern"}) {
+            for (const char *theme : {"light", "dark"}) {
+                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+            }
+        }
+    }
+
+    void promotionTagsStandOut()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, theme);
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(preset, theme);
+        const QSize size(1024, 768);
+        QmlScene scene(size);
+        AppContext context = contextFixture(QStringLiteral("order_open.json"));
+        context.order->loyalty.clientGreetingMessage.clear();
+        Promotion promotion;
+        promotion.name = QStringLiteral("Скидка 20% на плов");
+        promotion.tags = QStringList{QStringLiteral("Акция"), QStringLiteral("До 31.12")};
+        context.order->loyalty.promotions.append(promotion);
+        di::get<ServiceAppContext>()->setContext(context);
+        QVERIFY(QTest::qWaitFor([&] {
+            scene.animate(100);
+            return !scene.picturesLoading();
+        }));
+        scene.animate(300);
+        QQuickItem *tags = scene.findVisible(QStringLiteral("promoTags")).value(0);
+        QVERIFY(tags);
+        const QRectF tagsRect = sceneRect(tags);
+        DesignCheck check(scene.window()->contentItem(), size, [&scene] { return scene.grab(); });
+        QStringList faults;
+        int labels = 0;
+        for (const DesignFinding &finding : check.findings()) {
+            if (finding.kind != DesignFinding::Kind::Contrast || !tagsRect.intersects(QRectF(finding.rect))) {
+                continue;
+            }
+            ++labels;
+            const QString ratio = finding.detail.section(QLatin1Char(' '), 3, 3).section(QLatin1Char(':'), 0, 0);
+            if (ratio.toDouble() < 3.0) {
+                faults.append(finding.line());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // A promotion name under a promo code of its own line shows every line of the name, in

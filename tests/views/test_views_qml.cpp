@@ -1162,6 +1162,49 @@ private slots:
                  styles.fieldErrorColor());
     }
 
+    // The connect dialog's field, focused and empty: no caret runs through the hint "КОД" (the
+    // typed text is taller than the hint) down to the underline; once a digit is typed the
+    // caret stands beside it.
+    void fieldCaretLeavesTheHintClear()
+    {
+        TestEnvironment env;
+        registerViewServices();
+        applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
+        QmlScene scene(QSize(1024, 768));
+        QQuickItem *form = scene.create(QByteArrayLiteral(
+            "import QtQuick\n"
+            "import GuestScreen\n"
+            "Rectangle {\n"
+            "    width: 400; height: 300\n"
+            "    WidgetAppField { objectName: 'field'; y: 100; width: 300; hintText: 'Код';\n"
+            "        inputStyle: DialogStyles.alertTitleStyle; hintStyle: DialogStyles.alertMessageStyle }\n"
+            "}\n"));
+        QVERIFY(form);
+        QQuickItem *field = scene.find(QStringLiteral("field"));
+        QMetaObject::invokeMethod(field, "takeFocus");
+        scene.settle();
+        QVERIFY(field->property("focused").toBool());
+        QQuickItem *hint = field->findChild<QQuickItem *>(QStringLiteral("fieldHint"));
+        QVERIFY(hint && QmlScene::isShown(hint));
+        const QRectF hintGlyphs = hint->mapRectToScene(hint->boundingRect());
+        const auto caretShown = [&] {
+            const QList<QQuickItem *> carets = scene.findVisible(QStringLiteral("fieldCaret"));
+            return std::any_of(carets.cbegin(), carets.cend(), [&](QQuickItem *caret) {
+                return caret->mapRectToScene(QRectF(0, 0, caret->width(), caret->height())).intersects(hintGlyphs);
+            });
+        };
+        QVERIFY(!caretShown());
+        // The default caret is painted by the input itself: the field draws its own.
+        auto *input = field->findChild<QQuickItem *>(QStringLiteral("fieldInput"));
+        QVERIFY(input && input->property("cursorDelegate").value<QObject *>());
+
+        QTest::keyClick(scene.window(), Qt::Key_4);
+        scene.settle();
+        QCOMPARE(field->property("text").toString(), QStringLiteral("4"));
+        QVERIFY(!QmlScene::isShown(hint));
+        QCOMPARE(scene.findVisible(QStringLiteral("fieldCaret")).size(), 1);
+    }
+
     void designAndScaleRedrawTheScreen()
     {
         TestEnvironment env;

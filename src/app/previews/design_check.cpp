@@ -19,6 +19,8 @@ struct Drawn {
     // the clipping items above it let through.
     QRectF rect;
     bool isText;
+    // The innermost list (a clipping Flickable) it is drawn in, if any.
+    QQuickItem *list = nullptr;
 };
 
 bool paints(QQuickItem *item)
@@ -34,7 +36,7 @@ bool paints(QQuickItem *item)
 }
 
 // The items in the order they are drawn: a parent, then its children by z (negative z below).
-void collect(QQuickItem *item, const QRectF &clip, QList<Drawn> &into)
+void collect(QQuickItem *item, const QRectF &clip, QList<Drawn> &into, QQuickItem *list = nullptr)
 {
     if (!item->isVisible() || item->opacity() <= 0) {
         return;
@@ -42,21 +44,24 @@ void collect(QQuickItem *item, const QRectF &clip, QList<Drawn> &into)
     QRectF within = clip;
     if (item->clip()) {
         within &= item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (item->inherits("QQuickFlickable")) {
+            list = item;
+        }
     }
     QList<QQuickItem *> children = item->childItems();
     std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
     auto child = children.cbegin();
     for (; child != children.cend() && (*child)->z() < 0; ++child) {
-        collect(*child, within, into);
+        collect(*child, within, into, list);
     }
     const bool isText = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
     if (isText || paints(item)) {
         const QRectF own = isText ? item->boundingRect() : QRectF(0, 0, item->width(), item->height());
-        into.append({item, item->mapRectToScene(own), isText});
+        into.append({item, item->mapRectToScene(own), isText, list});
         into.last().rect &= within;
     }
     for (; child != children.cend(); ++child) {
-        collect(*child, within, into);
+        collect(*child, within, into, list);
     }
 }
 
@@ -133,6 +138,8 @@ QString DesignFinding::kindName(Kind kind)
         return QStringLiteral("outside");
     case Kind::Contrast:
         return QStringLiteral("contrast");
+    case Kind::Cut:
+        return QStringLiteral("cut");
     }
     return {};
 }
@@ -191,6 +198,23 @@ QList<DesignFinding> DesignCheck::findings()
             add(DesignFinding::Kind::Clipped, text,
                 QStringLiteral("%1 in %2").arg(size(content), size(item->size())));
         }
+        if (text.list && text.list->property("atYEnd").toBool()) {
+            // A list at its end has no row to come: a row its edge cuts stays cut.
+            const QRectF whole = item->mapRectToScene(item->boundingRect());
+            const QRectF list = text.list->mapRectToScene(QRectF(0, 0, text.list->width(), text.list->height()));
+            const QRectF wholeGlyphs = glyphs({item, whole, true});
+            const double above = list.top() - wholeGlyphs.top();
+            const double below = wholeGlyphs.bottom() - list.bottom();
+            // Only the leading of a row that is gone shows: nothing of it can be seen.
+            const bool seen = (wholeGlyphs & text.rect).height() >= kTouch;
+            if (seen && (above >= kTouch || below >= kTouch)) {
+                add(DesignFinding::Kind::Cut, text,
+                    QStringLiteral("cut by the %1 edge of a list at its end: %2 of %3 px shown")
+                        .arg(above >= kTouch ? QStringLiteral("top") : QStringLiteral("bottom"))
+                        .arg(qRound(text.rect.height()))
+                        .arg(qRound(whole.height())));
+            }
+        }
         if (!window.contains(text.rect.adjusted(1, 1, -1, -1))) {
             add(DesignFinding::Kind::Outside, text,
                 QStringLiteral("beyond %1").arg(size(window.size())));
@@ -220,6 +244,12 @@ QList<DesignFinding> DesignCheck::findings()
         const QRect pixels = text.rect.toAlignedRect().intersected(QRect(QPoint(0, 0), m_window));
         // The text of a control that cannot be used yet needs no contrast (as WCAG has it).
         if (!text.isText || pixels.isEmpty() || !text.item->isEnabled()) {
+            continue;
+        }
+        // A sliver that a clip leaves of a line is not read: no contrast to reach.
+        const int textLines = std::max(1, text.item->property("lineCount").toInt());
+        const double lineHeight = text.item->mapRectToScene(text.item->boundingRect()).height() / textLines;
+        if (text.rect.height() < lineHeight / 4) {
             continue;
         }
         QQuickItem *item = text.item;

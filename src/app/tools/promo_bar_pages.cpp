@@ -1,5 +1,7 @@
 #include "app/tools/promo_bar_pages.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace PromoBarPages {
@@ -9,11 +11,12 @@ namespace {
 constexpr int kRounds = 1000;
 } // namespace
 
-QList<PromoBarPage> build(const QList<Recommendation> &recommendations, const QList<Promotion> &promotions)
+QList<PromoBarPage> build(const QList<Recommendation> &recommendations, const QList<Promotion> &promotions, int perPage)
 {
     QList<PromoBarPage> pages;
-    for (qsizetype i = 0; i < recommendations.size(); i += dishesPerPage) {
-        pages.append(PromoBarPage{recommendations.mid(i, dishesPerPage), std::nullopt});
+    const int step = std::max(1, perPage);
+    for (qsizetype i = 0; i < recommendations.size(); i += step) {
+        pages.append(PromoBarPage{recommendations.mid(i, step), std::nullopt});
     }
     for (const Promotion &promotion : promotions) {
         pages.append(PromoBarPage{{}, promotion});

@@ -31,9 +31,11 @@ namespace PromoBarPages {
 
 constexpr int dishesPerPage = 4;
 
-// The recommendations cut into groups of four in their order (the last may be shorter), then
-// each promotion as a page of its own.
-QList<PromoBarPage> build(const QList<Recommendation> &recommendations, const QList<Promotion> &promotions);
+// The recommendations cut into groups of `perPage` (four, or two when the bar is too low for two
+// rows of cards) in their order (the last may be shorter), then each promotion as a page of its
+// own.
+QList<PromoBarPage> build(const QList<Recommendation> &recommendations, const QList<Promotion> &promotions,
+                          int perPage = dishesPerPage);
 
 // The page the bar opens at: 10n (0 without pages).
 int startPage(int count);

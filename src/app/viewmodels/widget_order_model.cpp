@@ -28,6 +28,18 @@ using namespace view_design;
 
 namespace {
 
+// The texts of a tile with nothing to count (a grey tile): the preset's key while it can be read
+// there (4.5:1, as the tile's title is small), else whichever of the text keys "basic_1" and
+// "basic_3" stands out on the tile (the preset's own F8F8F8 on D8D8D8 was 1.34:1).
+QColor readableOnEmptyTile(const QColor &tile, const QColor &preferred)
+{
+    if (ToolsColor::contrast(preferred, tile) >= 4.5) {
+        return preferred;
+    }
+    return ToolsColor::mostReadableOn(tile, {preferred, design().color(DesignColor::basic_1),
+                                             design().color(DesignColor::basic_3)});
+}
+
 QColor colorByPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern)
 {
     return design().colorSwitch(basic, classic, modern);
@@ -168,9 +180,11 @@ QColor WidgetOrderModel::promotionsTileColor() const
 
 QColor WidgetOrderModel::promotionsTextColor() const
 {
-    return hasPromotionsApplied()
-        ? colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1)
-        : colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3);
+    if (hasPromotionsApplied()) {
+        return colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1);
+    }
+    return readableOnEmptyTile(promotionsTileColor(),
+                               colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3));
 }
 
 QString WidgetOrderModel::bonusTitle() const
@@ -199,7 +213,7 @@ QColor WidgetOrderModel::bonusTileColor() const
 QColor WidgetOrderModel::bonusTextColor() const
 {
     if (!hasPointsEarned()) {
-        return design().color(DesignColor::plain_1);
+        return readableOnEmptyTile(bonusTileColor(), design().color(DesignColor::plain_1));
     }
     if (const auto configured = design().designConfig().buttonSecondaryTextColor()) {
         return *configured;

@@ -167,6 +167,12 @@ QColor WidgetOrderSummaryModel::appliedColor() const
 QColor WidgetOrderSummaryModel::mutedColor() const
 {
     // Classic would mute with "basic_3", the page colour itself, hiding the amount: it mutes
-    // with "dark_1", the grey of its secondary texts.
+    // with "dark_1", the grey of its secondary texts. Basic's light "basic_2" (D8D8D8) all but
+    // vanishes on its white page: it takes whichever of its greys stands out there ("dark_1",
+    // 606060, in the light theme; "basic_2", 646464, in the dark one).
+    if (design().activePreset() == DesignPreset::basic) {
+        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
+                                          {design().color(DesignColor::basic_2), design().color(DesignColor::dark_1)});
+    }
     return byPreset(DesignColor::basic_2, DesignColor::dark_1, DesignColor::dark_1, modernText());
 }

@@ -62,7 +62,8 @@ void WidgetPromoBarModel::refresh()
     const QList<Recommendation> recommendations =
         context && context->order ? context->order->loyalty.recommendations : QList<Recommendation>();
     const QList<Promotion> promotions = m_contextService->getPromotions();
-    QList<PromoBarPage> pages = PromoBarPages::build(recommendations, promotions);
+    m_dishRows = dishRows();
+    QList<PromoBarPage> pages = PromoBarPages::build(recommendations, promotions, 2 * m_dishRows);
     if (recommendations != m_recommendations || promotions != m_promotions) {
         prefetchImages(recommendations, promotions);
     }
@@ -130,7 +131,7 @@ QVariantMap WidgetPromoBarModel::pageAt(int viewPage) const
     }
     return {{QStringLiteral("rows"), rows},
             {QStringLiteral("single"), page.dishes.size() == 1},
-            {QStringLiteral("twoOnly"), page.dishes.size() == 2}};
+            {QStringLiteral("twoOnly"), page.dishes.size() == 2 && m_dishRows == 2}};
 }
 
 void WidgetPromoBarModel::setPosition(double position)
@@ -232,26 +233,53 @@ double WidgetPromoBarModel::cellWidth() const
     return (pageSide() - cellSpacing()) / 2;
 }
 
+double WidgetPromoBarModel::cellHeightFor(int rows) const
+{
+    return (pageSide() - dishBottomSpace() - (rows - 1) * rowSpacing()) / rows;
+}
+
 double WidgetPromoBarModel::cellHeight() const
 {
-    return (pageSide() - dishBottomSpace() - rowSpacing()) / 2;
+    return cellHeightFor(m_dishRows);
 }
 
 // Card sizes are whole pixels: a card's photo and its corner masks are painted into textures of
 // whole pixels, and a fractional card would show a hairline of its body beside them.
+double WidgetPromoBarModel::cardWidthFor(int rows) const
+{
+    return std::floor(std::max(0.0, std::min(cellWidth(), cellHeightFor(rows) * WidgetRecommendationModel::ratio)));
+}
+
 double WidgetPromoBarModel::cardWidth() const
 {
-    return std::floor(std::max(0.0, std::min(cellWidth(), cellHeight() * WidgetRecommendationModel::ratio)));
+    return cardWidthFor(m_dishRows);
+}
+
+int WidgetPromoBarModel::dishRows() const
+{
+    // A card's weight and price are 12u (u = card width / 176).
+    return 12 * cardWidthFor(2) / 176 >= WidgetRecommendationModel::minRowSize ? 2 : 1;
 }
 
 double WidgetPromoBarModel::singleCardWidth() const
 {
+    // On a page of one row a lone dish is a card of the row's size, in the middle.
+    if (m_dishRows == 1) {
+        return cardWidth();
+    }
     return std::floor(
         std::max(0.0, std::min(pageSide(), (pageSide() - dishBottomSpace()) * WidgetRecommendationModel::singleRatio)));
 }
 
 void WidgetPromoBarModel::updateLayout()
 {
+    if (dishRows() != m_dishRows) {
+        // The pages are cut anew for the rows that now fit (refresh lays them out), and the bar
+        // opens at its first page again: the old page's number means another dish now.
+        m_page.reset();
+        refresh();
+        return;
+    }
     // One name size for every dish card of the bar: the smallest that any name needs.
     double size = WidgetRecommendationModel::maxNameSize;
     bool any = false;

@@ -14,7 +14,7 @@
 
 class ServiceAppContext;
 
-// The promotion bar of the left panel: pages of four recommended dishes, then one page per
+// The promotion bar of the left panel: pages of four recommended dishes (two on a low bar), then one page per
 // promotion, in an endless swiping view that starts at page 10n and moves on by itself every
 // 6 seconds. Reads the promotions and recommendations of the current context on `refresh`
 // (the page position is kept); sizes of the pages, dish cells and cards in window pixels, and
@@ -51,6 +51,9 @@ class WidgetPromoBarModel : public QObject {
     Q_PROPERTY(double indicatorLift READ indicatorLift NOTIFY layoutChanged)
     // Dish pages: the space kept clear below for the indicator, the cell and card sizes.
     Q_PROPERTY(double dishBottomSpace READ dishBottomSpace NOTIFY layoutChanged)
+    // Rows of dish cards on a page: two, or one (two dishes to a page) when two rows would bring
+    // the cards' weight and price under their readable size (a low bar under a tall client card).
+    Q_PROPERTY(int dishRows READ dishRows NOTIFY layoutChanged)
     Q_PROPERTY(double cellWidth READ cellWidth NOTIFY layoutChanged)
     Q_PROPERTY(double cellHeight READ cellHeight NOTIFY layoutChanged)
     Q_PROPERTY(double cellSpacing READ cellSpacing NOTIFY layoutChanged)
@@ -86,6 +89,7 @@ public:
     double pagePaddingV() const;
     double indicatorLift() const;
     double dishBottomSpace() const;
+    int dishRows() const;
     double cellWidth() const;
     double cellHeight() const;
     double cellSpacing() const;
@@ -117,6 +121,8 @@ signals:
 
 private:
     void updateLayout();
+    double cellHeightFor(int rows) const;
+    double cardWidthFor(int rows) const;
     void restartTimer();
     // Every image of the bar is requested once into the image cache when the lists change.
     void prefetchImages(const QList<Recommendation> &recommendations, const QList<Promotion> &promotions);
@@ -129,6 +135,8 @@ private:
     double m_nameSize = 12;
     // Unknown (0) until the view is laid out: the design's side alone counts.
     double m_barHeight = 0;
+    // The rows the pages were cut for.
+    int m_dishRows = 2;
     Timer m_timer;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -3,6 +3,7 @@
 #include "app/libs/extensions/upper_case_extension.h"
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 #include "app/services/service_app_context.h"
+#include "app/tools/tools_color.h"
 #include "app/viewmodels/view_design.h"
 #include "support/app/app_assets.h"
 #include "support/images/cached_image_provider.h"
@@ -60,26 +61,43 @@ QVariantList WidgetPromoModel::tags() const
 {
     const QStringList texts = m_promotion.value(QStringLiteral("tags")).toStringList();
     const auto banner = design().designConfig().bannerLabelTextColor();
+    // A chip's label in the preset's key while it reads on the chip (4.5:1: the labels are
+    // small), else whichever of the text keys "basic_1" and "basic_3" stands out there.
+    const auto readableOn = [](const QColor &chip, const QColor &preferred) {
+        if (ToolsColor::contrast(preferred, chip) >= 4.5) {
+            return preferred;
+        }
+        return ToolsColor::mostReadableOn(chip, {preferred, key(DesignColor::basic_1), key(DesignColor::basic_3)});
+    };
     QVariantList result;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const bool first = i == 0;
         QVariantMap tag;
         switch (layout()) {
-        case Layout::Basic:
+        case Layout::Basic: {
+            const QColor chip = first ? key(DesignColor::general) : key(DesignColor::basic_3);
             tag[QStringLiteral("text")] = texts[i];
-            tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::basic_3);
-            tag[QStringLiteral("textColor")] = key(DesignColor::basic_1);
+            tag[QStringLiteral("color")] = chip;
+            tag[QStringLiteral("textColor")] = readableOn(chip, key(DesignColor::basic_1));
             break;
-        case Layout::Classic:
+        }
+        case Layout::Classic: {
+            const QColor chip = first ? key(DesignColor::general) : key(DesignColor::basic_3);
             tag[QStringLiteral("text")] = texts[i];
-            tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::basic_3);
-            tag[QStringLiteral("textColor")] = banner.value_or(key(DesignColor::basic_2));
+            tag[QStringLiteral("color")] = chip;
+            tag[QStringLiteral("textColor")] = banner.value_or(readableOn(chip, key(DesignColor::basic_2)));
             break;
-        case Layout::Modern:
+        }
+        case Layout::Modern: {
+            // A frame over the picture, which may be any colour: its label stands on a fill of
+            // whichever text key it reads on.
+            const QColor text = first ? key(DesignColor::general) : banner.value_or(key(DesignColor::secondary));
             tag[QStringLiteral("text")] = UpperCaseExtension::toUpperCaseIfDefault(texts[i]);
             tag[QStringLiteral("color")] = first ? key(DesignColor::general) : key(DesignColor::secondary);
-            tag[QStringLiteral("textColor")] = first ? key(DesignColor::general) : banner.value_or(key(DesignColor::secondary));
+            tag[QStringLiteral("textColor")] = text;
+            tag[QStringLiteral("fill")] = ToolsColor::mostReadableOn(text, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
             break;
+        }
         }
         result.append(tag);
     }

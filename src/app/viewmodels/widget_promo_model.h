@@ -28,7 +28,8 @@ class WidgetPromoModel : public QObject {
     // The image through the shared image cache; empty without an address.
     Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY changed)
     Q_PROPERTY(int nameMaxLines READ nameMaxLines NOTIFY changed)
-    // Each tag: {"text", "color" (chip fill or frame), "textColor"}.
+    // Each tag: {"text", "color" (chip fill or frame), "textColor", and in modern's frames
+    // "fill", the colour inside the frame}.
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
     Q_PROPERTY(TextStyle tagStyle READ tagStyle NOTIFY changed)
     // The space kept below the basic card's name for the indicator (none on a single promotion).

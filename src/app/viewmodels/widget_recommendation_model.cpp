@@ -10,6 +10,7 @@
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/view_design.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ double WidgetRecommendationModel::nameSizeFor(const QString &name, double cardWi
 {
     const double width = cardWidth - 2 * paddingFor(cardWidth, single);
     double size = std::min(std::floor(12 * cardWidth / 176), maxNameSize);
-    while (size > minNameSize && !fitsLines(name, baseNameStyle(size), width, nameLines)) {
+    while (size > minNameSize && !fitsLines(name, baseNameStyle(size), width, maxNameLines)) {
         size -= 1;
     }
     return std::max(size, minNameSize);
@@ -123,7 +124,7 @@ void WidgetRecommendationModel::setDish(const QVariantMap &value)
 {
     if (value != m_dish) {
         m_dish = value;
-        emit changed();
+        refresh();
     }
 }
 
@@ -131,7 +132,7 @@ void WidgetRecommendationModel::setSingle(bool value)
 {
     if (value != m_single) {
         m_single = value;
-        emit changed();
+        refresh();
     }
 }
 
@@ -139,7 +140,7 @@ void WidgetRecommendationModel::setCardWidth(double value)
 {
     if (value > 0 && value != m_cardWidth) {
         m_cardWidth = value;
-        emit changed();
+        refresh();
     }
 }
 
@@ -147,7 +148,7 @@ void WidgetRecommendationModel::setNameSize(double value)
 {
     if (value > 0 && value != m_nameSize) {
         m_nameSize = value;
-        emit changed();
+        refresh();
     }
 }
 
@@ -177,26 +178,76 @@ TextStyle WidgetRecommendationModel::nameStyle() const
     return baseNameStyle(m_nameSize).withColor(readableOn(cardColor(), color));
 }
 
-TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
+TextStyle WidgetRecommendationModel::rowStyle(double size) const
 {
-    // The unit comes from the card's width in window pixels: it is scaled already.
-    TextStyle style = smallStyle().withFontSize(12 * unit()).withLineHeight(7.0 / 6.0);
-    if (withAxes) {
+    TextStyle style = smallStyle().withFontSize(size).withLineHeight(7.0 / 6.0);
+    if (design().activePreset() == DesignPreset::basic) {
         style = style.withVariation(QStringLiteral("wght"), 600).withVariation(QStringLiteral("wdth"), 80);
     }
     return style;
 }
 
+const WidgetRecommendationModel::TextLayout &WidgetRecommendationModel::layout() const
+{
+    if (m_layout) {
+        return *m_layout;
+    }
+    TextLayout result;
+    const double left = textLeft();
+    const double width = textWidth();
+    const QString weight = weightText();
+    const QString price = priceText();
+    const QString currency = currencyText();
+    const auto advance = [this](const QString &text, double size) {
+        return text.isEmpty() ? 0.0 : std::ceil(QFontMetricsF(rowStyle(size).toFont()).horizontalAdvance(text));
+    };
+    const auto needed = [&](double size, bool withWeight) {
+        const double priced = advance(price, size) + advance(currency, size);
+        return withWeight && !weight.isEmpty() ? advance(weight, size) + rowGap + priced : priced;
+    };
+    // Whole pixels, as the font is drawn.
+    double size = std::max(minRowSize, std::round(12 * unit()));
+    while (size > minRowSize && needed(size, true) > width) {
+        size -= 1;
+    }
+    while (size > 1 && needed(size, false) > width) {
+        size -= 1;
+    }
+    result.rowSize = size;
+    result.rowHeight = rowStyle(size).lineHeightPixels();
+    result.currencyWidth = advance(currency, size);
+    result.priceWidth = advance(price, size);
+    result.currencyX = left + width - result.currencyWidth;
+    result.priceX = result.currencyX - result.priceWidth;
+    result.weightWidth = weight.isEmpty() ? 0.0
+                                          : std::max(0.0, std::min(advance(weight, size), result.priceX - left - rowGap));
+
+    // The row stands on the card's bottom padding, the name's lines above it on the row.
+    result.rowY = cardHeight() - padding() - bottomSpace() - result.rowHeight;
+    const double top = imageHeight() + padding();
+    const double nameLine = baseNameStyle(m_nameSize).lineHeightPixels();
+    double gap = nameGap * std::min(1.0, unit());
+    double room = result.rowY - gap - top;
+    if (room < nameLine) {
+        // A low card gives the gap up before the name's line.
+        gap = std::max(0.0, result.rowY - top - nameLine);
+        room = result.rowY - gap - top;
+    }
+    result.nameLines = nameLine > 0 ? std::clamp(int(std::floor(room / nameLine + 0.01)), 1, maxNameLines) : maxNameLines;
+    result.nameHeight = std::max(room, nameLine);
+    result.nameY = result.rowY - gap - result.nameHeight;
+    m_layout = result;
+    return *m_layout;
+}
+
 TextStyle WidgetRecommendationModel::weightStyle() const
 {
-    const bool basic = design().activePreset() == DesignPreset::basic;
-    return rowStyle(basic).withColor(readableOn(
+    return rowStyle(rowSize()).withColor(readableOn(
         cardColor(), design().colorSwitch(DesignColor::dark_1, DesignColor::dark_1, DesignColor::basic_2)));
 }
 
 TextStyle WidgetRecommendationModel::priceStyle() const
 {
-    const bool basic = design().activePreset() == DesignPreset::basic;
     const bool dark = design().isDark();
     const ModernColorKey modern = dark ? ModernColorKey(DesignColor::basic_3) : ModernColorKey(DesignColor::secondary);
     QColor color;
@@ -207,14 +258,13 @@ TextStyle WidgetRecommendationModel::priceStyle() const
         color = configured.value_or(
             design().colorSwitch(DesignColor::general, DesignColor::general, modern));
     }
-    return rowStyle(basic).withColor(readableOn(cardColor(), color));
+    return rowStyle(rowSize()).withColor(readableOn(cardColor(), color));
 }
 
 TextStyle WidgetRecommendationModel::currencyStyle() const
 {
-    const bool basic = design().activePreset() == DesignPreset::basic;
     const BasicColorKey basicKey = hasBackgroundDish() ? BasicColorKey(DesignColor::basic_3) : BasicColorKey(DesignColor::dark_1);
-    return rowStyle(basic).withColor(
+    return rowStyle(rowSize()).withColor(
         readableOn(cardColor(), design().colorSwitch(basicKey, DesignColor::dark_1, DesignColor::basic_2)));
 }
 

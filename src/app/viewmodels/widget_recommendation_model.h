@@ -10,8 +10,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 // One recommended dish card: its colour (from the dish image when the design asks for it, else
 // "plain_1"), proportions and inner sizes in the unit u = card width ÷ 176, and the name,
@@ -47,6 +49,21 @@ class WidgetRecommendationModel : public QObject {
     Q_PROPERTY(TextStyle priceStyle READ priceStyle NOTIFY changed)
     Q_PROPERTY(QString currencyText READ currencyText NOTIFY changed)
     Q_PROPERTY(TextStyle currencyStyle READ currencyStyle NOTIFY changed)
+    // Where the texts stand in the card, in its pixels: the name's box (its lines aligned to its
+    // bottom, at most `nameLines` of them), the row of weight, price and sign below it, the
+    // weight's width (elided when the price needs the room) and the price's and sign's places.
+    Q_PROPERTY(double textLeft READ textLeft NOTIFY changed)
+    Q_PROPERTY(double textWidth READ textWidth NOTIFY changed)
+    Q_PROPERTY(double nameY READ nameY NOTIFY changed)
+    Q_PROPERTY(double nameHeight READ nameHeight NOTIFY changed)
+    Q_PROPERTY(int nameLines READ nameLines NOTIFY changed)
+    Q_PROPERTY(double rowY READ rowY NOTIFY changed)
+    Q_PROPERTY(double rowHeight READ rowHeight NOTIFY changed)
+    Q_PROPERTY(double weightWidth READ weightWidth NOTIFY changed)
+    Q_PROPERTY(double priceX READ priceX NOTIFY changed)
+    Q_PROPERTY(double priceWidth READ priceWidth NOTIFY changed)
+    Q_PROPERTY(double currencyX READ currencyX NOTIFY changed)
+    Q_PROPERTY(double currencyWidth READ currencyWidth NOTIFY changed)
 
 public:
     // Width : height of a single card and of the others.
@@ -55,7 +72,13 @@ public:
     // The name starts at 12u, never above this, and shrinks by 1 down to `minNameSize`.
     static constexpr double maxNameSize = 40;
     static constexpr double minNameSize = 10;
-    static constexpr int nameLines = 2;
+    static constexpr int maxNameLines = 2;
+    // The weight and price are 12u, never below this: a smaller card steps them down only to fit
+    // the price (which is never cut) beside the weight.
+    static constexpr double minRowSize = 10;
+    // Between the weight and the price at least, and between the name and the row at u = 1.
+    static constexpr double rowGap = 5;
+    static constexpr double nameGap = 10;
 
     explicit WidgetRecommendationModel(QObject *parent = nullptr);
     ~WidgetRecommendationModel() override;
@@ -69,7 +92,11 @@ public:
     // The size the name needs in a card of `cardWidth`: from min(12u, 40) down by 1 until it
     // takes at most two lines, at least 10.
     static double nameSizeFor(const QString &name, double cardWidth, bool single);
-    static double paddingFor(double cardWidth, bool single) { return single ? 40 : 16 * cardWidth / 176; }
+    // 16u; a single card's 40 px (its 16u at the designed width) only as far as its 16u goes.
+    static double paddingFor(double cardWidth, bool single)
+    {
+        return single ? std::min(40.0, 16 * cardWidth / 176) : 16 * cardWidth / 176;
+    }
 
     QVariantMap dish() const { return m_dish; }
     void setDish(const QVariantMap &value);
@@ -98,21 +125,59 @@ public:
     TextStyle priceStyle() const;
     QString currencyText() const { return m_dish.value(QStringLiteral("currency")).toString(); }
     TextStyle currencyStyle() const;
+    double textLeft() const { return padding(); }
+    double textWidth() const { return std::max(0.0, m_cardWidth - 2 * padding()); }
+    double nameY() const { return layout().nameY; }
+    double nameHeight() const { return layout().nameHeight; }
+    int nameLines() const { return layout().nameLines; }
+    double rowY() const { return layout().rowY; }
+    double rowHeight() const { return layout().rowHeight; }
+    double weightWidth() const { return layout().weightWidth; }
+    double priceX() const { return layout().priceX; }
+    double priceWidth() const { return layout().priceWidth; }
+    double currencyX() const { return layout().currencyX; }
+    double currencyWidth() const { return layout().currencyWidth; }
+    // The size of the weight, price and sign: 12u, stepped down (not below `minRowSize`) until
+    // the weight and the price fit the row side by side; below it only when the price alone
+    // does not fit.
+    double rowSize() const { return layout().rowSize; }
 
 public slots:
-    void refresh() { emit changed(); }
+    // Everything is read anew; the texts' places are worked out again when first asked.
+    void refresh()
+    {
+        m_layout.reset();
+        emit changed();
+    }
 
 signals:
     void changed();
 
 private:
-    // The rows' style at 12u × font factor, line height 7/6.
-    TextStyle rowStyle(bool withAxes) const;
+    struct TextLayout {
+        double rowSize = 0;
+        double nameY = 0;
+        double nameHeight = 0;
+        int nameLines = maxNameLines;
+        double rowY = 0;
+        double rowHeight = 0;
+        double weightWidth = 0;
+        double priceX = 0;
+        double priceWidth = 0;
+        double currencyX = 0;
+        double currencyWidth = 0;
+    };
+    const TextLayout &layout() const;
+    // The row's style at `size`, line height 7/6 (u comes from the card's width in window
+    // pixels: it is scaled already).
+    TextStyle rowStyle(double size) const;
 
     QVariantMap m_dish;
     bool m_single = false;
     double m_cardWidth = 176;
     double m_nameSize = 12;
+    // Worked out when first asked after a change.
+    mutable std::optional<TextLayout> m_layout;
     std::shared_ptr<ToolsEventBus> m_eventBus;
     EventSubscription m_imageLoaded;
 };

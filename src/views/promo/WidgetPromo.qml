@@ -234,7 +234,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(label.implicitWidth + 20, parent.width)
                             height: 30
-                            color: "transparent"
+                            color: modelData.fill
                             border.width: 2
                             border.color: modelData.color
                             DesignText {

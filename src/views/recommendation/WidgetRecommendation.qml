@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import GuestScreen
 
 // One recommended dish: the photo on top, then the name (in the size shared across the bar),
@@ -53,57 +52,48 @@ Item {
             }
         }
 
-        ColumnLayout {
-            x: card.padding
-            y: imageArea.height + card.padding
-            width: parent.width - 2 * card.padding
-            height: parent.height - y - card.padding
-            spacing: 0
+        DesignText {
+            objectName: "dishName"
+            x: card.textLeft
+            y: card.nameY
+            width: card.textWidth
+            height: card.nameHeight
+            text: card.nameText
+            designStyle: card.nameStyle
+            wrapMode: Text.WordWrap
+            maximumLineCount: card.nameLines
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignBottom
+        }
 
-            DesignText {
-                objectName: "dishName"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                text: card.nameText
-                designStyle: card.nameStyle
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignBottom
-            }
+        DesignText {
+            objectName: "dishWeight"
+            visible: card.weightText !== ""
+            x: card.textLeft
+            y: card.rowY
+            width: card.weightWidth
+            text: card.weightText
+            designStyle: card.weightStyle
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
 
-            Item { Layout.preferredHeight: 10 }
+        DesignText {
+            objectName: "dishPrice"
+            x: card.priceX
+            y: card.rowY
+            text: card.priceText
+            designStyle: card.priceStyle
+            maximumLineCount: 1
+        }
 
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 0
-
-                DesignText {
-                    objectName: "dishWeight"
-                    visible: card.weightText !== ""
-                    text: card.weightText
-                    designStyle: card.weightStyle
-                    maximumLineCount: 1
-                    Layout.rightMargin: 5
-                }
-
-                Item { Layout.fillWidth: true }
-
-                DesignText {
-                    objectName: "dishPrice"
-                    text: card.priceText
-                    designStyle: card.priceStyle
-                    maximumLineCount: 1
-                }
-
-                DesignText {
-                    text: card.currencyText
-                    designStyle: card.currencyStyle
-                    maximumLineCount: 1
-                }
-            }
-
-            Item { Layout.preferredHeight: card.bottomSpace }
+        DesignText {
+            objectName: "dishCurrency"
+            x: card.currencyX
+            y: card.rowY
+            text: card.currencyText
+            designStyle: card.currencyStyle
+            maximumLineCount: 1
         }
     }
 

@@ -3,7 +3,10 @@ import GuestScreen
 
 // A one-line input with an underline: a label above it on the right that fades in and out,
 // centred text, the hint upper-cased when the design asks for capitals, and an underline in
-// the error colour on error, the focus colour while focused, else `idleLineColor`.
+// the error colour on error, the focus colour while focused, else `idleLineColor`. The caret
+// shows once something is typed: while the hint shows, it would run through the hint's letters
+// (the typed text is taller than the hint) down to the underline, and the underline's focus
+// colour tells that the field takes the keys.
 Column {
     id: root
 
@@ -17,6 +20,7 @@ Column {
     property real underlinePadding: 0
     property color idleLineColor: WidgetStyles.dividerColor
     readonly property bool focused: input.activeFocus
+    readonly property bool hintShown: input.text === ""
 
     signal edited(string text)
     // Enter or Return (a barcode scanner ends its input with it).
@@ -53,11 +57,18 @@ Column {
         color: root.inputStyle.color
         onTextEdited: root.edited(text)
         onAccepted: root.accepted()
+        cursorDelegate: Rectangle {
+            objectName: "fieldCaret"
+            width: 2
+            color: input.color
+            visible: input.cursorVisible && !root.hintShown
+        }
 
         DesignText {
+            objectName: "fieldHint"
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
-            visible: input.text === ""
+            visible: root.hintShown
             text: Texts.upperIfDefault(root.hintText, Texts.caps)
             designStyle: root.hintStyle
         }
