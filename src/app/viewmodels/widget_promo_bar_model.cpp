@@ -5,6 +5,7 @@
 #include "app/services/service_dish_images.h"
 #include "app/viewmodels/view_design.h"
 #include "app/viewmodels/widget_recommendation_model.h"
+#include "support/async/run_detached.h"
 #include "support/images/base_cache_manager.h"
 
 #include <QVariantList>
@@ -100,7 +101,7 @@ void WidgetPromoBarModel::prefetchImages(const QList<Recommendation> &recommenda
     auto images = di::get<ServiceDishImages>();
     for (const Recommendation &dish : recommendations) {
         if (!dish.imageUrl.isEmpty()) {
-            prefetch(images, dish.imageUrl);
+            runDetached(prefetch(images, dish.imageUrl), QStringLiteral("WidgetPromoBarModel.prefetch"));
         }
     }
 }
