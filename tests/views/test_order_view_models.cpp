@@ -265,10 +265,10 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         WidgetOrderModel order;
-        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        QSignalSpy refreshed(&order, &WidgetOrderModel::refreshed);
         di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
 
-        QCOMPARE(updated.size(), 1);
+        QCOMPARE(refreshed.size(), 1);
         QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ 147"));
         const QList<QList<Row>> lines = splitLines(order.rows()->rows());
         QCOMPARE(lines.size(), 5);
@@ -576,13 +576,13 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         WidgetOrderModel order;
-        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        QSignalSpy refreshed(&order, &WidgetOrderModel::refreshed);
         di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
         applyShippedDesign(QStringLiteral("classic"));
         di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
         order.setServiceButtons(true);
         order.setServiceButtons(true);
-        QCOMPARE(updated.size(), 4);
+        QCOMPARE(refreshed.size(), 4);
 
         // The scroll waits until the view has made it; the next update asks again.
         QVERIFY(order.scrollPending());

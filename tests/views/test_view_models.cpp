@@ -570,7 +570,7 @@ private slots:
         storeContext(R"({"greetingPromoImages":["a.jpg"]})");
         QCOMPARE(home.mode(), ScreenHomeModel::Mode::Idle);
         di::get<ServiceAppContext>()->addFailedImageUrl(QStringLiteral("a.jpg"));
-        home.redraw();
+        home.refresh();
         QCOMPARE(home.mode(), ScreenHomeModel::Mode::Panels);
     }
 

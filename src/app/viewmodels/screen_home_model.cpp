@@ -42,13 +42,13 @@ ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
     QMetaObject::invokeMethod(
         this, [debug] { runDetached(debug->applySavedLogsInFile(), QStringLiteral("ServiceQuorelDebug.applySavedLogsInFile")); },
         Qt::QueuedConnection);
-    // One redraw per change: the design service signals every rebuild (a debug switch of the
+    // One refresh per change: the design service signals every rebuild (a debug switch of the
     // preset or theme included), so the bus's EventDesignUpdate is not listened to as well.
     m_contextService = di::get<ServiceAppContext>();
-    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &ScreenHomeModel::redraw);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &ScreenHomeModel::redraw);
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::redraw);
-    redraw();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &ScreenHomeModel::refresh);
+    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &ScreenHomeModel::refresh);
+    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::refresh);
+    refresh();
 }
 
 ScreenHomeModel::~ScreenHomeModel()
@@ -76,7 +76,7 @@ QColor ScreenHomeModel::leftPanelColor() const
     return design().color(QStringLiteral("basic_1"));
 }
 
-void ScreenHomeModel::redraw()
+void ScreenHomeModel::refresh()
 {
     const auto &contextService = m_contextService;
     const std::optional<AppContext> context = contextService ? contextService->appContext() : std::nullopt;

@@ -78,7 +78,7 @@ public:
     QCoro::Task<> checkConfig();
 
     // Chooses the view again from the current context.
-    Q_INVOKABLE void redraw();
+    Q_INVOKABLE void refresh();
 
 signals:
     void changed();

@@ -59,17 +59,17 @@ void WidgetOrderModel::setServiceButtons(bool value)
     m_serviceButtons = value;
     emit serviceButtonsChanged();
     // The home screen redraws the order view with the new flag.
-    announceUpdate();
+    announceRefresh();
 }
 
-void WidgetOrderModel::announceUpdate()
+void WidgetOrderModel::announceRefresh()
 {
     m_priceColumn->reset();
     if (!m_scrollPending) {
         m_scrollPending = true;
         emit scrollPendingChanged();
     }
-    emit updated();
+    emit refreshed();
 }
 
 void WidgetOrderModel::scrolled()
@@ -110,9 +110,9 @@ void WidgetOrderModel::refresh()
         rows.append(WidgetOrderItemModel::lineEnd(item, i == m_order.orderItems.size() - 1));
     }
     m_rows->setRows(std::move(rows));
-    m_summary->update(m_order, m_rule);
+    m_summary->refresh(m_order, m_rule);
     emit changed();
-    announceUpdate();
+    announceRefresh();
 }
 
 QString WidgetOrderModel::titleText() const

@@ -94,7 +94,7 @@ public:
     // The debug button: the PIN dialog when a PIN is set, then the debug settings screen.
     Q_INVOKABLE void onTapDebug();
 
-    // Reads the current context again and redraws.
+    // Reads the current context again and refreshes the view.
     Q_INVOKABLE void refresh();
     // The view has scrolled to the last line of the latest update.
     Q_INVOKABLE void scrolled();
@@ -106,8 +106,8 @@ public:
 signals:
     void changed();
     void serviceButtonsChanged();
-    // The view was updated: a new context, a redraw or the service buttons.
-    void updated();
+    // The view was refreshed: a new context, design or scale, or the service buttons.
+    void refreshed();
     void scrollPendingChanged();
 
 private:
@@ -115,7 +115,7 @@ private:
     static QCoro::Task<> openDebug();
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
-    void announceUpdate();
+    void announceRefresh();
 
     Order m_order;
     RoundingRule m_rule = RoundingRule::down;

@@ -30,7 +30,7 @@ const char *modernText()
 
 WidgetOrderSummaryModel::WidgetOrderSummaryModel(QObject *parent) : QObject(parent) {}
 
-void WidgetOrderSummaryModel::update(const Order &order, RoundingRule rule)
+void WidgetOrderSummaryModel::refresh(const Order &order, RoundingRule rule)
 {
     m_order = order;
     m_rule = rule;

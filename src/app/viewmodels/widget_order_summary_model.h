@@ -54,7 +54,7 @@ public:
     explicit WidgetOrderSummaryModel(QObject *parent = nullptr);
 
     // Shows `order` with its total rounded by `rule`.
-    void update(const Order &order, RoundingRule rule);
+    void refresh(const Order &order, RoundingRule rule);
 
     // Order total minus discount minus the points spent (as a decimal with two decimals, cut),
     // rounded by `rule`.
