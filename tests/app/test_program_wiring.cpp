@@ -1,141 +1,214 @@
-#include "app/api/payloads_rest_client.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_app_context.h"
-#include "app/services/service_assets.h"
-#include "app/services/service_auth.h"
 #include "app/services/service_dish_images.h"
-#include "app/services/service_link_bring_up.h"
-#include "app/services/service_log_sender.h"
-#include "app/services/service_payloads.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
+#include "app/viewmodels/screen_debug_data_state.h"
+#include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/screen_logs_state.h"
+#include "app/viewmodels/view_model_factory.h"
+#include "app/viewmodels/view_services.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
 #include "support/di/service_registry.h"
-#include "support/events/tools_event_bus.h"
-#include "support/figma/tools_figma.h"
 #include "support/storage/tools_storage.h"
-#include "support/tools/tools_flushbar.h"
-#include "support/tools/tools_navigator.h"
-#include "support/ui/alert_presenter.h"
-#include "support/ui/progress_presenter.h"
-#include "support/ui/service_display_scale.h"
 #include "test_main.h"
 #include "test_support.h"
 #include "view_world.h"
 
-#include <QDirIterator>
+#include <boost/pfr.hpp>
+
 #include <QFile>
+#include <QMetaMethod>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <functional>
-#include <set>
-#include <utility>
-#include <vector>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
-// Every service the view models and views look up, by the name they use, with its lookup.
-const std::vector<std::pair<QString, std::function<void()>>> &viewLookups()
+// The factory's products: every invokable that takes the owner and returns an object.
+QList<QMetaMethod> factoryProducts()
 {
-    static const std::vector<std::pair<QString, std::function<void()>>> lookups{
-        {QStringLiteral("AlertPresenter"), [] { di::get<AlertPresenter>(); }},
-        {QStringLiteral("Config"), [] { di::get<Config>(); }},
-        {QStringLiteral("PayloadsRestClient"), [] { di::get<PayloadsRestClient>(); }},
-        {QStringLiteral("ProgressPresenter"), [] { di::get<ProgressPresenter>(); }},
-        {QStringLiteral("ServiceAppContext"), [] { di::get<ServiceAppContext>(); }},
-        {QStringLiteral("ServiceAssets"), [] { di::get<ServiceAssets>(); }},
-        {QStringLiteral("ServiceAuth"), [] { di::get<ServiceAuth>(); }},
-        {QStringLiteral("ServiceDishImages"), [] { di::get<ServiceDishImages>(); }},
-        {QStringLiteral("ServiceDisplayScale"), [] { di::get<ServiceDisplayScale>(); }},
-        {QStringLiteral("ServiceLinkBringUp"), [] { di::get<ServiceLinkBringUp>(); }},
-        {QStringLiteral("ServiceLogSender"), [] { di::get<ServiceLogSender>(); }},
-        {QStringLiteral("ServicePayloads"), [] { di::get<ServicePayloads>(); }},
-        {QStringLiteral("ServiceQuorelBuildConfig"), [] { di::get<ServiceQuorelBuildConfig>(); }},
-        {QStringLiteral("ServiceQuorelDebug"), [] { di::get<ServiceQuorelDebug>(); }},
-        {QStringLiteral("ServiceQuorelDesign"), [] { di::get<ServiceQuorelDesign>(); }},
-        {QStringLiteral("ServiceReconnectManager"), [] { di::get<ServiceReconnectManager>(); }},
-        {QStringLiteral("ServiceTerminals"), [] { di::get<ServiceTerminals>(); }},
-        {QStringLiteral("ToolsEventBus"), [] { di::get<ToolsEventBus>(); }},
-        {QStringLiteral("ToolsFigma"), [] { di::get<ToolsFigma>(); }},
-        {QStringLiteral("ToolsFlushbar"), [] { di::get<ToolsFlushbar>(); }},
-        {QStringLiteral("ToolsNavigator"), [] { di::get<ToolsNavigator>(); }},
-        {QStringLiteral("ToolsStorage"), [] { di::get<ToolsStorage>(); }},
-    };
-    return lookups;
-}
-
-// The names in `di::get<Name>` of the view models' and views' sources. The log outputs are
-// looked up only when registered (the log screen shows what there is), and `T` is a template's.
-std::set<QString> namesLookedUpByTheViews()
-{
-    static const QRegularExpression lookup(QStringLiteral(R"(di::get<(\w+)>)"));
-    std::set<QString> names;
-    for (const char *folder : {"app/viewmodels", "views"}) {
-        QDirIterator files(QStringLiteral(GUEST_SCREEN_SOURCE_DIR "/") + QLatin1String(folder),
-                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly)) {
-                qFatal("cannot read %s", qPrintable(file.fileName()));
-            }
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto it = lookup.globalMatch(text); it.hasNext();) {
-                names.insert(it.next().captured(1));
-            }
+    QList<QMetaMethod> products;
+    const QMetaObject &meta = ViewModelFactory::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Method && method.parameterCount() == 1
+            && method.parameterMetaType(0) == QMetaType::fromType<QObject *>()
+            && (method.returnMetaType().flags() & QMetaType::PointerToQObject)) {
+            products.append(method);
         }
     }
-    for (const char *guarded : {"T", "LimitedConsoleOutput", "LimitedFileOutput"}) {
-        names.erase(QString::fromLatin1(guarded));
+    return products;
+}
+
+QString readModuleFile(const QString &name)
+{
+    QFile file(QStringLiteral(GUEST_SCREEN_QML_MODULE_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The singletons of the module GuestScreen, by their QML names: the C++ ones as the type
+// registrar lists them, the QML ones as the module's qmldir does.
+QStringList moduleSingletons()
+{
+    QStringList names;
+    const QString types = readModuleFile(QStringLiteral("guest_screen_views.qmltypes"));
+    static const QRegularExpression component(QStringLiteral("\\n    Component \\{\\n(.*?)\\n    \\}"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression exported(QStringLiteral("exports: \\[\"GuestScreen/(\\w+) "));
+    for (auto it = component.globalMatch(types); it.hasNext();) {
+        const QString body = it.next().captured(1);
+        const auto name = exported.match(body);
+        if (body.contains(QStringLiteral("isSingleton: true")) && name.hasMatch()) {
+            names.append(name.captured(1));
+        }
+    }
+    static const QRegularExpression qmlSingleton(QStringLiteral("^singleton (\\w+) "), QRegularExpression::MultilineOption);
+    for (auto it = qmlSingleton.globalMatch(readModuleFile(QStringLiteral("qmldir"))); it.hasNext();) {
+        names.append(it.next().captured(1));
     }
     return names;
+}
+
+// The program's wiring with the settings and no edge replaced.
+void registerWiring()
+{
+    ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
+    registerProgramWiring();
+}
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Whether the view service `service` gives an instance; a function of another kind is only
+// asked whether it is set.
+template <class Service>
+bool resolves(const Service &service)
+{
+    if (!service) {
+        return false;
+    }
+    if constexpr (std::is_invocable_v<Service>) {
+        using Result = std::invoke_result_t<Service>;
+        if constexpr (IsSharedPtr<Result>::value) {
+            return service() != nullptr;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 // The tests' worlds are the program's wiring: the registration functions of the layers, with
-// only the edges replaced.
+// only the edges replaced. Here the wiring alone makes every view model, every QML singleton and
+// every service the views are given.
 class TestProgramWiring : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyServiceTheViewsLookUpResolves_data()
+    void everyViewModelIsMadeOnTheWiring_data()
     {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < int(viewLookups().size()); ++i) {
-            QTest::newRow(qPrintable(viewLookups()[i].first)) << i;
+        const QList<QMetaMethod> products = factoryProducts();
+        QVERIFY(products.size() >= 14);
+        for (int i = 0; i < products.size(); ++i) {
+            QTest::newRow(products[i].name().constData()) << i;
         }
     }
 
-    // In a world of the registration functions, the settings and the test's edges alone.
-    void everyServiceTheViewsLookUpResolves()
+    // What QML shows, made by the factory QML asks (the singleton "ViewModels").
+    void everyViewModelIsMadeOnTheWiring()
     {
         QFETCH(int, index);
         TestEnvironment env;
-        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
-        registerProgramWiring();
+        registerWiring();
+        const QMetaMethod product = factoryProducts()[index];
+        QObject owner;
+        QObject *made = nullptr;
         try {
-            viewLookups()[index].second();
+            QVERIFY(product.invoke(di::get<ViewModelFactory>().get(), Qt::DirectConnection,
+                                   QGenericReturnArgument(product.typeName(), &made), Q_ARG(QObject *, &owner)));
+        } catch (const std::logic_error &error) {
+            QFAIL(error.what());
+        }
+        QVERIFY(made);
+        QCOMPARE(made->parent(), &owner);
+        QCOMPARE(QByteArray(made->metaObject()->className()) + '*', QByteArray(product.typeName()));
+    }
+
+    // The dialogs' and pages' states, which their flows open with the views' services.
+    void everyRouteStateIsMadeOnTheWiring()
+    {
+        TestEnvironment env;
+        registerWiring();
+        try {
+            const ViewServices &services = viewServices();
+            DialogConnectState connect(services);
+            DialogSettingsPinState pin(services);
+            ScreenDebugState debug(services, [] {});
+            ScreenLogsState logs(services, {}, services.ringLines(), services.fileLines());
+            ScreenDebugDataState data{DebugPayload(QStringLiteral("wiring"))};
         } catch (const std::logic_error &error) {
             QFAIL(error.what());
         }
     }
 
-    // The table above holds every service the views look up.
-    void theTableHoldsEveryLookupOfTheViews()
+    // Every field of the views' services resolves on the wiring: a service added to them and
+    // left out of registerViews, or not registered by any layer, fails here.
+    void everyViewServiceResolves()
     {
-        std::set<QString> table;
-        for (const auto &lookup : viewLookups()) {
-            table.insert(lookup.first);
+        TestEnvironment env;
+        registerWiring();
+        const ViewServices &services = viewServices();
+        int index = 0;
+        try {
+            boost::pfr::for_each_field(services, [&index](const auto &service) {
+                QVERIFY2(resolves(service), qPrintable(QStringLiteral("field %1 of ViewServices").arg(index)));
+                ++index;
+            });
+        } catch (const std::logic_error &error) {
+            QFAIL(qPrintable(QStringLiteral("field %1 of ViewServices: %2").arg(index).arg(QString::fromUtf8(error.what()))));
         }
-        const std::set<QString> looked = namesLookedUpByTheViews();
-        QVERIFY(!looked.empty());
-        for (const QString &name : looked) {
-            QVERIFY2(table.count(name) == 1, qPrintable(name + QStringLiteral(" is looked up by the views")));
+        QVERIFY(index > 0);
+    }
+
+    void everyQmlSingletonResolves_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList names = moduleSingletons();
+        QVERIFY(names.contains(QStringLiteral("ViewModels")));
+        QVERIFY(names.contains(QStringLiteral("Design")));
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name;
         }
+    }
+
+    // Every singleton of the module GuestScreen, as a view reads it.
+    void everyQmlSingletonResolves()
+    {
+        QFETCH(QString, name);
+        TestEnvironment env;
+        registerWiring();
+        QQmlEngine engine;
+        // The module as the program imports it, QML files included.
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQml\nimport GuestScreen\nQtObject { readonly property var read: %1 }\n")
+                              .arg(name)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/Singleton.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QVERIFY(object->property("read").value<QObject *>());
     }
 
     // The views' world reads the stored settings the program's wiring reads: the standard-design
@@ -156,5 +229,5 @@ private slots:
     }
 };
 
-GS_TEST_GUILESS_MAIN(TestProgramWiring)
+GS_TEST_MAIN(TestProgramWiring)
 #include "test_program_wiring.moc"

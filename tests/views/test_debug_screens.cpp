@@ -62,7 +62,7 @@ struct DebugWorld {
 
     std::unique_ptr<ScreenDebugState> page()
     {
-        return std::make_unique<ScreenDebugState>([this] { ++closes; });
+        return std::make_unique<ScreenDebugState>(viewServices(), [this] { ++closes; });
     }
 
     static QString delayFor(const QString &uri)
@@ -361,7 +361,7 @@ private slots:
         QFETCH(double, expected);
         TestEnvironment env;
         DebugWorld world;
-        WidgetToolsFigmaModel tools;
+        WidgetToolsFigmaModel tools(viewServices());
         tools.setOffset(start);
         tools.onPress(direction);
         env.clock().advance(std::chrono::milliseconds(holdMs));
@@ -565,7 +565,7 @@ private slots:
         const AuthData login = *di::get<ServiceAuth>()->authData();
         QVERIFY(!login.accessToken.isEmpty());
 
-        ScreenLogsState logs({QStringLiteral("Request"), QString()}, env.log().lines(), std::nullopt);
+        ScreenLogsState logs(viewServices(), {QStringLiteral("Request"), QString()}, env.log().lines(), std::nullopt);
         QFile saved(logs.onShareTap());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QString logText = QString::fromUtf8(saved.readAll());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload.h"
 
 #include <QColor>
@@ -8,7 +9,10 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+
+
 class ServiceQuorelDebug;
+class ServiceQuorelDesign;
 
 // The debug overlay around a view: a bug icon in the bottom-right corner while the debug switch
 // is on. A tap shows the data behind the view (its `source`, a DebugPayloadSource; none: the tap
@@ -17,6 +21,7 @@ class ServiceQuorelDebug;
 class DebugOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.debugOverlay")
 
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool iconShown READ iconShown NOTIFY changed)
@@ -28,7 +33,7 @@ class DebugOverlayModel : public QObject {
     Q_PROPERTY(int margin READ margin CONSTANT)
 
 public:
-    explicit DebugOverlayModel(QObject *parent = nullptr);
+    explicit DebugOverlayModel(const ViewServices &services, QObject *parent = nullptr);
 
     QObject *source() const { return m_source; }
     void setSource(QObject *source);
@@ -51,10 +56,12 @@ signals:
     void changed();
 
 private:
-    static QCoro::Task<> openData(DebugPayload payload);
-    static QCoro::Task<> openDebug();
+    static QCoro::Task<> openData(ViewServices services, DebugPayload payload);
+    static QCoro::Task<> openDebug(ViewServices services);
 
     QPointer<QObject> m_source;
+    ViewServices m_services;
     std::shared_ptr<ServiceQuorelDebug> m_debug;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
     bool m_hidden = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/order.h"
 
@@ -9,14 +10,17 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The payment overlay: "being paid" with a busy indicator, then "paid" with the done mark and,
 // for a known client who earned points, the points line. Follows the current context and the
 // design.
-class DialogPaymentModel : public QObject {
+class DialogPaymentModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.payment")
 
     Q_PROPERTY(bool paid READ isPaid NOTIFY changed)
     Q_PROPERTY(bool bonusShown READ isBonusShown NOTIFY changed)
@@ -36,7 +40,7 @@ class DialogPaymentModel : public QObject {
     Q_PROPERTY(QColor doneColor READ doneColor NOTIFY changed)
 
 public:
-    explicit DialogPaymentModel(QObject *parent = nullptr);
+    explicit DialogPaymentModel(const ViewServices &services, QObject *parent = nullptr);
     ~DialogPaymentModel() override;
 
     bool isPaid() const { return m_order.isPayed(); }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/services/service_dish_images.h"
 #include "app/viewmodels/painted_image_item.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -17,6 +19,8 @@ class DishImageItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(DishImage)
 
+    // The dish image service it fetches through (the singleton DishImages).
+    Q_PROPERTY(ServiceDishImages *images READ images WRITE setImages NOTIFY imagesChanged REQUIRED)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     // Covers the whole item (cropping), or fitted to its width.
     Q_PROPERTY(bool covers READ covers WRITE setCovers NOTIFY coversChanged)
@@ -28,6 +32,8 @@ public:
 
     explicit DishImageItem(QQuickItem *parent = nullptr);
 
+    ServiceDishImages *images() const { return m_images; }
+    void setImages(ServiceDishImages *images);
     QString url() const { return m_url; }
     void setUrl(const QString &url);
     bool covers() const { return m_covers; }
@@ -47,6 +53,7 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
+    void imagesChanged();
     void urlChanged();
     void coversChanged();
     void statusChanged();
@@ -56,6 +63,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    QPointer<ServiceDishImages> m_images;
     // Starts a fetch when the picture held does not serve the item's size and none is running.
     void fetchIfNeeded();
     void finished(int generation, std::shared_ptr<const QImage> image);

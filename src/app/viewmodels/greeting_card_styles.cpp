@@ -1,46 +1,44 @@
 #include "app/viewmodels/greeting_card_styles.h"
 
-#include "app/viewmodels/view_design.h"
-
-using namespace view_design;
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 
 namespace GreetingCardStyles {
 
-QColor cardColor()
+QColor cardColor(const ServiceQuorelDesign &design)
 {
-    return design().color(QStringLiteral("plain_1"));
+    return design.color(QStringLiteral("plain_1"));
 }
 
-QColor textColor()
+QColor textColor(const ServiceQuorelDesign &design)
 {
-    return design().colorSwitch(QStringLiteral("plain_2"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+    return design.colorSwitch(QStringLiteral("plain_2"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
 }
 
-QColor accentColor()
+QColor accentColor(const ServiceQuorelDesign &design)
 {
-    return design().color(QStringLiteral("general"));
+    return design.color(QStringLiteral("general"));
 }
 
-QColor labelColor()
+QColor labelColor(const ServiceQuorelDesign &design)
 {
     // The modern preset would name "basic_3", which is the card's own shade (202020 on 000000,
     // F0F0F0 on FFFFFF): its opposite "basic_1" is used, as for the other texts of the card.
-    return design().colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
+    return design.colorSwitch(QStringLiteral("basic_3"), QStringLiteral("basic_1"), QStringLiteral("basic_1"));
 }
 
-TextStyle medium()
+TextStyle medium(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(QStringLiteral("medium"));
+    return design.textStyle(QStringLiteral("medium"));
 }
 
-TextStyle name()
+TextStyle name(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(QStringLiteral("name"));
+    return design.textStyle(QStringLiteral("name"));
 }
 
-TextStyle small()
+TextStyle small(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(QStringLiteral("small"));
+    return design.textStyle(QStringLiteral("small"));
 }
 
 } // namespace GreetingCardStyles

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/tools/promo_name_layout.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/painted_image_item.h"
+#include "support/ui/service_display_scale.h"
 
 #include <QString>
+
+#include <QPointer>
 
 #include <memory>
 
@@ -15,6 +19,9 @@ class PromoNameItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PromoNameText)
 
+    // The design and the display scale it is drawn with (the singletons Design and DisplayScale).
+    Q_PROPERTY(ServiceQuorelDesign *design READ design WRITE setDesign NOTIFY designChanged REQUIRED)
+    Q_PROPERTY(ServiceDisplayScale *displayScale READ displayScale WRITE setDisplayScale NOTIFY displayScaleChanged REQUIRED)
     // The promotion's name with its markup.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
@@ -36,6 +43,10 @@ public:
     explicit PromoNameItem(QQuickItem *parent = nullptr);
     ~PromoNameItem() override;
 
+    ServiceQuorelDesign *design() const { return m_design; }
+    void setDesign(ServiceQuorelDesign *design);
+    ServiceDisplayScale *displayScale() const { return m_scale; }
+    void setDisplayScale(ServiceDisplayScale *scale);
     QString name() const { return m_name; }
     void setName(const QString &name);
     int maxLines() const { return m_maxLines; }
@@ -47,7 +58,7 @@ public:
     bool complete() const { return !m_layout || !m_layout->exceedsLines(); }
 
     // The runs, base size and options of a name in the active design and preset: left-aligned
-    // in basic, centred in the others.
+    // in basic, centred in the others; sizes times the display's font factor.
     struct Style {
         QList<TextSpan> spans;
         PromoNameLayout::Options options;
@@ -55,11 +66,14 @@ public:
         // Centred vertically in its box (classic) or at the top.
         bool verticalCentre = false;
     };
-    static Style styleFor(const QString &name, int maxLines, const QColor &surface = QColor());
+    static Style styleFor(const ServiceQuorelDesign &design, double fontFactor, const QString &name, int maxLines,
+                          const QColor &surface = QColor());
 
     void paint(QPainter *painter) override;
 
 signals:
+    void designChanged();
+    void displayScaleChanged();
     void nameChanged();
     void maxLinesChanged();
     void surfaceColorChanged();
@@ -71,6 +85,8 @@ protected:
 private:
     void relayout();
 
+    QPointer<ServiceQuorelDesign> m_design;
+    QPointer<ServiceDisplayScale> m_scale;
     QString m_name;
     int m_maxLines = 3;
     QColor m_surfaceColor;

@@ -1,6 +1,5 @@
 #include "app/viewmodels/screen_debug_data_state.h"
 
-#include "support/di/service_registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_share.h"
 
@@ -9,10 +8,10 @@ QUrl ScreenDebugDataState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/debug/ScreenDebugData.qml"));
 }
 
-QCoro::Task<> ScreenDebugDataState::show(DebugPayload payload)
+QCoro::Task<> ScreenDebugDataState::show(ViewServices services, DebugPayload payload)
 {
     auto *state = new ScreenDebugDataState(std::move(payload));
-    co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);
+    co_await services.navigator()->push(viewSource(), QString::fromLatin1(routeName), state);
 }
 
 ScreenDebugDataState::ScreenDebugDataState(DebugPayload payload, QObject *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload_source.h"
 #include "support/json/json.h"
 #include "support/rest/any_error.h"
@@ -13,15 +15,19 @@
 
 #include <memory>
 
+
+
 class ServiceAppContext;
+class ServiceDisplayScale;
 
 // The home screen, the application's only page. After its first frame it brings the terminal
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
 // the guest sees: the idle carousel, or the two panels (greeting and promotions on the left,
 // the order on the right) with the payment dialog over both while the order is paid.
-class ScreenHomeModel : public QObject, public DebugPayloadSource {
+class ScreenHomeModel : public QObject, public DebugPayloadSource, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.screenHome")
 
     Q_PROPERTY(Mode mode READ mode NOTIFY changed)
     Q_PROPERTY(bool wideScreen READ isWideScreen NOTIFY changed)
@@ -47,7 +53,7 @@ public:
     static constexpr Clock::Duration serviceButtonsTime = std::chrono::seconds(5);
     static constexpr auto scaffoldKey = "HomeScreen_ScaffoldKey";
 
-    explicit ScreenHomeModel(QObject *parent = nullptr);
+    explicit ScreenHomeModel(const ViewServices &services, QObject *parent = nullptr);
     ~ScreenHomeModel() override;
 
     Mode mode() const { return m_mode; }
@@ -57,7 +63,7 @@ public:
     bool showPayment() const { return m_showPayment; }
     bool showClient() const { return m_showClient; }
     bool showPromoBar() const { return m_showPromoBar; }
-    static QString brandSlug();
+    QString brandSlug() const;
     QColor pageColor() const;
     QColor leftPanelColor() const;
     bool serviceButtons() const { return m_serviceButtons; }
@@ -88,7 +94,8 @@ private:
     void setServiceButtons(bool value);
     // Logs and reports a failure of the link check and, while the page exists, offers to retry
     // it; runs on after the call until the alert closes.
-    static QCoro::Task<> showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error);
+    static QCoro::Task<> showCheckConfigError(ViewServices services, QPointer<ScreenHomeModel> page, QString logText,
+                                              AnyError error);
     static void report(const AnyError &error);
 
     Mode m_mode = Mode::Panels;
@@ -98,5 +105,7 @@ private:
     bool m_serviceButtons = false;
     bool m_checkStarted = false;
     Timer m_serviceButtonsTimer;
+    ViewServices m_services;
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -1,34 +1,41 @@
 #pragma once
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
 
 #include <QColor>
+
+#include <memory>
+#include <utility>
 
 // What the view models draw with: the design in force, and short names for the three preset
 // objects that ServiceQuorelDesign::configSwitch hands to its lambdas.
 namespace view_design {
 
-inline const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
+// A view model's design, given when it is made (ViewServices::design): its colours and styles
+// are picked with these. A view model derives from it beside QObject.
+class ViewDesign {
+public:
+    explicit ViewDesign(std::shared_ptr<ServiceQuorelDesign> design) : m_design(std::move(design)) {}
 
-// The colour of the design key `name`.
-inline QColor key(const char *name)
-{
-    return design().color(QString::fromLatin1(name));
-}
+    const ServiceQuorelDesign &design() const { return *m_design; }
+    ServiceQuorelDesign *designService() const { return m_design.get(); }
 
-// The colour named by key in the active preset: basic, classic, or modern by theme.
-inline QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark)
-{
-    const ServiceQuorelDesign &d = design();
-    if (d.activePreset() == DesignPreset::modern) {
-        return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
+    // The colour of the design key `name`.
+    QColor key(const char *name) const { return design().color(QString::fromLatin1(name)); }
+
+    // The colour named by key in the active preset: basic, classic, or modern by theme.
+    QColor byPreset(const char *basic, const char *classic, const char *modernLight, const char *modernDark) const
+    {
+        const ServiceQuorelDesign &d = design();
+        if (d.activePreset() == DesignPreset::modern) {
+            return d.color(QString::fromLatin1(d.isDark() ? modernDark : modernLight));
+        }
+        return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
     }
-    return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
-}
+
+private:
+    std::shared_ptr<ServiceQuorelDesign> m_design;
+};
 
 using B = const DesignConfigBasic &;
 using C = const DesignConfigClassic &;

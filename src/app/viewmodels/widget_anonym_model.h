@@ -10,6 +10,9 @@
 #include <memory>
 
 class ServiceAppContext;
+class ServiceDisplayScale;
+class ServiceQuorelDesign;
+struct ViewServices;
 
 // The anonymous loyalty card: the greeting, the loyalty text with its digits in the accent
 // colour, and the QR code that invites the guest into the loyalty programme. Shown only while a
@@ -17,6 +20,7 @@ class ServiceAppContext;
 class WidgetAnonymModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.anonym")
 
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
@@ -37,7 +41,7 @@ class WidgetAnonymModel : public QObject {
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
 
 public:
-    explicit WidgetAnonymModel(QObject *parent = nullptr);
+    explicit WidgetAnonymModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetAnonymModel() override;
 
     bool isShown() const { return m_shown; }
@@ -79,7 +83,7 @@ private:
     TextStyle designGreetingStyle() const;
     TextStyle designLoyaltyStyle() const;
     // The style at `factor` of its design size, not below the floor.
-    static TextStyle scaled(const TextStyle &style, double factor);
+    TextStyle scaled(const TextStyle &style, double factor) const;
     // Both texts at `factor` of their design sizes, one above the other.
     double contentHeight(double factor) const;
 
@@ -92,5 +96,7 @@ private:
     QString m_greeting;
     QString m_loyalty;
     QString m_qrData;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+class ServiceDisplayScale;
+class ServiceQuorelDesign;
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The client card: picture, greeting label and name, the points balance while points are
@@ -16,6 +20,7 @@ class ServiceAppContext;
 class WidgetClientModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.client")
 
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
@@ -33,7 +38,7 @@ class WidgetClientModel : public QObject {
     Q_PROPERTY(TextStyle messageStyle READ messageStyle NOTIFY changed)
 
 public:
-    explicit WidgetClientModel(QObject *parent = nullptr);
+    explicit WidgetClientModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetClientModel() override;
 
     bool isShown() const { return m_shown; }
@@ -66,5 +71,6 @@ private:
     QString m_name;
     QString m_bonusText;
     QString m_message;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

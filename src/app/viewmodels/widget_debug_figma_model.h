@@ -5,6 +5,8 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ToolsFigma;
 
 // The design overlay's settings on the debug page: the link of the Figma frame (every edit
@@ -12,6 +14,7 @@ class ToolsFigma;
 class WidgetDebugFigmaModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.debugFigma")
 
     Q_PROPERTY(QString linkLabel READ linkLabel CONSTANT)
     Q_PROPERTY(QString link READ link CONSTANT)
@@ -19,7 +22,7 @@ class WidgetDebugFigmaModel : public QObject {
     Q_PROPERTY(bool overlayOn READ overlayOn NOTIFY changed)
 
 public:
-    explicit WidgetDebugFigmaModel(QObject *parent = nullptr);
+    explicit WidgetDebugFigmaModel(const ViewServices &services, QObject *parent = nullptr);
 
     static QString linkLabel() { return QStringLiteral("Ссылка на макет Figma (весь экран с рамкой)"); }
     QString link() const { return m_link; }

@@ -17,7 +17,7 @@
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/view_design.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
@@ -26,30 +26,28 @@
 
 using namespace view_design;
 
-namespace {
-
-QColor keyed(const char *basic, const char *classic, const char *modern)
-{
-    return design().colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString::fromLatin1(modern));
-}
-
-} // namespace
-
-WidgetOrderModel::WidgetOrderModel(QObject *parent)
+WidgetOrderModel::WidgetOrderModel(const ViewServices &services, QObject *parent)
     : QObject(parent),
+      ViewDesign(services.design()),
       m_rows(new OrderRowsModel(this)),
       m_priceColumn(new WidgetOrderItemPriceWidthController(this)),
-      m_summary(new WidgetOrderSummaryModel(this))
+      m_summary(new WidgetOrderSummaryModel(services, this)),
+      m_contextService(services.context()),
+      m_config(services.config()),
+      m_services(services)
 {
-    auto *designService = di::get<ServiceQuorelDesign>().get();
-    connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
-    m_contextService = di::get<ServiceAppContext>();
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
+    connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetOrderModel::refresh);
     refresh();
 }
 
 WidgetOrderModel::~WidgetOrderModel() = default;
+
+QColor WidgetOrderModel::keyed(const char *basic, const char *classic, const char *modern) const
+{
+    return design().colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString::fromLatin1(modern));
+}
 
 void WidgetOrderModel::setServiceButtons(bool value)
 {
@@ -102,7 +100,7 @@ void WidgetOrderModel::refresh()
     m_order = (context && context->order) ? *context->order : Order();
     m_rule = context ? context->roundingRule : RoundingRule::down;
 
-    const OrderViewStyles styles = OrderViewStyles::current();
+    const OrderViewStyles styles = OrderViewStyles::of(design(), m_config->currencySign());
     QList<OrderRowsModel::Row> rows;
     for (qsizetype i = 0; i < m_order.orderItems.size(); ++i) {
         const OrderItem &item = m_order.orderItems[i];
@@ -211,42 +209,42 @@ QColor WidgetOrderModel::bonusTextColor() const
 
 void WidgetOrderModel::onTapSettings()
 {
-    runDetached(openSettings(), QStringLiteral("WidgetOrderModel.openSettings"));
+    runDetached(openSettings(m_services), QStringLiteral("WidgetOrderModel.openSettings"));
 }
 
-QCoro::Task<> WidgetOrderModel::openSettings()
+QCoro::Task<> WidgetOrderModel::openSettings(ViewServices services)
 {
     // A tap while a dialog is open (the second tap of a double tap, a bouncing touch screen)
     // opens nothing more: the first tap's dialog is already up, since a dialog is pushed before
     // its flow first waits.
-    if (di::get<ToolsNavigator>()->depth() > 0) {
+    if (services.navigator()->depth() > 0) {
         co_return;
     }
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (!co_await unlocking) {
         co_return;
     }
-    if (di::get<ServicePayloads>()->payload()) {
-        co_await DialogStatus::show();
+    if (services.payloads()->payload()) {
+        co_await DialogStatus::show(services);
     } else {
-        co_await DialogConnectState::show(true);
+        co_await DialogConnectState::show(services, true);
     }
 }
 
 void WidgetOrderModel::onTapDebug()
 {
     // One page at a time: a tap while another route is open does nothing.
-    if (di::get<ToolsNavigator>()->depth() > 0) {
+    if (m_services.navigator()->depth() > 0) {
         return;
     }
-    runDetached(openDebug(), QStringLiteral("WidgetOrderModel.onTapDebug"));
+    runDetached(openDebug(m_services), QStringLiteral("WidgetOrderModel.onTapDebug"));
 }
 
-QCoro::Task<> WidgetOrderModel::openDebug()
+QCoro::Task<> WidgetOrderModel::openDebug(ViewServices services)
 {
     // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (co_await unlocking) {
-        co_await ScreenDebugState::show();
+        co_await ScreenDebugState::show(services);
     }
 }

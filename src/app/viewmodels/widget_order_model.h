@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/app_context.h"
 #include "app/viewmodels/order_rows_model.h"
@@ -13,15 +15,19 @@
 
 #include <memory>
 
+class Config;
+class ServiceDisplayScale;
+
 class ServiceAppContext;
 
 // The order view: the title bar, the order's lines, the loyalty tiles and the summary of the
 // current display context (an empty order while there is none). Follows every new context, a
 // design rebuild, a change of the display scale and the service-buttons flag; after each of
 // these it starts the price column afresh and asks the view to scroll to the last line.
-class WidgetOrderModel : public QObject {
+class WidgetOrderModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.order")
 
     // The service buttons (debug, settings) in the title bar; set by the home screen.
     Q_PROPERTY(bool serviceButtons READ serviceButtons WRITE setServiceButtons NOTIFY serviceButtonsChanged)
@@ -57,7 +63,7 @@ class WidgetOrderModel : public QObject {
     Q_PROPERTY(QColor bonusTextColor READ bonusTextColor NOTIFY changed)
 
 public:
-    explicit WidgetOrderModel(QObject *parent = nullptr);
+    explicit WidgetOrderModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetOrderModel() override;
 
     bool serviceButtons() const { return m_serviceButtons; }
@@ -111,8 +117,9 @@ signals:
     void scrollPendingChanged();
 
 private:
-    static QCoro::Task<> openSettings();
-    static QCoro::Task<> openDebug();
+    static QCoro::Task<> openSettings(ViewServices services);
+    static QCoro::Task<> openDebug(ViewServices services);
+    QColor keyed(const char *basic, const char *classic, const char *modern) const;
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
     void announceRefresh();
@@ -125,4 +132,7 @@ private:
     WidgetOrderItemPriceWidthController *m_priceColumn;
     WidgetOrderSummaryModel *m_summary;
     std::shared_ptr<ServiceAppContext> m_contextService;
+    std::shared_ptr<Config> m_config;
+    // Kept for the service buttons' dialogs, which outlive a tap.
+    ViewServices m_services;
 };

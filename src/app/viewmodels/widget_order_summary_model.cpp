@@ -4,31 +4,30 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/tools/tools_color.h"
 #include "app/tools/tools_mapper_decimal.h"
-#include "app/viewmodels/prices_qml.h"
+#include "app/viewmodels/view_services.h"
+#include "configs/config.h"
 #include "app/viewmodels/widget_styles.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
 #include "support/tools/tools_mapper.h"
 
 using namespace view_design;
 
-namespace {
+WidgetOrderSummaryModel::WidgetOrderSummaryModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design()), m_config(services.config())
+{
+}
 
-TextStyle small2(const QColor &color)
+TextStyle WidgetOrderSummaryModel::small2(const QColor &color) const
 {
     return design().textStyle(QStringLiteral("small_2")).withColor(color);
 }
 
 // The modern summary's text key: "basic_1" is the light text on the light theme's panel; the dark
 // theme's "basic_1" is near black, unreadable on its dark panel, where "basic_3" is the light one.
-const char *modernText()
+const char *WidgetOrderSummaryModel::modernText() const
 {
     return design().isDark() ? "basic_3" : "basic_1";
 }
-
-} // namespace
-
-WidgetOrderSummaryModel::WidgetOrderSummaryModel(QObject *parent) : QObject(parent) {}
 
 void WidgetOrderSummaryModel::refresh(const Order &order, RoundingRule rule)
 {
@@ -137,7 +136,7 @@ TextStyle WidgetOrderSummaryModel::labelStyle() const
 
 QString WidgetOrderSummaryModel::currencyText() const
 {
-    return QStringLiteral(" ") + PricesQml::currencySign();
+    return QStringLiteral(" ") + m_config->currencySign();
 }
 
 QColor WidgetOrderSummaryModel::dividerColor() const
@@ -151,7 +150,7 @@ QColor WidgetOrderSummaryModel::labelColor() const
     if (d.activePreset() == DesignPreset::classic) {
         // The classic text keys are the page colour "basic_3" and its opposite "basic_1":
         // whichever stands out on the page.
-        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
+        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(d),
                                           {d.color(QStringLiteral("basic_1")), d.color(QStringLiteral("basic_3"))});
     }
     return d.colorSwitch(QStringLiteral("plain_2"), QString(), QString::fromLatin1(modernText()));

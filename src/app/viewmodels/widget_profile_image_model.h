@@ -1,11 +1,14 @@
 #pragma once
 
 
+#include "app/viewmodels/view_design.h"
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
+
+struct ViewServices;
 
 class ServiceAppContext;
 
@@ -13,9 +16,10 @@ class ServiceAppContext;
 // one or when it fails to load, the placeholder. Without any avatar placeholder in the design
 // that is the default avatar tinted "basic_1" on a "general" disc; otherwise the design's
 // neutral placeholder (the default avatar drawing when none is named) on "basic_1".
-class WidgetProfileImageModel : public QObject {
+class WidgetProfileImageModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.profileImage")
 
     Q_PROPERTY(bool showImage READ showImage NOTIFY changed)
     // The client's network image; empty without one or once it failed.
@@ -31,13 +35,13 @@ class WidgetProfileImageModel : public QObject {
 public:
     static constexpr auto defaultAvatar = "assets/images/profile_male.svg";
 
-    explicit WidgetProfileImageModel(QObject *parent = nullptr);
+    explicit WidgetProfileImageModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetProfileImageModel() override;
 
     bool showImage() const { return !m_imageUrl.isEmpty() && !m_imageFailed; }
     QString imageAddress() const { return showImage() ? m_imageUrl : QString(); }
     // Whether the design names none of its avatar placeholders.
-    static bool usesDefaultPlaceholder();
+    bool usesDefaultPlaceholder() const;
     QColor placeholderBackground() const;
     bool placeholderVector() const;
     QString placeholderSource() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/tools/promo_bar_pages.h"
 #include "support/time/timer.h"
 
@@ -12,6 +13,11 @@
 #include <memory>
 #include <optional>
 
+class Config;
+class ServiceDishImages;
+class ServiceDisplayScale;
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The promotion bar of the left panel: pages of four recommended dishes, then one page per
@@ -22,9 +28,10 @@ class ServiceAppContext;
 //
 // The view reports its position (`setPosition`) and performs the moves this model asks for
 // (`jumpTo` without animation, `animateTo` in `animationMs` with an ease-in-out curve).
-class WidgetPromoBarModel : public QObject {
+class WidgetPromoBarModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.promoBar")
 
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     // Pages the endless view holds, and the one it opens at.
@@ -64,7 +71,7 @@ public:
     static constexpr int animationMs = 500;
     static constexpr int dotLimit = 6;
 
-    explicit WidgetPromoBarModel(QObject *parent = nullptr);
+    explicit WidgetPromoBarModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetPromoBarModel() override;
 
     const QList<PromoBarPage> &pages() const { return m_pages; }
@@ -78,7 +85,7 @@ public:
     int viewPage() const { return m_page.value_or(startPage()); }
 
     double cornerRadius() const;
-    static QColor surroundColor();
+    QColor surroundColor() const;
     double barHeight() const { return m_barHeight; }
     void setBarHeight(double height);
     double pageSide() const;
@@ -130,5 +137,10 @@ private:
     // Unknown (0) until the view is laid out: the design's side alone counts.
     double m_barHeight = 0;
     Timer m_timer;
+    ServiceDisplayScale &scale() const { return *m_scale; }
+
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
+    std::shared_ptr<ServiceDishImages> m_dishImages;
+    std::shared_ptr<Config> m_config;
 };

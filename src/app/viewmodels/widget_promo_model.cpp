@@ -4,6 +4,7 @@
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 #include "app/services/service_app_context.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/app/app_assets.h"
 #include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
@@ -17,9 +18,10 @@
 
 using namespace view_design;
 
-WidgetPromoModel::WidgetPromoModel(QObject *parent) : QObject(parent)
+WidgetPromoModel::WidgetPromoModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design()), m_contextService(services.context())
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetPromoModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetPromoModel::changed);
 }
@@ -40,7 +42,7 @@ void WidgetPromoModel::setSingle(bool value)
     }
 }
 
-WidgetPromoModel::Layout WidgetPromoModel::layout()
+WidgetPromoModel::Layout WidgetPromoModel::layout() const
 {
     return design().configSwitch([](B) { return Layout::Basic; }, [](C) { return Layout::Classic; },
                                  [](M) { return Layout::Modern; });
@@ -51,7 +53,7 @@ QUrl WidgetPromoModel::imageSource() const
     return CachedImageProvider::sourceFor(imageUrl());
 }
 
-int WidgetPromoModel::nameMaxLines()
+int WidgetPromoModel::nameMaxLines() const
 {
     return layout() == Layout::Modern ? 2 : 3;
 }
@@ -86,7 +88,7 @@ QVariantList WidgetPromoModel::tags() const
     return result;
 }
 
-TextStyle WidgetPromoModel::tagStyle()
+TextStyle WidgetPromoModel::tagStyle() const
 {
     if (layout() == Layout::Modern) {
         return design().textStyle(QStringLiteral("small_2"));
@@ -99,29 +101,29 @@ TextStyle WidgetPromoModel::tagStyle()
     return design().scaledTextStyle(style);
 }
 
-QColor WidgetPromoModel::cardColor()
+QColor WidgetPromoModel::cardColor() const
 {
     return key("plain_1");
 }
 
-QColor WidgetPromoModel::frameColor()
+QColor WidgetPromoModel::frameColor() const
 {
     return design().colorSwitch(QStringLiteral("secondary"), QStringLiteral("secondary"), QStringLiteral("basic_2"));
 }
 
-QColor WidgetPromoModel::toneWashColor()
+QColor WidgetPromoModel::toneWashColor() const
 {
     QColor color = key(design().isDark() ? "plain_1" : "basic_1");
     color.setAlphaF(0.3f);
     return color;
 }
 
-QColor WidgetPromoModel::toneGradientColor()
+QColor WidgetPromoModel::toneGradientColor() const
 {
     return key(design().isDark() ? "basic_3" : "basic_1");
 }
 
-QUrl WidgetPromoModel::stubSource()
+QUrl WidgetPromoModel::stubSource() const
 {
     if (const auto configured = design().designConfig().promotionBannerPlaceholder()) {
         return ToolsDesignImage::resolve(*configured).url;
@@ -136,7 +138,7 @@ QColor WidgetPromoModel::nameSurface() const
     return layout() == Layout::Basic && imageUrl().isEmpty() ? stubTopColor() : QColor();
 }
 
-QColor WidgetPromoModel::stubTopColor()
+QColor WidgetPromoModel::stubTopColor() const
 {
     if (design().designConfig().promotionBannerPlaceholder()) {
         return {};
@@ -171,7 +173,7 @@ QColor WidgetPromoModel::stubTopColor()
     return colour;
 }
 
-bool WidgetPromoModel::stubIsSvg()
+bool WidgetPromoModel::stubIsSvg() const
 {
     const auto configured = design().designConfig().promotionBannerPlaceholder();
     return configured && configured->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
@@ -181,7 +183,7 @@ void WidgetPromoModel::imageFailed(const QString &error, bool fromPlaceholder)
 {
     const QString url = imageUrl();
     logE((fromPlaceholder ? QStringLiteral("errorWidget ") : QStringLiteral("Failed show ")) + url, error);
-    auto contexts = di::get<ServiceAppContext>();
+    auto contexts = m_contextService;
     if (!contexts->addFailedImageUrl(url)) {
         return;
     }

@@ -7,8 +7,8 @@
 #include "app/services/service_dish_images.h"
 #include "app/tools/tools_color.h"
 #include "app/tools/tools_mapper_decimal.h"
-#include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 
 #include <QTextLayout>
 
@@ -19,24 +19,9 @@ using namespace view_design;
 
 namespace {
 
-// A card takes the colour of its photo's corner, which may be anything: a text colour that
-// cannot be read on it gives way to whichever of the two text keys stands out there.
-QColor readableOn(const QColor &card, const QColor &preferred)
+TextStyle smallStyle(const ServiceQuorelDesign &design)
 {
-    if (ToolsColor::contrast(preferred, card) >= 3) {
-        return preferred;
-    }
-    return ToolsColor::mostReadableOn(card, {key("basic_1"), key("basic_3")});
-}
-
-bool hasBackgroundDish()
-{
-    return design().designConfig().backgroundDish().has_value();
-}
-
-TextStyle smallStyle()
-{
-    return design().findTextStyle(QStringLiteral("small")).value_or(TextStyle());
+    return design.findTextStyle(QStringLiteral("small")).value_or(TextStyle());
 }
 
 // Whether `text` wraps into at most `lines` lines of `width` at the style's size.
@@ -69,12 +54,12 @@ bool fitsLines(const QString &text, const TextStyle &style, double width, int li
 
 } // namespace
 
-WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(parent)
+WidgetRecommendationModel::WidgetRecommendationModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design()), m_dishImages(services.dishImages()), m_eventBus(services.events())
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetRecommendationModel::refresh);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetRecommendationModel::refresh);
-    m_eventBus = di::get<ToolsEventBus>();
     m_imageLoaded = EventSubscription(m_eventBus->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
         if (!event.url.isEmpty() && event.url == imageUrl()) {
             refresh();
@@ -84,7 +69,22 @@ WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(
 
 WidgetRecommendationModel::~WidgetRecommendationModel() = default;
 
-QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
+// A card takes the colour of its photo's corner, which may be anything: a text colour that
+// cannot be read on it gives way to whichever of the two text keys stands out there.
+QColor WidgetRecommendationModel::readableOn(const QColor &card, const QColor &preferred) const
+{
+    if (ToolsColor::contrast(preferred, card) >= 3) {
+        return preferred;
+    }
+    return ToolsColor::mostReadableOn(card, {key("basic_1"), key("basic_3")});
+}
+
+bool WidgetRecommendationModel::hasBackgroundDish() const
+{
+    return design().designConfig().backgroundDish().has_value();
+}
+
+QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish, const QString &currencySign)
 {
     QString weight = dish.weight > Decimal() ? ToolsMapperDecimal::roundPrice_optionalDot(dish.weight) : QString();
     if (!dish.weightType.isEmpty()) {
@@ -95,25 +95,25 @@ QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
         {QStringLiteral("weight"), weight},
         {QStringLiteral("price"), ToolsMapperDecimal::money(dish.price)},
         {QStringLiteral("currency"),
-         UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + PricesQml::currencySign())},
+         UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + currencySign)},
         {QStringLiteral("imageUrl"), dish.imageUrl},
     };
 }
 
-TextStyle WidgetRecommendationModel::baseNameStyle(double size)
+TextStyle WidgetRecommendationModel::baseNameStyle(const ServiceQuorelDesign &design, double size)
 {
-    return smallStyle()
+    return smallStyle(design)
         .withFontSize(size)
         .withLineHeight(7.0 / 6.0)
         .withVariation(QStringLiteral("wght"), 600)
         .withVariation(QStringLiteral("wdth"), 80);
 }
 
-double WidgetRecommendationModel::nameSizeFor(const QString &name, double cardWidth, bool single)
+double WidgetRecommendationModel::nameSizeFor(const ServiceQuorelDesign &design, const QString &name, double cardWidth, bool single)
 {
     const double width = cardWidth - 2 * paddingFor(cardWidth, single);
     double size = std::min(std::floor(12 * cardWidth / 176), maxNameSize);
-    while (size > minNameSize && !fitsLines(name, baseNameStyle(size), width, nameLines)) {
+    while (size > minNameSize && !fitsLines(name, baseNameStyle(design, size), width, nameLines)) {
         size -= 1;
     }
     return std::max(size, minNameSize);
@@ -153,18 +153,18 @@ void WidgetRecommendationModel::setNameSize(double value)
 
 QColor WidgetRecommendationModel::cardColor() const
 {
-    if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
+    if (const auto color = m_dishImages->getColor(imageUrl())) {
         return *color;
     }
     return key("plain_1");
 }
 
-double WidgetRecommendationModel::cornerRadius()
+double WidgetRecommendationModel::cornerRadius() const
 {
     return design().designConfig().roundedCard().value_or(15);
 }
 
-bool WidgetRecommendationModel::imageCovers()
+bool WidgetRecommendationModel::imageCovers() const
 {
     return design().designConfig().getProductImageShape() == ProductImageShape::rectangle;
 }
@@ -172,15 +172,15 @@ bool WidgetRecommendationModel::imageCovers()
 TextStyle WidgetRecommendationModel::nameStyle() const
 {
     const bool dark = design().isDark();
-    const QColor color = design().configSwitch([](B) { return key("basic_3"); }, [](C) { return key("basic_2"); },
+    const QColor color = design().configSwitch([this](B) { return key("basic_3"); }, [this](C) { return key("basic_2"); },
                                                [&](M) { return key(dark ? "basic_3" : "basic_1"); });
-    return baseNameStyle(m_nameSize).withColor(readableOn(cardColor(), color));
+    return baseNameStyle(design(), m_nameSize).withColor(readableOn(cardColor(), color));
 }
 
 TextStyle WidgetRecommendationModel::rowStyle(bool withAxes) const
 {
     // The unit comes from the card's width in window pixels: it is scaled already.
-    TextStyle style = smallStyle().withFontSize(12 * unit()).withLineHeight(7.0 / 6.0);
+    TextStyle style = smallStyle(design()).withFontSize(12 * unit()).withLineHeight(7.0 / 6.0);
     if (withAxes) {
         style = style.withVariation(QStringLiteral("wght"), 600).withVariation(QStringLiteral("wdth"), 80);
     }
@@ -218,7 +218,7 @@ TextStyle WidgetRecommendationModel::currencyStyle() const
         readableOn(cardColor(), design().colorSwitch(basicKey, QStringLiteral("dark_1"), QStringLiteral("basic_2"))));
 }
 
-QColor WidgetRecommendationModel::surroundColor()
+QColor WidgetRecommendationModel::surroundColor() const
 {
     return design().color(QStringLiteral("basic_1"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/recommendation.h"
 #include "support/events/tools_event_bus.h"
@@ -13,14 +14,19 @@
 #include <cmath>
 #include <memory>
 
+class ServiceDishImages;
+class ServiceQuorelDesign;
+struct ViewServices;
+
 // One recommended dish card: its colour (from the dish image when the design asks for it, else
 // "plain_1"), proportions and inner sizes in the unit u = card width ÷ 176, and the name,
 // weight and price rows with their styles. The bar gives the dish (`texts` of it), whether it is
 // the page's only card, the card's width and the name size shared across the bar. The colour
 // follows EventDishImageLoaded for its image.
-class WidgetRecommendationModel : public QObject {
+class WidgetRecommendationModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.recommendation")
 
     Q_PROPERTY(QVariantMap dish READ dish WRITE setDish NOTIFY changed)
     Q_PROPERTY(bool single READ single WRITE setSingle NOTIFY changed)
@@ -57,18 +63,18 @@ public:
     static constexpr double minNameSize = 10;
     static constexpr int nameLines = 2;
 
-    explicit WidgetRecommendationModel(QObject *parent = nullptr);
+    explicit WidgetRecommendationModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetRecommendationModel() override;
 
     // What the card shows of a dish: "name" (no-break spaces in prices, capitals when the design
     // asks), "weight" (the weight when above 0, a blank and the unit when there is one), "price"
     // and "currency" (a no-break space and the sign), "imageUrl".
-    static QVariantMap texts(const Recommendation &dish);
+    static QVariantMap texts(const Recommendation &dish, const QString &currencySign);
     // The name style at `size` (without colour): "small", line height 7/6, weight 600, width 80.
-    static TextStyle baseNameStyle(double size);
+    static TextStyle baseNameStyle(const ServiceQuorelDesign &design, double size);
     // The size the name needs in a card of `cardWidth`: from min(12u, 40) down by 1 until it
     // takes at most two lines, at least 10.
-    static double nameSizeFor(const QString &name, double cardWidth, bool single);
+    static double nameSizeFor(const ServiceQuorelDesign &design, const QString &name, double cardWidth, bool single);
     static double paddingFor(double cardWidth, bool single) { return single ? 40 : 16 * cardWidth / 176; }
 
     QVariantMap dish() const { return m_dish; }
@@ -83,10 +89,10 @@ public:
     double cardHeight() const { return std::round(m_cardWidth / (m_single ? singleRatio : ratio)); }
     double unit() const { return m_cardWidth / 176; }
     QColor cardColor() const;
-    static double cornerRadius();
-    static QColor surroundColor();
+    double cornerRadius() const;
+    QColor surroundColor() const;
     double imageHeight() const { return std::round(135 * unit()); }
-    static bool imageCovers();
+    bool imageCovers() const;
     QString imageUrl() const { return m_dish.value(QStringLiteral("imageUrl")).toString(); }
     double padding() const { return paddingFor(m_cardWidth, m_single); }
     double bottomSpace() const { return m_single ? 14 : 0; }
@@ -106,6 +112,8 @@ signals:
     void changed();
 
 private:
+    QColor readableOn(const QColor &card, const QColor &preferred) const;
+    bool hasBackgroundDish() const;
     // The rows' style at 12u × font factor, line height 7/6.
     TextStyle rowStyle(bool withAxes) const;
 
@@ -113,6 +121,7 @@ private:
     bool m_single = false;
     double m_cardWidth = 176;
     double m_nameSize = 12;
+    std::shared_ptr<ServiceDishImages> m_dishImages;
     std::shared_ptr<ToolsEventBus> m_eventBus;
     EventSubscription m_imageLoaded;
 };

@@ -1,21 +1,13 @@
 #include "app/viewmodels/widget_slider_indicator_model.h"
 
-#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 
 using namespace view_design;
 
-namespace {
-
-QColor byTheme(const char *dark, const char *light)
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design())
 {
-    return key(design().isDark() ? dark : light);
-}
-
-} // namespace
-
-WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject *parent) : QObject(parent)
-{
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetSliderIndicatorModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetSliderIndicatorModel::changed);
 }
@@ -57,11 +49,16 @@ void WidgetSliderIndicatorModel::setDotLimit(int value)
     }
 }
 
+QColor WidgetSliderIndicatorModel::byTheme(const char *dark, const char *light) const
+{
+    return key(design().isDark() ? dark : light);
+}
+
 QColor WidgetSliderIndicatorModel::boxColor() const
 {
-    return design().configSwitch([](B) { return byTheme("basic_1", "basic_3"); },
-                                 [](C) { return key("basic_3"); },
-                                 [](M) { return byTheme("basic_1", "plain_1"); });
+    return design().configSwitch([this](B) { return byTheme("basic_1", "basic_3"); },
+                                 [this](C) { return key("basic_3"); },
+                                 [this](M) { return byTheme("basic_1", "plain_1"); });
 }
 
 double WidgetSliderIndicatorModel::boxRadius() const
@@ -75,8 +72,8 @@ double WidgetSliderIndicatorModel::boxRadius() const
 
 QColor WidgetSliderIndicatorModel::currentDotColor() const
 {
-    return design().configSwitch([](B) { return key("secondary"); }, [](C) { return key("general"); },
-                                 [](M) { return key("secondary"); });
+    return design().configSwitch([this](B) { return key("secondary"); }, [this](C) { return key("general"); },
+                                 [this](M) { return key("secondary"); });
 }
 
 double WidgetSliderIndicatorModel::otherDotSize() const
@@ -96,9 +93,9 @@ QColor WidgetSliderIndicatorModel::otherDotColor() const
 
 QColor WidgetSliderIndicatorModel::otherDotRingColor() const
 {
-    return design().configSwitch([](B) { return byTheme("light", "secondary"); },
+    return design().configSwitch([this](B) { return byTheme("light", "secondary"); },
                                  [](C) { return QColor(Qt::transparent); },
-                                 [](M) { return byTheme("basic_3", "basic_2"); });
+                                 [this](M) { return byTheme("basic_3", "basic_2"); });
 }
 
 double WidgetSliderIndicatorModel::otherDotRingWidth() const

@@ -1,15 +1,16 @@
 #include "app/viewmodels/widget_tools_figma_model.h"
 
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/figma/figma_events.h"
 #include "support/figma/tools_figma.h"
 
 #include <algorithm>
 
-WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent), m_figma(di::get<ToolsFigma>())
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), m_figma(services.figma())
 {
     m_subscription = EventSubscription(
-        di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
+        services.events()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
     onFigmaUpdate();
 }
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ToolsFigma;
 
 // The design overlay over a page: while switched on, the page is drawn 390 wide and the loaded
@@ -19,6 +21,7 @@ class ToolsFigma;
 class WidgetToolsFigmaModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("made by ViewModels.toolsFigma")
 
     Q_PROPERTY(bool overlayOn READ overlayOn NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -44,7 +47,7 @@ public:
     static constexpr Clock::Duration pressDelay = std::chrono::milliseconds(500);
     static constexpr Clock::Duration repeatPeriod = std::chrono::milliseconds(15);
 
-    explicit WidgetToolsFigmaModel(QObject *parent = nullptr);
+    explicit WidgetToolsFigmaModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetToolsFigmaModel() override;
 
     bool overlayOn() const;

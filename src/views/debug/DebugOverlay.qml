@@ -8,10 +8,14 @@ Item {
     id: root
 
     default property alias content: child.data
-    property alias source: overlay.source
+    property QtObject source: null
 
-    DebugOverlayModel {
-        id: overlay
+    readonly property DebugOverlayModel overlay: ViewModels.debugOverlay(root)
+
+    Binding {
+        target: root.overlay
+        property: "source"
+        value: root.source
     }
 
     Item {

@@ -6,9 +6,7 @@ import GuestScreen
 ColumnLayout {
     id: root
 
-    WidgetDebugFigmaModel {
-        id: settings
-    }
+    readonly property WidgetDebugFigmaModel settings: ViewModels.debugFigma(root)
 
     DebugField {
         objectName: "figmaLink"

@@ -9,9 +9,7 @@ Item {
 
     default property alias content: page.data
 
-    WidgetToolsFigmaModel {
-        id: tools
-    }
+    readonly property WidgetToolsFigmaModel tools: ViewModels.toolsFigma(root)
 
     Item {
         id: area

@@ -16,9 +16,7 @@ Item {
 
     objectName: "screenHome"
 
-    ScreenHomeModel {
-        id: home
-    }
+    readonly property ScreenHomeModel home: ViewModels.screenHome(root)
 
     Connections {
         target: root.Window.window

@@ -13,10 +13,18 @@ Rectangle {
     radius: 10
     color: anonym.cardColor
 
-    WidgetAnonymModel {
-        id: anonym
-        textWidth: texts.width
-        textHeight: body.height
+    readonly property WidgetAnonymModel anonym: ViewModels.anonym(root)
+
+    Binding {
+        target: root.anonym
+        property: "textWidth"
+        value: texts.width
+    }
+
+    Binding {
+        target: root.anonym
+        property: "textHeight"
+        value: body.height
     }
 
     Item {

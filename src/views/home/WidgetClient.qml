@@ -13,9 +13,7 @@ Rectangle {
     radius: 10
     color: client.cardColor
 
-    WidgetClientModel {
-        id: client
-    }
+    readonly property WidgetClientModel client: ViewModels.client(root)
 
     Item {
         id: body

@@ -13,9 +13,7 @@ Rectangle {
     // The number of pages the view holds: enough to swipe on for days.
     readonly property int pageLimit: 1000000
 
-    WidgetIdleModel {
-        id: idle
-    }
+    readonly property WidgetIdleModel idle: ViewModels.idle(root)
 
     ListView {
         id: pages

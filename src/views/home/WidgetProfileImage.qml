@@ -18,7 +18,5 @@ CircleImage {
     placeholderTint: profile.placeholderTint
     onFailed: (error) => profile.imageFailed(error)
 
-    WidgetProfileImageModel {
-        id: profile
-    }
+    readonly property WidgetProfileImageModel profile: ViewModels.profileImage(root)
 }

@@ -9,9 +9,7 @@ Item {
 
     objectName: "dialogPayment"
 
-    DialogPaymentModel {
-        id: payment
-    }
+    readonly property DialogPaymentModel payment: ViewModels.payment(root)
 
     Rectangle {
         anchors.fill: parent

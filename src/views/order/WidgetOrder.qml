@@ -9,12 +9,20 @@ import GuestScreen
 Item {
     id: root
 
-    property alias serviceButtons: order.serviceButtons
+    property bool serviceButtons: false
 
-    WidgetOrderModel {
-        id: order
-        onScrollPendingChanged: {
-            if (scrollPending && !root.Window.window)
+    readonly property WidgetOrderModel order: ViewModels.order(root)
+
+    Binding {
+        target: root.order
+        property: "serviceButtons"
+        value: root.serviceButtons
+    }
+
+    Connections {
+        target: root.order
+        function onScrollPendingChanged() {
+            if (root.order.scrollPending && !root.Window.window)
                 Qt.callLater(root.scrollToEnd)
         }
     }

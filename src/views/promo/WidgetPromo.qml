@@ -8,13 +8,23 @@ import GuestScreen
 Item {
     id: root
 
-    property alias promotion: promo.promotion
-    property alias single: promo.single
+    property var promotion: ({})
+    property bool single: false
 
     objectName: "widgetPromo"
 
-    WidgetPromoModel {
-        id: promo
+    readonly property WidgetPromoModel promo: ViewModels.promo(root)
+
+    Binding {
+        target: root.promo
+        property: "promotion"
+        value: root.promotion
+    }
+
+    Binding {
+        target: root.promo
+        property: "single"
+        value: root.single
     }
 
     Loader {

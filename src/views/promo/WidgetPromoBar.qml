@@ -6,26 +6,33 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property alias model: promoBar
+    readonly property WidgetPromoBarModel model: promoBar
     // The view stands at the model's page; until then its moves are not reported.
     property bool positioned: false
 
     objectName: "widgetPromoBar"
 
-    WidgetPromoBarModel {
-        id: promoBar
-        barHeight: root.height
-        onJumpTo: page => {
+    readonly property WidgetPromoBarModel promoBar: ViewModels.promoBar(root)
+
+    Binding {
+        target: root.promoBar
+        property: "barHeight"
+        value: root.height
+    }
+
+    Connections {
+        target: root.promoBar
+        function onJumpTo(page) {
             mover.stop()
             list.positionViewAtIndex(page, ListView.Beginning)
         }
-        onAnimateTo: page => {
+        function onAnimateTo(page) {
             mover.stop()
             mover.from = list.contentX
             mover.to = list.originX + page * list.width
             mover.start()
         }
-        onPagesChanged: {
+        function onPagesChanged() {
             root.positioned = false
             Qt.callLater(root.reposition)
         }

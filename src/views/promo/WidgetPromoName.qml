@@ -15,6 +15,8 @@ Item {
 
     PromoNameText {
         id: nameText
+        design: Design
+        displayScale: DisplayScale
         anchors.fill: parent
         anchors.margins: -overflow
         name: root.name

@@ -7,16 +7,37 @@ import GuestScreen
 Item {
     id: root
 
-    property alias dish: card.dish
-    property alias single: card.single
-    property alias nameSize: card.nameSize
+    property var dish: ({})
+    property bool single: false
+    property real nameSize: 12
 
     objectName: "widgetRecommendation"
     implicitHeight: card.cardHeight
 
-    WidgetRecommendationModel {
-        id: card
-        cardWidth: root.width
+    readonly property WidgetRecommendationModel card: ViewModels.recommendation(root)
+
+    Binding {
+        target: root.card
+        property: "dish"
+        value: root.dish
+    }
+
+    Binding {
+        target: root.card
+        property: "single"
+        value: root.single
+    }
+
+    Binding {
+        target: root.card
+        property: "nameSize"
+        value: root.nameSize
+    }
+
+    Binding {
+        target: root.card
+        property: "cardWidth"
+        value: root.width
     }
 
     Rectangle {
@@ -32,6 +53,7 @@ Item {
 
             DishImage {
                 id: photo
+                images: DishImages
                 objectName: "dishImage"
                 anchors.fill: parent
                 url: card.imageUrl
