@@ -5,7 +5,7 @@
 #include "app/viewmodels/screen_debug_data_state.h"
 #include "app/viewmodels/screen_debug_state.h"
 #include "app/viewmodels/screen_logs_state.h"
-#include "app/viewmodels/view_model_factory.h"
+#include "app/viewmodels/widget_order_model.h"
 #include "app/viewmodels/view_services.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
@@ -18,7 +18,6 @@
 #include <boost/pfr.hpp>
 
 #include <QFile>
-#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -29,22 +28,6 @@
 
 namespace {
 
-// The factory's products: every invokable that takes the owner and returns an object.
-QList<QMetaMethod> factoryProducts()
-{
-    QList<QMetaMethod> products;
-    const QMetaObject &meta = ViewModelFactory::staticMetaObject;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        if (method.methodType() == QMetaMethod::Method && method.parameterCount() == 1
-            && method.parameterMetaType(0) == QMetaType::fromType<QObject *>()
-            && (method.returnMetaType().flags() & QMetaType::PointerToQObject)) {
-            products.append(method);
-        }
-    }
-    return products;
-}
-
 QString readModuleFile(const QString &name)
 {
     QFile file(QStringLiteral(GUEST_SCREEN_QML_MODULE_DIR "/") + name);
@@ -54,27 +37,55 @@ QString readModuleFile(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
-// The singletons of the module GuestScreen, by their QML names: the C++ ones as the type
-// registrar lists them, the QML ones as the module's qmldir does.
-QStringList moduleSingletons()
+// The C++ types of the module GuestScreen, by their QML names, as the type registrar lists them:
+// the singletons, and the types QML creates.
+struct ModuleTypes {
+    QStringList singletons;
+    QStringList creatable;
+};
+
+ModuleTypes moduleTypes()
 {
-    QStringList names;
-    const QString types = readModuleFile(QStringLiteral("guest_screen_views.qmltypes"));
+    ModuleTypes types;
+    const QString text = readModuleFile(QStringLiteral("guest_screen_views.qmltypes"));
     static const QRegularExpression component(QStringLiteral("\\n    Component \\{\\n(.*?)\\n    \\}"),
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression exported(QStringLiteral("exports: \\[\"GuestScreen/(\\w+) "));
-    for (auto it = component.globalMatch(types); it.hasNext();) {
+    for (auto it = component.globalMatch(text); it.hasNext();) {
         const QString body = it.next().captured(1);
         const auto name = exported.match(body);
-        if (body.contains(QStringLiteral("isSingleton: true")) && name.hasMatch()) {
-            names.append(name.captured(1));
+        if (!name.hasMatch()) {
+            continue;
+        }
+        if (body.contains(QStringLiteral("isSingleton: true"))) {
+            types.singletons.append(name.captured(1));
+        } else if (!body.contains(QStringLiteral("isCreatable: false"))) {
+            types.creatable.append(name.captured(1));
         }
     }
+    return types;
+}
+
+// The singletons of the module: the C++ ones and the QML ones of its qmldir.
+QStringList moduleSingletons()
+{
+    QStringList names = moduleTypes().singletons;
     static const QRegularExpression qmlSingleton(QStringLiteral("^singleton (\\w+) "), QRegularExpression::MultilineOption);
     for (auto it = qmlSingleton.globalMatch(readModuleFile(QStringLiteral("qmldir"))); it.hasNext();) {
         names.append(it.next().captured(1));
     }
     return names;
+}
+
+// `qml`, made in an engine that imports the module as the program does.
+std::unique_ptr<QObject> made(QQmlEngine &engine, const QString &qml, QString *errors)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/test/Wiring.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    *errors = component.errorString();
+    return object;
 }
 
 // The program's wiring with the settings and no edge replaced.
@@ -109,40 +120,51 @@ bool resolves(const Service &service)
 } // namespace
 
 // The tests' worlds are the program's wiring: the registration functions of the layers, with
-// only the edges replaced. Here the wiring alone makes every view model, every QML singleton and
-// every service the views are given.
+// only the edges replaced. Here the wiring alone makes every type QML creates, every route state,
+// every QML singleton and every service the views are given.
 class TestProgramWiring : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyViewModelIsMadeOnTheWiring_data()
+    void everyTypeQmlCreatesIsMadeOnTheWiring_data()
     {
-        QTest::addColumn<int>("index");
-        const QList<QMetaMethod> products = factoryProducts();
-        QVERIFY(products.size() >= 14);
-        for (int i = 0; i < products.size(); ++i) {
-            QTest::newRow(products[i].name().constData()) << i;
+        QTest::addColumn<QString>("name");
+        const QStringList names = moduleTypes().creatable;
+        QVERIFY(names.contains(QStringLiteral("ScreenHomeModel")));
+        QVERIFY(names.contains(QStringLiteral("DishImage")));
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name;
         }
     }
 
-    // What QML shows, made by the factory QML asks (the singleton "ViewModels").
-    void everyViewModelIsMadeOnTheWiring()
+    // Every view model and item a view declares, made by QML as the view makes it: with the
+    // services of its engine, given before any of its properties is set.
+    void everyTypeQmlCreatesIsMadeOnTheWiring()
     {
-        QFETCH(int, index);
+        QFETCH(QString, name);
         TestEnvironment env;
         registerWiring();
-        const QMetaMethod product = factoryProducts()[index];
-        QObject owner;
-        QObject *made = nullptr;
+        QQmlEngine engine;
+        QString errors;
         try {
-            QVERIFY(product.invoke(di::get<ViewModelFactory>().get(), Qt::DirectConnection,
-                                   QGenericReturnArgument(product.typeName(), &made), Q_ARG(QObject *, &owner)));
+            const auto object =
+                made(engine, QStringLiteral("import QtQuick\nimport GuestScreen\nItem { %1 { } }\n").arg(name), &errors);
+            QVERIFY2(object, qPrintable(errors));
         } catch (const std::logic_error &error) {
             QFAIL(error.what());
         }
-        QVERIFY(made);
-        QCOMPARE(made->parent(), &owner);
-        QCOMPARE(QByteArray(made->metaObject()->className()) + '*', QByteArray(product.typeName()));
+    }
+
+    // A view model made by C++ takes the services in its constructor; one that no engine made
+    // and got none is refused, not left without them.
+    void aViewModelNoEngineMadeIsRefused()
+    {
+        TestEnvironment env;
+        registerWiring();
+        WidgetOrderModel order;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, order.classBegin());
+        WidgetOrderModel given(viewServices());
+        QVERIFY(given.summary());
     }
 
     // The dialogs' and pages' states, which their flows open with the views' services.
@@ -185,7 +207,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         const QStringList names = moduleSingletons();
-        QVERIFY(names.contains(QStringLiteral("ViewModels")));
+        QVERIFY(names.contains(QStringLiteral("Views")));
         QVERIFY(names.contains(QStringLiteral("Design")));
         for (const QString &name : names) {
             QTest::newRow(qPrintable(name)) << name;
@@ -199,15 +221,11 @@ private slots:
         TestEnvironment env;
         registerWiring();
         QQmlEngine engine;
-        // The module as the program imports it, QML files included.
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQml\nimport GuestScreen\nQtObject { readonly property var read: %1 }\n")
-                              .arg(name)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/Singleton.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QString errors;
+        const auto object = made(
+            engine, QStringLiteral("import QtQml\nimport GuestScreen\nQtObject { readonly property var read: %1 }\n").arg(name),
+            &errors);
+        QVERIFY2(object, qPrintable(errors));
         QVERIFY(object->property("read").value<QObject *>());
     }
 

@@ -1042,7 +1042,7 @@ private slots:
         QQuickItem *page = scene.create(QStringLiteral(
             "import QtQuick\n"
             "import GuestScreen\n"
-            "DishImage { objectName: 'photo'; images: DishImages; width: 200; height: 150; url: '%1' }\n").arg(images.imageUrl("soup")).toUtf8());
+            "DishImage { objectName: 'photo'; width: 200; height: 150; url: '%1' }\n").arg(images.imageUrl("soup")).toUtf8());
         QVERIFY(page);
         auto *photo = qobject_cast<DishImageItem *>(scene.find(QStringLiteral("photo")));
         QVERIFY(photo);

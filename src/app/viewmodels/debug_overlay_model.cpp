@@ -8,9 +8,18 @@
 #include "support/async/run_detached.h"
 #include "support/debug/debug_payload_source.h"
 
-DebugOverlayModel::DebugOverlayModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), m_services(services), m_debug(services.debug()), m_design(services.design())
+DebugOverlayModel::DebugOverlayModel(QObject *parent) : QmlViewModel(parent) {}
+
+DebugOverlayModel::DebugOverlayModel(const ViewServices &services, QObject *parent) : DebugOverlayModel(parent)
 {
+    attach(services);
+}
+
+void DebugOverlayModel::attach(const ViewServices &services)
+{
+    m_services = services;
+    m_debug = services.debug();
+    m_design = services.design();
     connect(m_debug.get(), &ServiceQuorelDebug::debugEnabledChanged, this, &DebugOverlayModel::changed);
     connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &DebugOverlayModel::changed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload.h"
 
@@ -18,10 +19,9 @@ class ServiceQuorelDesign;
 // is on. A tap shows the data behind the view (its `source`, a DebugPayloadSource; none: the tap
 // does nothing), a long press opens the debug settings, both after the settings PIN
 // (ServiceAccessGate); dragging the icon hides it until the overlay is built anew.
-class DebugOverlayModel : public QObject {
+class DebugOverlayModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.debugOverlay")
 
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool iconShown READ iconShown NOTIFY changed)
@@ -33,7 +33,9 @@ class DebugOverlayModel : public QObject {
     Q_PROPERTY(int margin READ margin CONSTANT)
 
 public:
-    explicit DebugOverlayModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit DebugOverlayModel(QObject *parent = nullptr);
+    DebugOverlayModel(const ViewServices &services, QObject *parent = nullptr);
 
     QObject *source() const { return m_source; }
     void setSource(QObject *source);
@@ -56,6 +58,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     static QCoro::Task<> openData(ViewServices services, DebugPayload payload);
     static QCoro::Task<> openDebug(ViewServices services);
 

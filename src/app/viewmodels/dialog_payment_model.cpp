@@ -9,9 +9,17 @@
 
 using namespace view_design;
 
-DialogPaymentModel::DialogPaymentModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design()), m_contextService(services.context())
+DialogPaymentModel::DialogPaymentModel(QObject *parent) : QmlViewModel(parent) {}
+
+DialogPaymentModel::DialogPaymentModel(const ViewServices &services, QObject *parent) : DialogPaymentModel(parent)
 {
+    attach(services);
+}
+
+void DialogPaymentModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
     connect(designService(), &ServiceQuorelDesign::designChanged, this, &DialogPaymentModel::changed);
     connect(designService(), &ServiceQuorelDesign::textStylesChanged, this, &DialogPaymentModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &DialogPaymentModel::refresh);

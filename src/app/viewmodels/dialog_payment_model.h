@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/order.h"
@@ -17,10 +18,9 @@ class ServiceAppContext;
 // The payment overlay: "being paid" with a busy indicator, then "paid" with the done mark and,
 // for a known client who earned points, the points line. Follows the current context and the
 // design.
-class DialogPaymentModel : public QObject, private view_design::ViewDesign {
+class DialogPaymentModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.payment")
 
     Q_PROPERTY(bool paid READ isPaid NOTIFY changed)
     Q_PROPERTY(bool bonusShown READ isBonusShown NOTIFY changed)
@@ -40,7 +40,9 @@ class DialogPaymentModel : public QObject, private view_design::ViewDesign {
     Q_PROPERTY(QColor doneColor READ doneColor NOTIFY changed)
 
 public:
-    explicit DialogPaymentModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit DialogPaymentModel(QObject *parent = nullptr);
+    DialogPaymentModel(const ViewServices &services, QObject *parent = nullptr);
     ~DialogPaymentModel() override;
 
     bool isPaid() const { return m_order.isPayed(); }
@@ -64,6 +66,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     Order m_order;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

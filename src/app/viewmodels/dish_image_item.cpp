@@ -1,5 +1,6 @@
 #include "app/viewmodels/dish_image_item.h"
 
+#include "app/viewmodels/views_qml.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -60,13 +61,10 @@ QSize DishImageItem::neededBound() const
     return boundFor(size() * ratio, m_covers);
 }
 
-void DishImageItem::setImages(ServiceDishImages *images)
+void DishImageItem::classBegin()
 {
-    if (images != m_images) {
-        m_images = images;
-        emit imagesChanged();
-        fetchIfNeeded();
-    }
+    PaintedImageItem::classBegin();
+    m_images = ViewsQml::of(this).dishImages().get();
 }
 
 void DishImageItem::setUrl(const QString &url)

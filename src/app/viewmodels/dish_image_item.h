@@ -19,8 +19,6 @@ class DishImageItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(DishImage)
 
-    // The dish image service it fetches through (the singleton DishImages).
-    Q_PROPERTY(ServiceDishImages *images READ images WRITE setImages NOTIFY imagesChanged REQUIRED)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     // Covers the whole item (cropping), or fitted to its width.
     Q_PROPERTY(bool covers READ covers WRITE setCovers NOTIFY coversChanged)
@@ -32,8 +30,6 @@ public:
 
     explicit DishImageItem(QQuickItem *parent = nullptr);
 
-    ServiceDishImages *images() const { return m_images; }
-    void setImages(ServiceDishImages *images);
     QString url() const { return m_url; }
     void setUrl(const QString &url);
     bool covers() const { return m_covers; }
@@ -53,12 +49,13 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void imagesChanged();
     void urlChanged();
     void coversChanged();
     void statusChanged();
 
 protected:
+    // The dish image service it fetches through: the views' services of its engine.
+    void classBegin() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 

@@ -5,6 +5,7 @@
 #include "app/tools/tools_color.h"
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/views_qml.h"
 
 #include <QPainter>
 
@@ -24,6 +25,14 @@ PromoNameItem::PromoNameItem(QQuickItem *parent) : PaintedImageItem(parent)
 
 PromoNameItem::~PromoNameItem() = default;
 
+void PromoNameItem::classBegin()
+{
+    PaintedImageItem::classBegin();
+    const ViewServices &services = ViewsQml::of(this);
+    m_scale = services.scale().get();
+    setDesign(services.design().get());
+}
+
 void PromoNameItem::setDesign(ServiceQuorelDesign *design)
 {
     if (design == m_design) {
@@ -37,17 +46,7 @@ void PromoNameItem::setDesign(ServiceQuorelDesign *design)
         connect(m_design, &ServiceQuorelDesign::designChanged, this, &PromoNameItem::relayout);
         connect(m_design, &ServiceQuorelDesign::textStylesChanged, this, &PromoNameItem::relayout);
     }
-    emit designChanged();
     relayout();
-}
-
-void PromoNameItem::setDisplayScale(ServiceDisplayScale *scale)
-{
-    if (scale != m_scale) {
-        m_scale = scale;
-        emit displayScaleChanged();
-        relayout();
-    }
 }
 
 void PromoNameItem::setName(const QString &name)

@@ -19,9 +19,6 @@ class PromoNameItem : public PaintedImageItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(PromoNameText)
 
-    // The design and the display scale it is drawn with (the singletons Design and DisplayScale).
-    Q_PROPERTY(ServiceQuorelDesign *design READ design WRITE setDesign NOTIFY designChanged REQUIRED)
-    Q_PROPERTY(ServiceDisplayScale *displayScale READ displayScale WRITE setDisplayScale NOTIFY displayScaleChanged REQUIRED)
     // The promotion's name with its markup.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int maxLines READ maxLines WRITE setMaxLines NOTIFY maxLinesChanged)
@@ -43,10 +40,6 @@ public:
     explicit PromoNameItem(QQuickItem *parent = nullptr);
     ~PromoNameItem() override;
 
-    ServiceQuorelDesign *design() const { return m_design; }
-    void setDesign(ServiceQuorelDesign *design);
-    ServiceDisplayScale *displayScale() const { return m_scale; }
-    void setDisplayScale(ServiceDisplayScale *scale);
     QString name() const { return m_name; }
     void setName(const QString &name);
     int maxLines() const { return m_maxLines; }
@@ -72,17 +65,18 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void designChanged();
-    void displayScaleChanged();
     void nameChanged();
     void maxLinesChanged();
     void surfaceColorChanged();
     void laidOut();
 
 protected:
+    // The design and the display scale it draws with: the views' services of its engine.
+    void classBegin() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    void setDesign(ServiceQuorelDesign *design);
     void relayout();
 
     QPointer<ServiceQuorelDesign> m_design;

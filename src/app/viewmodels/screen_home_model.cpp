@@ -29,13 +29,19 @@
 
 using namespace view_design;
 
-ScreenHomeModel::ScreenHomeModel(const ViewServices &services, QObject *parent)
-    : QObject(parent),
-      ViewDesign(services.design()),
-      m_services(services),
-      m_scale(services.scale()),
-      m_contextService(services.context())
+ScreenHomeModel::ScreenHomeModel(QObject *parent) : QmlViewModel(parent) {}
+
+ScreenHomeModel::ScreenHomeModel(const ViewServices &services, QObject *parent) : ScreenHomeModel(parent)
 {
+    attach(services);
+}
+
+void ScreenHomeModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_services = services;
+    m_scale = services.scale();
+    m_contextService = services.context();
     // Remote log shipping starts with the home screen (a second start does nothing), and the
     // stored debug switch goes off.
     services.startLogShipping();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload_source.h"
@@ -24,10 +25,9 @@ class ServiceDisplayScale;
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
 // the guest sees: the idle carousel, or the two panels (greeting and promotions on the left,
 // the order on the right) with the payment dialog over both while the order is paid.
-class ScreenHomeModel : public QObject, public DebugPayloadSource, private view_design::ViewDesign {
+class ScreenHomeModel : public QmlViewModel, public DebugPayloadSource, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.screenHome")
 
     Q_PROPERTY(Mode mode READ mode NOTIFY changed)
     Q_PROPERTY(bool wideScreen READ isWideScreen NOTIFY changed)
@@ -53,7 +53,9 @@ public:
     static constexpr Clock::Duration serviceButtonsTime = std::chrono::seconds(5);
     static constexpr auto scaffoldKey = "HomeScreen_ScaffoldKey";
 
-    explicit ScreenHomeModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit ScreenHomeModel(QObject *parent = nullptr);
+    ScreenHomeModel(const ViewServices &services, QObject *parent = nullptr);
     ~ScreenHomeModel() override;
 
     Mode mode() const { return m_mode; }
@@ -91,6 +93,7 @@ signals:
     void serviceButtonsChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     void setServiceButtons(bool value);
     // Logs and reports a failure of the link check and, while the page exists, offers to retry
     // it; runs on after the call until the alert closes.

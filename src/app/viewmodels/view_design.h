@@ -15,6 +15,7 @@ namespace view_design {
 // are picked with these. A view model derives from it beside QObject.
 class ViewDesign {
 public:
+    ViewDesign() = default;
     explicit ViewDesign(std::shared_ptr<ServiceQuorelDesign> design) : m_design(std::move(design)) {}
 
     const ServiceQuorelDesign &design() const { return *m_design; }
@@ -32,6 +33,10 @@ public:
         }
         return d.colorSwitch(QString::fromLatin1(basic), QString::fromLatin1(classic), QString());
     }
+
+protected:
+    // For a view model that gets its services after it is made (QmlViewModel::attach).
+    void setDesign(std::shared_ptr<ServiceQuorelDesign> design) { m_design = std::move(design); }
 
 private:
     std::shared_ptr<ServiceQuorelDesign> m_design;

@@ -17,8 +17,8 @@
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/texts_qml.h"
-#include "app/viewmodels/view_model_factory.h"
 #include "app/viewmodels/view_services.h"
+#include "app/viewmodels/views_qml.h"
 #include "app/viewmodels/widget_styles.h"
 #include "configs/config.h"
 #include "support/di/service_registry.h"
@@ -98,7 +98,7 @@ void registerViews(ServiceRegistry &registry, ViewEdges edges)
 {
     auto services = std::make_shared<ViewServices>(servicesOf(registry, std::move(edges)));
     registry.registerSingleton<ViewServices>(services);
-    registry.registerLazySingleton<ViewModelFactory>([services] { return std::make_shared<ViewModelFactory>(*services); });
+    registry.registerLazySingleton<ViewsQml>([services] { return std::make_shared<ViewsQml>(*services); });
     registry.registerLazySingleton<WidgetStyles>([services] { return std::make_shared<WidgetStyles>(*services); });
     registry.registerLazySingleton<DialogStyles>([services] { return std::make_shared<DialogStyles>(*services); });
     registry.registerLazySingleton<TextsQml>([services] { return std::make_shared<TextsQml>(*services); });

@@ -14,9 +14,9 @@ struct ViewEdges {
 };
 
 // Registers what the views hold, over the app core: the views' services (`ViewServices`, each
-// the instance of the registry it is registered in), the factory of the view models that QML
-// shows (`ViewModelFactory`, the QML singleton "ViewModels"), and the instances of the QML
-// singletons "WidgetStyles", "DialogStyles", "Texts" and "Prices". Lazy: each is built at its
+// the instance of the registry it is registered in), and the instances of the QML singletons
+// "Views" (which hands the services to what QML makes), "WidgetStyles", "DialogStyles", "Texts"
+// and "Prices". Lazy: each is built at its
 // first lookup. The program (di::setupDI), the previews and the tests' worlds call it after
 // registerCore.
 void registerViews(ServiceRegistry &registry, ViewEdges edges);

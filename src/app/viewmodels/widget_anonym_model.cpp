@@ -11,9 +11,18 @@
 #include <algorithm>
 #include <cmath>
 
-WidgetAnonymModel::WidgetAnonymModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), m_design(services.design()), m_scale(services.scale()), m_contextService(services.context())
+WidgetAnonymModel::WidgetAnonymModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetAnonymModel::WidgetAnonymModel(const ViewServices &services, QObject *parent) : WidgetAnonymModel(parent)
 {
+    attach(services);
+}
+
+void WidgetAnonymModel::attach(const ViewServices &services)
+{
+    m_design = services.design();
+    m_scale = services.scale();
+    m_contextService = services.context();
     connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &WidgetAnonymModel::refresh);
     connect(m_scale.get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::refresh);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetAnonymModel::refresh);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/tools/digit_spans.h"
 
@@ -17,10 +18,9 @@ struct ViewServices;
 // The anonymous loyalty card: the greeting, the loyalty text with its digits in the accent
 // colour, and the QR code that invites the guest into the loyalty programme. Shown only while a
 // context is held whose greeting or loyalty text is not empty.
-class WidgetAnonymModel : public QObject {
+class WidgetAnonymModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.anonym")
 
     Q_PROPERTY(bool shown READ isShown NOTIFY changed)
     Q_PROPERTY(QColor cardColor READ cardColor NOTIFY changed)
@@ -41,7 +41,9 @@ class WidgetAnonymModel : public QObject {
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
 
 public:
-    explicit WidgetAnonymModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetAnonymModel(QObject *parent = nullptr);
+    WidgetAnonymModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetAnonymModel() override;
 
     bool isShown() const { return m_shown; }
@@ -79,6 +81,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     void fit();
     TextStyle designGreetingStyle() const;
     TextStyle designLoyaltyStyle() const;

@@ -9,9 +9,17 @@
 #include "app/viewmodels/greeting_card_styles.h"
 #include "app/viewmodels/view_services.h"
 
-WidgetClientModel::WidgetClientModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), m_design(services.design()), m_contextService(services.context())
+WidgetClientModel::WidgetClientModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetClientModel::WidgetClientModel(const ViewServices &services, QObject *parent) : WidgetClientModel(parent)
 {
+    attach(services);
+}
+
+void WidgetClientModel::attach(const ViewServices &services)
+{
+    m_design = services.design();
+    m_contextService = services.context();
     connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &WidgetClientModel::refresh);
     connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetClientModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetClientModel::refresh);

@@ -4,9 +4,17 @@
 #include "app/viewmodels/view_services.h"
 #include "support/figma/tools_figma.h"
 
-WidgetDebugFigmaModel::WidgetDebugFigmaModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), m_figma(services.figma()), m_link(m_figma->getFigmaUrl())
+WidgetDebugFigmaModel::WidgetDebugFigmaModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetDebugFigmaModel::WidgetDebugFigmaModel(const ViewServices &services, QObject *parent) : WidgetDebugFigmaModel(parent)
 {
+    attach(services);
+}
+
+void WidgetDebugFigmaModel::attach(const ViewServices &services)
+{
+    m_figma = services.figma();
+    m_link = m_figma->getFigmaUrl();
 }
 
 bool WidgetDebugFigmaModel::overlayOn() const

@@ -10,9 +10,20 @@
 
 using namespace view_design;
 
-WidgetIdleModel::WidgetIdleModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design()), m_carousel(new CarouselController(this))
+WidgetIdleModel::WidgetIdleModel(QObject *parent)
+    : QmlViewModel(parent),
+      m_carousel(new CarouselController(this))
 {
+}
+
+WidgetIdleModel::WidgetIdleModel(const ViewServices &services, QObject *parent) : WidgetIdleModel(parent)
+{
+    attach(services);
+}
+
+void WidgetIdleModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
     connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetIdleModel::changed);
     connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetIdleModel::changed);
     m_contextService = services.context();

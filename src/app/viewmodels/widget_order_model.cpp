@@ -26,16 +26,25 @@
 
 using namespace view_design;
 
-WidgetOrderModel::WidgetOrderModel(const ViewServices &services, QObject *parent)
-    : QObject(parent),
-      ViewDesign(services.design()),
+WidgetOrderModel::WidgetOrderModel(QObject *parent)
+    : QmlViewModel(parent),
       m_rows(new OrderRowsModel(this)),
-      m_priceColumn(new WidgetOrderItemPriceWidthController(this)),
-      m_summary(new WidgetOrderSummaryModel(services, this)),
-      m_contextService(services.context()),
-      m_config(services.config()),
-      m_services(services)
+      m_priceColumn(new WidgetOrderItemPriceWidthController(this))
 {
+}
+
+WidgetOrderModel::WidgetOrderModel(const ViewServices &services, QObject *parent) : WidgetOrderModel(parent)
+{
+    attach(services);
+}
+
+void WidgetOrderModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_summary = new WidgetOrderSummaryModel(services, this);
+    m_contextService = services.context();
+    m_config = services.config();
+    m_services = services;
     connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
     connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetOrderModel::refresh);

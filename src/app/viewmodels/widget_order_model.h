@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/viewmodels/view_services.h"
 #include "app/libs/quorel_core/models/text_style.h"
@@ -24,10 +25,9 @@ class ServiceAppContext;
 // current display context (an empty order while there is none). Follows every new context, a
 // design rebuild, a change of the display scale and the service-buttons flag; after each of
 // these it starts the price column afresh and asks the view to scroll to the last line.
-class WidgetOrderModel : public QObject, private view_design::ViewDesign {
+class WidgetOrderModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.order")
 
     // The service buttons (debug, settings) in the title bar; set by the home screen.
     Q_PROPERTY(bool serviceButtons READ serviceButtons WRITE setServiceButtons NOTIFY serviceButtonsChanged)
@@ -63,7 +63,9 @@ class WidgetOrderModel : public QObject, private view_design::ViewDesign {
     Q_PROPERTY(QColor bonusTextColor READ bonusTextColor NOTIFY changed)
 
 public:
-    explicit WidgetOrderModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetOrderModel(QObject *parent = nullptr);
+    WidgetOrderModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetOrderModel() override;
 
     bool serviceButtons() const { return m_serviceButtons; }
@@ -117,6 +119,7 @@ signals:
     void scrollPendingChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     static QCoro::Task<> openSettings(ViewServices services);
     static QCoro::Task<> openDebug(ViewServices services);
     QColor keyed(const char *basic, const char *classic, const char *modern) const;
@@ -130,7 +133,7 @@ private:
     bool m_scrollPending = false;
     OrderRowsModel *m_rows;
     WidgetOrderItemPriceWidthController *m_priceColumn;
-    WidgetOrderSummaryModel *m_summary;
+    WidgetOrderSummaryModel *m_summary = nullptr;
     std::shared_ptr<ServiceAppContext> m_contextService;
     std::shared_ptr<Config> m_config;
     // Kept for the service buttons' dialogs, which outlive a tap.

@@ -9,9 +9,17 @@
 
 using namespace view_design;
 
-WidgetProfileImageModel::WidgetProfileImageModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design()), m_contextService(services.context())
+WidgetProfileImageModel::WidgetProfileImageModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetProfileImageModel::WidgetProfileImageModel(const ViewServices &services, QObject *parent) : WidgetProfileImageModel(parent)
 {
+    attach(services);
+}
+
+void WidgetProfileImageModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
     connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetProfileImageModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetProfileImageModel::refresh);
     refresh();

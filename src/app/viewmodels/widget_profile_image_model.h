@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include <QColor>
 #include <QObject>
@@ -16,10 +17,9 @@ class ServiceAppContext;
 // one or when it fails to load, the placeholder. Without any avatar placeholder in the design
 // that is the default avatar tinted "basic_1" on a "general" disc; otherwise the design's
 // neutral placeholder (the default avatar drawing when none is named) on "basic_1".
-class WidgetProfileImageModel : public QObject, private view_design::ViewDesign {
+class WidgetProfileImageModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.profileImage")
 
     Q_PROPERTY(bool showImage READ showImage NOTIFY changed)
     // The client's network image; empty without one or once it failed.
@@ -35,7 +35,9 @@ class WidgetProfileImageModel : public QObject, private view_design::ViewDesign 
 public:
     static constexpr auto defaultAvatar = "assets/images/profile_male.svg";
 
-    explicit WidgetProfileImageModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetProfileImageModel(QObject *parent = nullptr);
+    WidgetProfileImageModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetProfileImageModel() override;
 
     bool showImage() const { return !m_imageUrl.isEmpty() && !m_imageFailed; }
@@ -57,6 +59,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     QString m_imageUrl;
     bool m_imageFailed = false;
     std::shared_ptr<ServiceAppContext> m_contextService;

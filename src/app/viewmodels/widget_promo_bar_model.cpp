@@ -37,14 +37,20 @@ QCoro::Task<> prefetch(std::shared_ptr<ServiceDishImages> images, QString url)
 
 } // namespace
 
-WidgetPromoBarModel::WidgetPromoBarModel(const ViewServices &services, QObject *parent)
-    : QObject(parent),
-      ViewDesign(services.design()),
-      m_scale(services.scale()),
-      m_contextService(services.context()),
-      m_dishImages(services.dishImages()),
-      m_config(services.config())
+WidgetPromoBarModel::WidgetPromoBarModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetPromoBarModel::WidgetPromoBarModel(const ViewServices &services, QObject *parent) : WidgetPromoBarModel(parent)
 {
+    attach(services);
+}
+
+void WidgetPromoBarModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_scale = services.scale();
+    m_contextService = services.context();
+    m_dishImages = services.dishImages();
+    m_config = services.config();
     connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetPromoBarModel::updateLayout);
     connect(m_scale.get(), &ServiceDisplayScale::scaleChanged, this, &WidgetPromoBarModel::updateLayout);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetPromoBarModel::refresh);

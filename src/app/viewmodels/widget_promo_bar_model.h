@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/tools/promo_bar_pages.h"
 #include "support/time/timer.h"
@@ -28,10 +29,9 @@ class ServiceAppContext;
 //
 // The view reports its position (`setPosition`) and performs the moves this model asks for
 // (`jumpTo` without animation, `animateTo` in `animationMs` with an ease-in-out curve).
-class WidgetPromoBarModel : public QObject, private view_design::ViewDesign {
+class WidgetPromoBarModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.promoBar")
 
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
     // Pages the endless view holds, and the one it opens at.
@@ -71,7 +71,9 @@ public:
     static constexpr int animationMs = 500;
     static constexpr int dotLimit = 6;
 
-    explicit WidgetPromoBarModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetPromoBarModel(QObject *parent = nullptr);
+    WidgetPromoBarModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetPromoBarModel() override;
 
     const QList<PromoBarPage> &pages() const { return m_pages; }
@@ -123,6 +125,7 @@ signals:
     void animateTo(int page);
 
 private:
+    void attach(const ViewServices &services) override;
     void updateLayout();
     void restartTimer();
     // Every image of the bar is requested once into the image cache when the lists change.

@@ -18,9 +18,17 @@
 
 using namespace view_design;
 
-WidgetPromoModel::WidgetPromoModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design()), m_contextService(services.context())
+WidgetPromoModel::WidgetPromoModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetPromoModel::WidgetPromoModel(const ViewServices &services, QObject *parent) : WidgetPromoModel(parent)
 {
+    attach(services);
+}
+
+void WidgetPromoModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
     auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetPromoModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetPromoModel::changed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 
@@ -19,10 +20,9 @@ struct ViewServices;
 // promotion stub), the tag labels and the name's line limit, the classic tone and the frames.
 // Lengths named here are design values; the view scales those that the layout scales. A
 // promotion image that fails is listed as failed, and the home screen redraws without it.
-class WidgetPromoModel : public QObject, private view_design::ViewDesign {
+class WidgetPromoModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.promo")
 
     // {"name", "tags", "imageUrl"} of the promotion.
     Q_PROPERTY(QVariantMap promotion READ promotion WRITE setPromotion NOTIFY changed)
@@ -57,7 +57,9 @@ public:
     enum class Layout { Basic, Classic, Modern };
     Q_ENUM(Layout)
 
-    explicit WidgetPromoModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetPromoModel(QObject *parent = nullptr);
+    WidgetPromoModel(const ViewServices &services, QObject *parent = nullptr);
 
     QVariantMap promotion() const { return m_promotion; }
     void setPromotion(const QVariantMap &value);
@@ -92,6 +94,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     std::shared_ptr<ServiceAppContext> m_contextService;
     QVariantMap m_promotion;
     bool m_single = false;

@@ -54,9 +54,18 @@ bool fitsLines(const QString &text, const TextStyle &style, double width, int li
 
 } // namespace
 
-WidgetRecommendationModel::WidgetRecommendationModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design()), m_dishImages(services.dishImages()), m_eventBus(services.events())
+WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetRecommendationModel::WidgetRecommendationModel(const ViewServices &services, QObject *parent) : WidgetRecommendationModel(parent)
 {
+    attach(services);
+}
+
+void WidgetRecommendationModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_dishImages = services.dishImages();
+    m_eventBus = services.events();
     auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetRecommendationModel::refresh);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetRecommendationModel::refresh);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/recommendation.h"
@@ -23,10 +24,9 @@ struct ViewServices;
 // weight and price rows with their styles. The bar gives the dish (`texts` of it), whether it is
 // the page's only card, the card's width and the name size shared across the bar. The colour
 // follows EventDishImageLoaded for its image.
-class WidgetRecommendationModel : public QObject, private view_design::ViewDesign {
+class WidgetRecommendationModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.recommendation")
 
     Q_PROPERTY(QVariantMap dish READ dish WRITE setDish NOTIFY changed)
     Q_PROPERTY(bool single READ single WRITE setSingle NOTIFY changed)
@@ -63,7 +63,9 @@ public:
     static constexpr double minNameSize = 10;
     static constexpr int nameLines = 2;
 
-    explicit WidgetRecommendationModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetRecommendationModel(QObject *parent = nullptr);
+    WidgetRecommendationModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetRecommendationModel() override;
 
     // What the card shows of a dish: "name" (no-break spaces in prices, capitals when the design
@@ -112,6 +114,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     QColor readableOn(const QColor &card, const QColor &preferred) const;
     bool hasBackgroundDish() const;
     // The rows' style at 12u × font factor, line height 7/6.

@@ -4,9 +4,16 @@
 
 using namespace view_design;
 
-WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), ViewDesign(services.design())
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(const ViewServices &services, QObject *parent) : WidgetSliderIndicatorModel(parent)
 {
+    attach(services);
+}
+
+void WidgetSliderIndicatorModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
     auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetSliderIndicatorModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetSliderIndicatorModel::changed);

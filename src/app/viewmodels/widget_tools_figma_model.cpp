@@ -6,9 +6,16 @@
 
 #include <algorithm>
 
-WidgetToolsFigmaModel::WidgetToolsFigmaModel(const ViewServices &services, QObject *parent)
-    : QObject(parent), m_figma(services.figma())
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(const ViewServices &services, QObject *parent) : WidgetToolsFigmaModel(parent)
 {
+    attach(services);
+}
+
+void WidgetToolsFigmaModel::attach(const ViewServices &services)
+{
+    m_figma = services.figma();
     m_subscription = EventSubscription(
         services.events()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
     onFigmaUpdate();

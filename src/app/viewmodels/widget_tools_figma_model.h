@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "support/events/tools_event_bus.h"
 #include "support/time/timer.h"
 
@@ -18,10 +19,9 @@ class ToolsFigma;
 // design image over it, shifted and faded by the control panel's sliders and buttons. The
 // plus and minus buttons move the image by 0.1 on a tap, and by 0.2 every 15 ms once held
 // for 500 ms.
-class WidgetToolsFigmaModel : public QObject {
+class WidgetToolsFigmaModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by ViewModels.toolsFigma")
 
     Q_PROPERTY(bool overlayOn READ overlayOn NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -47,7 +47,9 @@ public:
     static constexpr Clock::Duration pressDelay = std::chrono::milliseconds(500);
     static constexpr Clock::Duration repeatPeriod = std::chrono::milliseconds(15);
 
-    explicit WidgetToolsFigmaModel(const ViewServices &services, QObject *parent = nullptr);
+    // QML's: the services come in classBegin().
+    explicit WidgetToolsFigmaModel(QObject *parent = nullptr);
+    WidgetToolsFigmaModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetToolsFigmaModel() override;
 
     bool overlayOn() const;
@@ -85,6 +87,7 @@ signals:
     void panelChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     void onFigmaUpdate();
     void moveBy(double delta);
 

@@ -8,14 +8,10 @@ Item {
     id: root
 
     default property alias content: child.data
-    property QtObject source: null
+    property alias source: overlay.source
 
-    readonly property DebugOverlayModel overlay: ViewModels.debugOverlay(root)
-
-    Binding {
-        target: root.overlay
-        property: "source"
-        value: root.source
+    DebugOverlayModel {
+        id: overlay
     }
 
     Item {

@@ -6,7 +6,9 @@ import GuestScreen
 ColumnLayout {
     id: root
 
-    readonly property WidgetDebugFigmaModel settings: ViewModels.debugFigma(root)
+    WidgetDebugFigmaModel {
+        id: settings
+    }
 
     DebugField {
         objectName: "figmaLink"

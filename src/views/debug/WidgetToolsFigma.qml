@@ -9,7 +9,9 @@ Item {
 
     default property alias content: page.data
 
-    readonly property WidgetToolsFigmaModel tools: ViewModels.toolsFigma(root)
+    WidgetToolsFigmaModel {
+        id: tools
+    }
 
     Item {
         id: area

@@ -16,7 +16,9 @@ Item {
 
     objectName: "screenHome"
 
-    readonly property ScreenHomeModel home: ViewModels.screenHome(root)
+    ScreenHomeModel {
+        id: home
+    }
 
     Connections {
         target: root.Window.window

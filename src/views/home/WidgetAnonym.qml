@@ -13,18 +13,10 @@ Rectangle {
     radius: 10
     color: anonym.cardColor
 
-    readonly property WidgetAnonymModel anonym: ViewModels.anonym(root)
-
-    Binding {
-        target: root.anonym
-        property: "textWidth"
-        value: texts.width
-    }
-
-    Binding {
-        target: root.anonym
-        property: "textHeight"
-        value: body.height
+    WidgetAnonymModel {
+        id: anonym
+        textWidth: texts.width
+        textHeight: body.height
     }
 
     Item {

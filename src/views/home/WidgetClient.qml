@@ -13,7 +13,9 @@ Rectangle {
     radius: 10
     color: client.cardColor
 
-    readonly property WidgetClientModel client: ViewModels.client(root)
+    WidgetClientModel {
+        id: client
+    }
 
     Item {
         id: body

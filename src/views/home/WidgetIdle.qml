@@ -13,7 +13,9 @@ Rectangle {
     // The number of pages the view holds: enough to swipe on for days.
     readonly property int pageLimit: 1000000
 
-    readonly property WidgetIdleModel idle: ViewModels.idle(root)
+    WidgetIdleModel {
+        id: idle
+    }
 
     ListView {
         id: pages

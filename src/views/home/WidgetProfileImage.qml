@@ -18,5 +18,7 @@ CircleImage {
     placeholderTint: profile.placeholderTint
     onFailed: (error) => profile.imageFailed(error)
 
-    readonly property WidgetProfileImageModel profile: ViewModels.profileImage(root)
+    WidgetProfileImageModel {
+        id: profile
+    }
 }

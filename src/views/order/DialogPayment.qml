@@ -9,7 +9,9 @@ Item {
 
     objectName: "dialogPayment"
 
-    readonly property DialogPaymentModel payment: ViewModels.payment(root)
+    DialogPaymentModel {
+        id: payment
+    }
 
     Rectangle {
         anchors.fill: parent

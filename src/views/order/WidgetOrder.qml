@@ -9,20 +9,12 @@ import GuestScreen
 Item {
     id: root
 
-    property bool serviceButtons: false
+    property alias serviceButtons: order.serviceButtons
 
-    readonly property WidgetOrderModel order: ViewModels.order(root)
-
-    Binding {
-        target: root.order
-        property: "serviceButtons"
-        value: root.serviceButtons
-    }
-
-    Connections {
-        target: root.order
-        function onScrollPendingChanged() {
-            if (root.order.scrollPending && !root.Window.window)
+    WidgetOrderModel {
+        id: order
+        onScrollPendingChanged: {
+            if (scrollPending && !root.Window.window)
                 Qt.callLater(root.scrollToEnd)
         }
     }

@@ -8,23 +8,13 @@ import GuestScreen
 Item {
     id: root
 
-    property var promotion: ({})
-    property bool single: false
+    property alias promotion: promo.promotion
+    property alias single: promo.single
 
     objectName: "widgetPromo"
 
-    readonly property WidgetPromoModel promo: ViewModels.promo(root)
-
-    Binding {
-        target: root.promo
-        property: "promotion"
-        value: root.promotion
-    }
-
-    Binding {
-        target: root.promo
-        property: "single"
-        value: root.single
+    WidgetPromoModel {
+        id: promo
     }
 
     Loader {

@@ -6,33 +6,26 @@ import GuestScreen
 Item {
     id: root
 
-    readonly property WidgetPromoBarModel model: promoBar
+    readonly property alias model: promoBar
     // The view stands at the model's page; until then its moves are not reported.
     property bool positioned: false
 
     objectName: "widgetPromoBar"
 
-    readonly property WidgetPromoBarModel promoBar: ViewModels.promoBar(root)
-
-    Binding {
-        target: root.promoBar
-        property: "barHeight"
-        value: root.height
-    }
-
-    Connections {
-        target: root.promoBar
-        function onJumpTo(page) {
+    WidgetPromoBarModel {
+        id: promoBar
+        barHeight: root.height
+        onJumpTo: page => {
             mover.stop()
             list.positionViewAtIndex(page, ListView.Beginning)
         }
-        function onAnimateTo(page) {
+        onAnimateTo: page => {
             mover.stop()
             mover.from = list.contentX
             mover.to = list.originX + page * list.width
             mover.start()
         }
-        function onPagesChanged() {
+        onPagesChanged: {
             root.positioned = false
             Qt.callLater(root.reposition)
         }

@@ -15,8 +15,6 @@ Item {
 
     PromoNameText {
         id: nameText
-        design: Design
-        displayScale: DisplayScale
         anchors.fill: parent
         anchors.margins: -overflow
         name: root.name

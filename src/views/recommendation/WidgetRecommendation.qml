@@ -7,37 +7,16 @@ import GuestScreen
 Item {
     id: root
 
-    property var dish: ({})
-    property bool single: false
-    property real nameSize: 12
+    property alias dish: card.dish
+    property alias single: card.single
+    property alias nameSize: card.nameSize
 
     objectName: "widgetRecommendation"
     implicitHeight: card.cardHeight
 
-    readonly property WidgetRecommendationModel card: ViewModels.recommendation(root)
-
-    Binding {
-        target: root.card
-        property: "dish"
-        value: root.dish
-    }
-
-    Binding {
-        target: root.card
-        property: "single"
-        value: root.single
-    }
-
-    Binding {
-        target: root.card
-        property: "nameSize"
-        value: root.nameSize
-    }
-
-    Binding {
-        target: root.card
-        property: "cardWidth"
-        value: root.width
+    WidgetRecommendationModel {
+        id: card
+        cardWidth: root.width
     }
 
     Rectangle {
@@ -53,7 +32,6 @@ Item {
 
             DishImage {
                 id: photo
-                images: DishImages
                 objectName: "dishImage"
                 anchors.fill: parent
                 url: card.imageUrl

@@ -5,9 +5,9 @@ import GuestScreen
 Item {
     id: root
 
-    property int count: 0
-    property int currentIndex: 0
-    property int dotLimit: 6
+    property alias count: indicator.count
+    property alias currentIndex: indicator.currentIndex
+    property alias dotLimit: indicator.dotLimit
 
     readonly property bool dots: indicator.mode === WidgetSliderIndicatorModel.Dots
     readonly property bool counter: indicator.mode === WidgetSliderIndicatorModel.Counter
@@ -19,24 +19,8 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    readonly property WidgetSliderIndicatorModel indicator: ViewModels.sliderIndicator(root)
-
-    Binding {
-        target: root.indicator
-        property: "count"
-        value: root.count
-    }
-
-    Binding {
-        target: root.indicator
-        property: "currentIndex"
-        value: root.currentIndex
-    }
-
-    Binding {
-        target: root.indicator
-        property: "dotLimit"
-        value: root.dotLimit
+    WidgetSliderIndicatorModel {
+        id: indicator
     }
 
     Rectangle {
