@@ -1,4 +1,5 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/auth_data/auth_data.h"
@@ -47,15 +48,13 @@ struct DebugWorld {
         backend.emplace(false, QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
         // No PIN of the terminal's own: the product's default is asked for.
         backend->terminals.setTerminalConfigData("{}");
-        auto &registry = ServiceRegistry::instance();
-        registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
-            di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
-                loggerUpdates.append(writeToFile);
-                co_return;
-            }));
-        auto figma = std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>());
-        figma->init(QString::fromLatin1(kFigmaToken), figmaApi.baseUrl());
-        registry.registerSingleton<ToolsFigma>(figma);
+        // The white-label core as the program registers it, with the test's log file switch.
+        registerWhiteLabel(ServiceRegistry::instance(), WhiteLabelEdges{[this](bool writeToFile) -> QCoro::Task<> {
+                               loggerUpdates.append(writeToFile);
+                               co_return;
+                           }});
+        // As start-up does with the settings' token and address.
+        di::get<ToolsFigma>()->init(QString::fromLatin1(kFigmaToken), figmaApi.baseUrl());
         di::get<ServiceQuorelDebug>()->setDebugEnabled(false);
     }
     ~DebugWorld() { ServiceQuorelBuildConfig::setDebugMode(false); }
