@@ -17,13 +17,13 @@ QCoro::Task<> ScreenDebugDataState::show(ViewServices services, DebugPayload pay
 ScreenDebugDataState::ScreenDebugDataState(DebugPayload payload, QObject *parent)
     : QObject(parent), m_payload(std::move(payload))
 {
-    rebuild();
+    refresh();
 }
 
 void ScreenDebugDataState::onSearchTextChanged(const QString &text)
 {
     m_search = text.toLower();
-    rebuild();
+    refresh();
 }
 
 void ScreenDebugDataState::onRowTap(int row)
@@ -36,7 +36,7 @@ void ScreenDebugDataState::onRowTap(int row)
     if (!m_opened.remove(path)) {
         m_opened.insert(path);
     }
-    rebuild();
+    refresh();
 }
 
 QString ScreenDebugDataState::onShareTap()
@@ -45,7 +45,7 @@ QString ScreenDebugDataState::onShareTap()
                                        QStringLiteral("ScreenDebugData"));
 }
 
-void ScreenDebugDataState::rebuild()
+void ScreenDebugDataState::refresh()
 {
     m_rows.reset(DebugDataRows::build(m_payload, m_search, m_opened));
 }

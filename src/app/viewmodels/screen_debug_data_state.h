@@ -43,7 +43,8 @@ public:
     Q_INVOKABLE QString onShareTap();
 
 private:
-    void rebuild();
+    // Builds the rows again from the payload, the search and the opened rows.
+    void refresh();
 
     DebugPayload m_payload;
     QString m_search;

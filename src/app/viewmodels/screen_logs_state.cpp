@@ -37,7 +37,7 @@ ScreenLogsState::ScreenLogsState(const ViewServices &services, QStringList offer
         TaggedLogger::error(kTag, problem);
     }
     m_filters.addCurrentFilter(QStringLiteral("Request"));
-    updateDisplayLogs();
+    refresh();
 }
 
 QVariantList ScreenLogsState::chips() const
@@ -62,19 +62,19 @@ QVariantList ScreenLogsState::chips() const
 void ScreenLogsState::onFilterTap(const QString &keyword)
 {
     m_filters.onFilterTap(keyword);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onFilterLongTap(const QString &keyword)
 {
     m_filters.onFilterLongTap(keyword);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onSearchTextChanged(const QString &text)
 {
     m_filters.setSearchText(text);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onItemTap(int row)
@@ -116,7 +116,7 @@ QString ScreenLogsState::onShareTap()
         QStringLiteral("logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch()), allText(), kTag);
 }
 
-void ScreenLogsState::updateDisplayLogs()
+void ScreenLogsState::refresh()
 {
     m_shown = m_filters.apply(m_items);
     QList<LogItem> shown;

@@ -64,7 +64,8 @@ signals:
     void filtersChanged();
 
 private:
-    void updateDisplayLogs();
+    // Shows again the lines that the filters and the search let through.
+    void refresh();
 
     ViewServices m_services;
 
