@@ -1,6 +1,7 @@
 #include "app/viewmodels/dish_image_item.h"
 
 #include "app/viewmodels/views_qml.h"
+#include "support/async/run_detached.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -130,10 +131,11 @@ void DishImageItem::fetchIfNeeded()
     }
     m_fetching = true;
     m_fetchingFor = needed;
-    fetchInto(QPointer<DishImageItem>(this), m_images, m_generation, m_url, needed,
-              [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
+    auto done = [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
         item->finished(generation, std::move(image));
-    });
+    };
+    runDetached(fetchInto(QPointer<DishImageItem>(this), m_images, m_generation, m_url, needed, std::move(done)),
+                QStringLiteral("DishImageItem.fetch"));
 }
 
 void DishImageItem::finished(int generation, std::shared_ptr<const QImage> image)
