@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
+#include "app/viewmodels/view_registration.h"
 #include "configs/config_product.h"
 #include "support/app/no_display_guard.h"
 #include "support/app/private_files.h"
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application);
-    QCoro::connect(App::start(config, options), &application, [&application](bool shown) {
+    QCoro::connect(App::start(config, options, [](ServiceRegistry &registry) { registerViews(registry, ViewEdges{}); }), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);
             return;

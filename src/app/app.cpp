@@ -115,7 +115,7 @@ void checkBrokerTls(const Config &config)
 
 } // namespace
 
-QCoro::Task<> App::init(std::shared_ptr<Config> config)
+QCoro::Task<> App::init(std::shared_ptr<Config> config, di::ViewsRegistration views)
 {
     auto &registry = ServiceRegistry::instance();
 
@@ -123,7 +123,7 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config)
     registry.registerSingleton<Config>(config);
     // A data folder of the old layout moves to the platform's places before anything opens it.
     const QStringList moved = AppPaths::moveOldLayout();
-    co_await di::setupDI();
+    co_await di::setupDI(std::move(views));
     for (const QString &line : moved) {
         logI(line);
     }
@@ -231,12 +231,12 @@ std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
     }
 }
 
-QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions options)
+QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions options, di::ViewsRegistration views)
 {
     // A step that fails (the translation table cannot be read) ends start-up: the program
     // reports it and exits instead of waiting without a window.
     try {
-        co_await init(config);
+        co_await init(config, std::move(views));
     } catch (const std::exception &error) {
         logE(QStringLiteral("Start-up failed"), error);
         co_return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/di.h"
 #include "app/launch_options.h"
 #include "app/models/payload/payload_data.h"
 
@@ -18,10 +19,11 @@ class Config;
 class App {
 public:
     // The whole start-up; completes when the view is shown (false when it could not be).
-    static QCoro::Task<bool> start(std::shared_ptr<Config> config, LaunchOptions options);
+    // `views` registers the views (di::setupDI).
+    static QCoro::Task<bool> start(std::shared_ptr<Config> config, LaunchOptions options, di::ViewsRegistration views);
 
     // Registry and services, in order.
-    static QCoro::Task<> init(std::shared_ptr<Config> config);
+    static QCoro::Task<> init(std::shared_ptr<Config> config, di::ViewsRegistration views);
 
     // The connection payload in the launch arguments (own "--" options already taken out),
     // or nothing.

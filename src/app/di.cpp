@@ -9,7 +9,7 @@
 
 namespace di {
 
-QCoro::Task<> setupDI()
+QCoro::Task<> setupDI(ViewsRegistration registerViews)
 {
     auto &registry = ServiceRegistry::instance();
     // The program's edges: the keychain, alerts as the application's alert dialogs, the Sentry
@@ -21,6 +21,7 @@ QCoro::Task<> setupDI()
     co_await support_di::registerSupport(registry, std::move(support));
     registerWhiteLabel(registry, WhiteLabelEdges{&support_di::updateLogger});
     co_await registerCore(registry, CoreEdges{.shipLogs = true});
+    registerViews(registry);
 }
 
 } // namespace di

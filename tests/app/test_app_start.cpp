@@ -111,7 +111,7 @@ private slots:
             {QStringLiteral("sentry_dsn"), sentry.dsn()},
         });
         LaunchOptions options = LaunchOptions::parse({QStringLiteral("--windowed"), kPayload});
-        const bool shown = QCoro::waitFor(App::start(config, options));
+        const bool shown = QCoro::waitFor(App::start(config, options, registerProgramViews));
         QVERIFY(shown);
 
         QCOMPARE(di::get<Config>().get(), static_cast<Config *>(config.get()));
@@ -192,7 +192,7 @@ private slots:
     {
         TestEnvironment env(false);
         auto config = std::make_shared<ConfigProduct>();
-        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}), registerProgramViews)));
         QStringList ring;
         for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
             ring.append(event.joined());
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(QFile::setPermissions(dir + QStringLiteral("/documents"), QFileDevice::Permissions(0x7755)));
 
         auto config = std::make_shared<ConfigProduct>();
-        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}), registerProgramViews)));
         // Written after start: a stored value and an export.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QStringLiteral("fresh"));
         di::get<ToolsStorage>()->sync();
@@ -287,7 +287,7 @@ private slots:
         TestEnvironment env(false);
         auto config = std::make_shared<ConfigProduct>(
             QHash<QString, QString>{{setting, value}, {QStringLiteral("allow_insecure_http"), allow}});
-        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}), registerProgramViews)));
         QStringList ring;
         for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
             ring.append(event.joined());
@@ -323,7 +323,7 @@ private slots:
         QFETCH(int, lines);
         TestEnvironment env(false);
         auto config = std::make_shared<ConfigProduct>(QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
-        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}))));
+        QVERIFY(QCoro::waitFor(App::start(config, LaunchOptions::parse({QStringLiteral("--windowed")}), registerProgramViews)));
         QStringList ring;
         for (const auto &event : di::get<LimitedConsoleOutput>()->getCash()) {
             ring.append(event.joined());
@@ -340,3 +340,4 @@ private slots:
 
 GS_TEST_MAIN(TestAppStart)
 #include "test_app_start.moc"
+#include "program_wiring.h"

@@ -135,7 +135,7 @@ private slots:
         auto config = std::make_shared<ConfigProduct>();
         LaunchOptions options = LaunchOptions::parse(
             {QStringLiteral("--windowed"), QStringLiteral("--screenshots=") + pictures.path()});
-        QVERIFY(waitTask(App::start(config, options)));
+        QVERIFY(waitTask(App::start(config, options, registerProgramViews)));
         const QDir dir(pictures.path());
         QTRY_COMPARE(dir.entryList({QStringLiteral("*-start.png")}, QDir::Files).size(), 1);
 
@@ -162,3 +162,4 @@ private slots:
 
 GS_TEST_MAIN(TestContextScreenshots)
 #include "test_context_screenshots.moc"
+#include "program_wiring.h"

@@ -1,141 +1,232 @@
-#include "app/api/payloads_rest_client.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_app_context.h"
-#include "app/services/service_assets.h"
-#include "app/services/service_auth.h"
 #include "app/services/service_dish_images.h"
-#include "app/services/service_link_bring_up.h"
-#include "app/services/service_log_sender.h"
-#include "app/services/service_payloads.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "app/viewmodels/dialog_connect_state.h"
+#include "app/viewmodels/dialog_settings_pin_state.h"
+#include "app/viewmodels/screen_debug_data_state.h"
+#include "app/viewmodels/screen_debug_state.h"
+#include "app/viewmodels/screen_logs_state.h"
+#include "app/viewmodels/widget_order_model.h"
+#include "app/viewmodels/view_services.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
 #include "support/di/service_registry.h"
-#include "support/events/tools_event_bus.h"
-#include "support/figma/tools_figma.h"
 #include "support/storage/tools_storage.h"
-#include "support/tools/tools_flushbar.h"
-#include "support/tools/tools_navigator.h"
-#include "support/ui/alert_presenter.h"
-#include "support/ui/progress_presenter.h"
-#include "support/ui/service_display_scale.h"
 #include "test_main.h"
 #include "test_support.h"
 #include "view_world.h"
 
-#include <QDirIterator>
+#include <boost/pfr.hpp>
+
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <functional>
-#include <set>
-#include <utility>
-#include <vector>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
-// Every service the view models and views look up, by the name they use, with its lookup.
-const std::vector<std::pair<QString, std::function<void()>>> &viewLookups()
+QString readModuleFile(const QString &name)
 {
-    static const std::vector<std::pair<QString, std::function<void()>>> lookups{
-        {QStringLiteral("AlertPresenter"), [] { di::get<AlertPresenter>(); }},
-        {QStringLiteral("Config"), [] { di::get<Config>(); }},
-        {QStringLiteral("PayloadsRestClient"), [] { di::get<PayloadsRestClient>(); }},
-        {QStringLiteral("ProgressPresenter"), [] { di::get<ProgressPresenter>(); }},
-        {QStringLiteral("ServiceAppContext"), [] { di::get<ServiceAppContext>(); }},
-        {QStringLiteral("ServiceAssets"), [] { di::get<ServiceAssets>(); }},
-        {QStringLiteral("ServiceAuth"), [] { di::get<ServiceAuth>(); }},
-        {QStringLiteral("ServiceDishImages"), [] { di::get<ServiceDishImages>(); }},
-        {QStringLiteral("ServiceDisplayScale"), [] { di::get<ServiceDisplayScale>(); }},
-        {QStringLiteral("ServiceLinkBringUp"), [] { di::get<ServiceLinkBringUp>(); }},
-        {QStringLiteral("ServiceLogSender"), [] { di::get<ServiceLogSender>(); }},
-        {QStringLiteral("ServicePayloads"), [] { di::get<ServicePayloads>(); }},
-        {QStringLiteral("ServiceQuorelBuildConfig"), [] { di::get<ServiceQuorelBuildConfig>(); }},
-        {QStringLiteral("ServiceQuorelDebug"), [] { di::get<ServiceQuorelDebug>(); }},
-        {QStringLiteral("ServiceQuorelDesign"), [] { di::get<ServiceQuorelDesign>(); }},
-        {QStringLiteral("ServiceReconnectManager"), [] { di::get<ServiceReconnectManager>(); }},
-        {QStringLiteral("ServiceTerminals"), [] { di::get<ServiceTerminals>(); }},
-        {QStringLiteral("ToolsEventBus"), [] { di::get<ToolsEventBus>(); }},
-        {QStringLiteral("ToolsFigma"), [] { di::get<ToolsFigma>(); }},
-        {QStringLiteral("ToolsFlushbar"), [] { di::get<ToolsFlushbar>(); }},
-        {QStringLiteral("ToolsNavigator"), [] { di::get<ToolsNavigator>(); }},
-        {QStringLiteral("ToolsStorage"), [] { di::get<ToolsStorage>(); }},
-    };
-    return lookups;
+    QFile file(QStringLiteral(GUEST_SCREEN_QML_MODULE_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    }
+    return QString::fromUtf8(file.readAll());
 }
 
-// The names in `di::get<Name>` of the view models' and views' sources. The log outputs are
-// looked up only when registered (the log screen shows what there is), and `T` is a template's.
-std::set<QString> namesLookedUpByTheViews()
+// The C++ types of the module GuestScreen, by their QML names, as the type registrar lists them:
+// the singletons, and the types QML creates.
+struct ModuleTypes {
+    QStringList singletons;
+    QStringList creatable;
+};
+
+ModuleTypes moduleTypes()
 {
-    static const QRegularExpression lookup(QStringLiteral(R"(di::get<(\w+)>)"));
-    std::set<QString> names;
-    for (const char *folder : {"app/viewmodels", "views"}) {
-        QDirIterator files(QStringLiteral(GUEST_SCREEN_SOURCE_DIR "/") + QLatin1String(folder),
-                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly)) {
-                qFatal("cannot read %s", qPrintable(file.fileName()));
-            }
-            const QString text = QString::fromUtf8(file.readAll());
-            for (auto it = lookup.globalMatch(text); it.hasNext();) {
-                names.insert(it.next().captured(1));
-            }
+    ModuleTypes types;
+    const QString text = readModuleFile(QStringLiteral("guest_screen_views.qmltypes"));
+    static const QRegularExpression component(QStringLiteral("\\n    Component \\{\\n(.*?)\\n    \\}"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression exported(QStringLiteral("exports: \\[\"GuestScreen/(\\w+) "));
+    for (auto it = component.globalMatch(text); it.hasNext();) {
+        const QString body = it.next().captured(1);
+        const auto name = exported.match(body);
+        if (!name.hasMatch()) {
+            continue;
+        }
+        if (body.contains(QStringLiteral("isSingleton: true"))) {
+            types.singletons.append(name.captured(1));
+        } else if (!body.contains(QStringLiteral("isCreatable: false"))) {
+            types.creatable.append(name.captured(1));
         }
     }
-    for (const char *guarded : {"T", "LimitedConsoleOutput", "LimitedFileOutput"}) {
-        names.erase(QString::fromLatin1(guarded));
+    return types;
+}
+
+// The singletons of the module: the C++ ones and the QML ones of its qmldir.
+QStringList moduleSingletons()
+{
+    QStringList names = moduleTypes().singletons;
+    static const QRegularExpression qmlSingleton(QStringLiteral("^singleton (\\w+) "), QRegularExpression::MultilineOption);
+    for (auto it = qmlSingleton.globalMatch(readModuleFile(QStringLiteral("qmldir"))); it.hasNext();) {
+        names.append(it.next().captured(1));
     }
     return names;
+}
+
+// `qml`, made in an engine that imports the module as the program does.
+std::unique_ptr<QObject> made(QQmlEngine &engine, const QString &qml, QString *errors)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/test/Wiring.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    *errors = component.errorString();
+    return object;
+}
+
+// The program's wiring with the settings and no edge replaced.
+void registerWiring()
+{
+    ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
+    registerProgramWiring();
+}
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Whether the view service `service` gives an instance; a function of another kind is only
+// asked whether it is set.
+template <class Service>
+bool resolves(const Service &service)
+{
+    if (!service) {
+        return false;
+    }
+    if constexpr (std::is_invocable_v<Service>) {
+        using Result = std::invoke_result_t<Service>;
+        if constexpr (IsSharedPtr<Result>::value) {
+            return service() != nullptr;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 // The tests' worlds are the program's wiring: the registration functions of the layers, with
-// only the edges replaced.
+// only the edges replaced. Here the wiring alone makes every type QML creates, every route state,
+// every QML singleton and every service the views are given.
 class TestProgramWiring : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyServiceTheViewsLookUpResolves_data()
+    void everyTypeQmlCreatesIsMadeOnTheWiring_data()
     {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(viewLookups().size()); ++i) {
-            QTest::newRow(qPrintable(viewLookups()[i].first)) << i;
+        QTest::addColumn<QString>("name");
+        const QStringList names = moduleTypes().creatable;
+        QVERIFY(names.contains(QStringLiteral("ScreenHomeModel")));
+        QVERIFY(names.contains(QStringLiteral("DishImage")));
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name;
         }
     }
 
-    // In a world of the registration functions, the settings and the test's edges alone.
-    void everyServiceTheViewsLookUpResolves()
+    // Every view model and item a view declares, made by QML as the view makes it: with the
+    // services of its engine, given before any of its properties is set.
+    void everyTypeQmlCreatesIsMadeOnTheWiring()
     {
-        QFETCH(int, index);
+        QFETCH(QString, name);
         TestEnvironment env;
-        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
-        registerProgramWiring();
+        registerWiring();
+        QQmlEngine engine;
+        QString errors;
         try {
-            viewLookups()[index].second();
+            const auto object =
+                made(engine, QStringLiteral("import QtQuick\nimport GuestScreen\nItem { %1 { } }\n").arg(name), &errors);
+            QVERIFY2(object, qPrintable(errors));
         } catch (const std::logic_error &error) {
             QFAIL(error.what());
         }
     }
 
-    // The table above holds every service the views look up.
-    void theTableHoldsEveryLookupOfTheViews()
+    // A view model made by C++ takes the services in its constructor; one that no engine made
+    // and got none is refused, not left without them.
+    void aViewModelNoEngineMadeIsRefused()
     {
-        std::set<QString> table;
-        for (const auto &lookup : viewLookups()) {
-            table.insert(lookup.first);
+        TestEnvironment env;
+        registerWiring();
+        WidgetOrderModel order;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, order.classBegin());
+        WidgetOrderModel given(viewServices());
+        QVERIFY(given.summary());
+    }
+
+    // The dialogs' and pages' states, which their flows open with the views' services.
+    void everyRouteStateIsMadeOnTheWiring()
+    {
+        TestEnvironment env;
+        registerWiring();
+        try {
+            const ViewServices &services = viewServices();
+            DialogConnectState connect(services);
+            DialogSettingsPinState pin(services);
+            ScreenDebugState debug(services, [] {});
+            ScreenLogsState logs(services, {}, services.ringLines(), services.fileLines());
+            ScreenDebugDataState data{DebugPayload(QStringLiteral("wiring"))};
+        } catch (const std::logic_error &error) {
+            QFAIL(error.what());
         }
-        const std::set<QString> looked = namesLookedUpByTheViews();
-        QVERIFY(!looked.empty());
-        for (const QString &name : looked) {
-            QVERIFY2(table.count(name) == 1, qPrintable(name + QStringLiteral(" is looked up by the views")));
+    }
+
+    // Every field of the views' services resolves on the wiring: a service added to them and
+    // left out of registerViews, or not registered by any layer, fails here.
+    void everyViewServiceResolves()
+    {
+        TestEnvironment env;
+        registerWiring();
+        const ViewServices &services = viewServices();
+        int index = 0;
+        try {
+            boost::pfr::for_each_field(services, [&index](const auto &service) {
+                QVERIFY2(resolves(service), qPrintable(QStringLiteral("field %1 of ViewServices").arg(index)));
+                ++index;
+            });
+        } catch (const std::logic_error &error) {
+            QFAIL(qPrintable(QStringLiteral("field %1 of ViewServices: %2").arg(index).arg(QString::fromUtf8(error.what()))));
         }
+        QVERIFY(index > 0);
+    }
+
+    void everyQmlSingletonResolves_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList names = moduleSingletons();
+        QVERIFY(names.contains(QStringLiteral("Views")));
+        QVERIFY(names.contains(QStringLiteral("Design")));
+        for (const QString &name : names) {
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    // Every singleton of the module GuestScreen, as a view reads it.
+    void everyQmlSingletonResolves()
+    {
+        QFETCH(QString, name);
+        TestEnvironment env;
+        registerWiring();
+        QQmlEngine engine;
+        QString errors;
+        const auto object = made(
+            engine, QStringLiteral("import QtQml\nimport GuestScreen\nQtObject { readonly property var read: %1 }\n").arg(name),
+            &errors);
+        QVERIFY2(object, qPrintable(errors));
+        QVERIFY(object->property("read").value<QObject *>());
     }
 
     // The views' world reads the stored settings the program's wiring reads: the standard-design
@@ -156,5 +247,5 @@ private slots:
     }
 };
 
-GS_TEST_GUILESS_MAIN(TestProgramWiring)
+GS_TEST_MAIN(TestProgramWiring)
 #include "test_program_wiring.moc"

@@ -7,7 +7,8 @@
 #include "support/di/service_registry.h"
 #include "support/reporting/error_reporter.h"
 #include "support/storage/tools_storage.h"
-#include "app/tools/tools_mapper_decimal.h"
+#include "app/viewmodels/view_registration.h"
+#include "app/viewmodels/view_services.h"
 
 #include <QCoro/QCoroTask>
 
@@ -34,6 +35,7 @@ void registerProgramWiring(TestEdges edges)
     QCoro::waitFor(support_di::registerSupport(registry, std::move(support)));
     registerWhiteLabel(registry, WhiteLabelEdges{});
     QCoro::waitFor(registerCore(registry, CoreEdges{}));
+    registerViews(registry, ViewEdges{});
     if (offlineLink) {
         registry.registerLazySingleton<ServiceLinkBringUp>(
             [] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
@@ -51,6 +53,16 @@ void replacePresenters(TestEdges edges)
 
 bool programWiringRegistered()
 {
-    // The last registration of the app core.
-    return di::isRegistered<ToolsMapperDecimal>();
+    // The last registration: the views'.
+    return di::isRegistered<ViewServices>();
+}
+
+const ViewServices &viewServices()
+{
+    return *di::get<ViewServices>();
+}
+
+void registerProgramViews(ServiceRegistry &registry)
+{
+    registerViews(registry, ViewEdges{});
 }

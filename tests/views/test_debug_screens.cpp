@@ -1,4 +1,5 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
+#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/models/auth_data/auth_data.h"
@@ -47,22 +48,20 @@ struct DebugWorld {
         backend.emplace(false, QHash<QString, QString>{{QStringLiteral("default_settings_pin"), pin}});
         // No PIN of the terminal's own: the product's default is asked for.
         backend->terminals.setTerminalConfigData("{}");
-        auto &registry = ServiceRegistry::instance();
-        registry.registerSingleton<ServiceQuorelDebug>(std::make_shared<ServiceQuorelDebug>(
-            di::get<ToolsStorage>(), di::get<SlowRequestSimulation>(), [this](bool writeToFile) -> QCoro::Task<> {
-                loggerUpdates.append(writeToFile);
-                co_return;
-            }));
-        auto figma = std::make_shared<ToolsFigma>(di::get<ToolsStorage>(), di::get<ToolsEventBus>());
-        figma->init(QString::fromLatin1(kFigmaToken), figmaApi.baseUrl());
-        registry.registerSingleton<ToolsFigma>(figma);
+        // The white-label core as the program registers it, with the test's log file switch.
+        registerWhiteLabel(ServiceRegistry::instance(), WhiteLabelEdges{[this](bool writeToFile) -> QCoro::Task<> {
+                               loggerUpdates.append(writeToFile);
+                               co_return;
+                           }});
+        // As start-up does with the settings' token and address.
+        di::get<ToolsFigma>()->init(QString::fromLatin1(kFigmaToken), figmaApi.baseUrl());
         di::get<ServiceQuorelDebug>()->setDebugEnabled(false);
     }
     ~DebugWorld() { ServiceQuorelBuildConfig::setDebugMode(false); }
 
     std::unique_ptr<ScreenDebugState> page()
     {
-        return std::make_unique<ScreenDebugState>([this] { ++closes; });
+        return std::make_unique<ScreenDebugState>(viewServices(), [this] { ++closes; });
     }
 
     static QString delayFor(const QString &uri)
@@ -361,7 +360,7 @@ private slots:
         QFETCH(double, expected);
         TestEnvironment env;
         DebugWorld world;
-        WidgetToolsFigmaModel tools;
+        WidgetToolsFigmaModel tools(viewServices());
         tools.setOffset(start);
         tools.onPress(direction);
         env.clock().advance(std::chrono::milliseconds(holdMs));
@@ -565,7 +564,7 @@ private slots:
         const AuthData login = *di::get<ServiceAuth>()->authData();
         QVERIFY(!login.accessToken.isEmpty());
 
-        ScreenLogsState logs({QStringLiteral("Request"), QString()}, env.log().lines(), std::nullopt);
+        ScreenLogsState logs(viewServices(), {QStringLiteral("Request"), QString()}, env.log().lines(), std::nullopt);
         QFile saved(logs.onShareTap());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QString logText = QString::fromUtf8(saved.readAll());

@@ -161,7 +161,7 @@ private slots:
         // The slashes are escaped in JSON: moc reads "//" inside a raw string as a comment and
         // then misses this class.
         storeContext(R"({"greetingPromoImages":["http:\/\/i/a.jpg","http:\/\/i/b.jpg","http:\/\/i/c.jpg"],"orderOpened":false})");
-        WidgetIdleModel idle;
+        WidgetIdleModel idle(viewServices());
         QCOMPARE(idle.count(), 3);
         QCOMPARE(idle.carousel()->count(), 3);
         QSignalSpy changed(&idle, &WidgetIdleModel::changed);
@@ -227,7 +227,7 @@ private slots:
         if (!json.isEmpty()) {
             storeContext(json.constData());
         }
-        WidgetAnonymModel anonym;
+        WidgetAnonymModel anonym(viewServices());
         QCOMPARE(anonym.isShown(), shown);
         QCOMPARE(anonym.showQr(), qr);
         QCOMPARE(anonym.showLoyaltyText(), loyaltyText);
@@ -256,7 +256,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(preset, theme);
         storeContext(R"({"order":{"loyalty":{"anonymousGreetingText":"Привет","anonymousLoyaltyText":"Скидка 10% <b>"}}})");
-        WidgetAnonymModel anonym;
+        WidgetAnonymModel anonym(viewServices());
         const auto design = di::get<ServiceQuorelDesign>();
         const QColor text = design->color(textKey);
         QCOMPARE(anonym.greetingStyle().colorOrInvalid(), text);
@@ -296,7 +296,7 @@ private slots:
         registerViewServices();
         const QByteArray json = R"({"order":{"client":{"name":"Алия"},"loyalty":)" + loyalty + "}}";
         storeContext(json.constData());
-        WidgetClientModel client;
+        WidgetClientModel client(viewServices());
         QVERIFY(client.isShown());
         QCOMPARE(client.message(), message);
         QCOMPARE(client.designHeight(), height);
@@ -313,7 +313,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         storeContext(R"({"order":{"loyalty":{"clientGreetingMessage":"Рады"}}})");
-        WidgetClientModel client;
+        WidgetClientModel client(viewServices());
         QVERIFY(!client.isShown());
     }
 
@@ -343,7 +343,7 @@ private slots:
         registerViewServices();
         applyDesign(JsonText::parse(design));
         storeContext(R"({"order":{"client":{"name":"Алия"}}})");
-        WidgetProfileImageModel profile;
+        WidgetProfileImageModel profile(viewServices());
         QVERIFY(!profile.showImage());
         QCOMPARE(profile.placeholderBackground(), di::get<ServiceQuorelDesign>()->color(background));
         QCOMPARE(profile.placeholderSource(), source);

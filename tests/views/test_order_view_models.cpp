@@ -107,7 +107,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("classic"));
-        const auto styles = OrderViewStyles::current();
+        const auto styles = OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign());
         const OrderItem line = item(R"({"primary":{"name":"Плов [300 г]","quantity":2,"price":450,"cost":900,
             "modifiers":[{"name":"Двойная порция мяса","quantity":2,"price":150,"cost":300},
                          {"name":"Без лука","quantity":0,"price":0,"cost":0}]},
@@ -179,7 +179,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset);
-        const auto styles = OrderViewStyles::current();
+        const auto styles = OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign());
         QCOMPARE(styles.modifierPrice, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(paidColor))));
         QCOMPARE(styles.modifierPriceFree, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(freeColor))));
         QCOMPARE(styles.quantity, style(qPrintable(amountStyle)).withColor(designColor(qPrintable(textColor))));
@@ -190,7 +190,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        const auto styles = OrderViewStyles::current();
+        const auto styles = OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign());
         const OrderItem line = item(R"({"primary":{"name":"Маргарита [30 см]","quantity":0.5,"price":780,"cost":390,
             "modifiers":[{"name":"Базилик","quantity":1,"price":0,"cost":0}]},
             "secondary":{"name":"Пепперони","quantity":0.5,"price":820,"cost":410,
@@ -234,7 +234,7 @@ private slots:
             "secondary":{"name":"","quantity":1,"price":0,"cost":0,"modifiers":[]},
             "modifiers":[]})");
         QVERIFY(!WidgetOrderItemModel::hasRealSecondHalf(line));
-        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::current());
+        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign()));
         QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier"}));
         QCOMPARE(rows.at(0).quantity, QString());
         QCOMPARE(rows.at(2).name, QStringLiteral("СМЕТАНА"));
@@ -247,7 +247,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ"));
         QCOMPARE(order.rows()->rowCount(), 0);
         QVERIFY(!order.showTiles());
@@ -264,11 +264,11 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        WidgetOrderModel order;
-        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        WidgetOrderModel order(viewServices());
+        QSignalSpy refreshed(&order, &WidgetOrderModel::refreshed);
         di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
 
-        QCOMPARE(updated.size(), 1);
+        QCOMPARE(refreshed.size(), 1);
         QCOMPARE(order.titleText(), QStringLiteral("ЗАКАЗ 147"));
         const QList<QList<Row>> lines = splitLines(order.rows()->rows());
         QCOMPARE(lines.size(), 5);
@@ -294,7 +294,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         AppContext ctx = contextFixture(QStringLiteral("order_open.json"));
         di::get<ServiceAppContext>()->setContext(ctx);
 
@@ -386,7 +386,7 @@ private slots:
         json["order"]["discountAmount"] = discount.toStdString();
         json["order"]["loyalty"]["orderPointsSpent"] = points;
         di::get<ServiceAppContext>()->setContext(AppContext::fromJson(json));
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         WidgetOrderSummaryModel *summary = order.summary();
 
         QCOMPARE(summary->totalValue(), total);
@@ -442,7 +442,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         WidgetOrderSummaryModel *summary = order.summary();
 
         QCOMPARE(summary->labelStyle(), style("small_2").withColor(designColor(qPrintable(label))));
@@ -490,7 +490,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         di::get<ServiceAppContext>()->setContext(contextFromJson(json));
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         QCOMPARE(order.showTiles(), tiles);
         QCOMPARE(order.showBonusTile(), bonus);
         QCOMPARE(order.bonusTitle(), bonusTitle);
@@ -538,7 +538,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         QCOMPARE(order.tileNumberStyle(), style(qPrintable(numberStyle)));
         QCOMPARE(order.tileTitleStyle(), style("small_2"));
 
@@ -563,7 +563,7 @@ private slots:
         registerViewServices();
         applyDesign(Json{{"preset", "modern"}, {"button_secondary_text_color", "#00FF00"}});
         di::get<ServiceAppContext>()->setContext(contextFromJson(R"({"order":{"loyalty":{"orderPointsEarned":40}}})"));
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         QCOMPARE(order.bonusTextColor(), QColor(0, 255, 0));
     }
 
@@ -572,7 +572,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("modern"));
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         QCOMPARE(order.titleBarColor(), designColor("general"));
         QCOMPARE(order.titleStyle(), style("name").withColor(designColor("basic_3")));
         QCOMPARE(order.serviceIconColor(), designColor("basic_1"));
@@ -582,14 +582,14 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        WidgetOrderModel order;
-        QSignalSpy updated(&order, &WidgetOrderModel::updated);
+        WidgetOrderModel order(viewServices());
+        QSignalSpy refreshed(&order, &WidgetOrderModel::refreshed);
         di::get<ServiceAppContext>()->setContext(contextFixture(QStringLiteral("order_open.json")));
         applyShippedDesign(QStringLiteral("classic"));
         di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
         order.setServiceButtons(true);
         order.setServiceButtons(true);
-        QCOMPARE(updated.size(), 4);
+        QCOMPARE(refreshed.size(), 4);
 
         // The scroll waits until the view has made it; the next update asks again.
         QVERIFY(order.scrollPending());

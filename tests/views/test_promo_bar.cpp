@@ -173,7 +173,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         setLists(5, 2);
-        WidgetPromoBarModel bar;
+        WidgetPromoBarModel bar(viewServices());
         QSignalSpy jumps(&bar, &WidgetPromoBarModel::jumpTo);
         QSignalSpy moves(&bar, &WidgetPromoBarModel::animateTo);
         QCOMPARE(bar.pageCount(), 4);
@@ -213,7 +213,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         setLists(0, 1);
-        WidgetPromoBarModel bar;
+        WidgetPromoBarModel bar(viewServices());
         QSignalSpy moves(&bar, &WidgetPromoBarModel::animateTo);
         QCOMPARE(bar.pageCount(), 1);
         QCOMPARE(bar.viewPages(), 1);
@@ -277,7 +277,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", preset.toStdString()}, {"color_theme", theme.toStdString()}});
-        WidgetSliderIndicatorModel indicator;
+        WidgetSliderIndicatorModel indicator(viewServices());
         indicator.setCount(3);
         const ServiceQuorelDesign &design = *di::get<ServiceQuorelDesign>();
         QCOMPARE(indicator.boxColor(), design.color(box));
@@ -311,7 +311,7 @@ private slots:
         recommendation.weight = Decimal::parse(weight);
         recommendation.weightType = weightType;
         recommendation.price = Decimal::parse(price);
-        const QVariantMap texts = WidgetRecommendationModel::texts(recommendation);
+        const QVariantMap texts = WidgetRecommendationModel::texts(recommendation, di::get<Config>()->currencySign());
         QTEST(texts.value("weight").toString(), "weightText");
         QTEST(texts.value("price").toString(), "priceText");
         QCOMPARE(texts.value("currency").toString(), u"\u00A0₽"_qs);
@@ -338,7 +338,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        WidgetRecommendationModel card;
+        WidgetRecommendationModel card(viewServices());
         card.setCardWidth(176);
         card.setDish(QVariantMap{{"name", u"Самса"_qs}, {"price", 120}, {"weight", 90}, {"weightType", u"г"_qs}});
         const QColor surface = card.cardColor();

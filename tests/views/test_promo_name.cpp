@@ -232,7 +232,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", preset.toStdString()}, {"color_theme", theme.toStdString()}});
-        const PromoNameItem::Style style = PromoNameItem::styleFor(u"Скидка @GENERAL@20%@GENERAL@"_qs, 3);
+        const PromoNameItem::Style style = PromoNameItem::styleFor(*di::get<ServiceQuorelDesign>(), di::get<ServiceDisplayScale>()->fontFactor(), u"Скидка @GENERAL@20%@GENERAL@"_qs, 3);
         QCOMPARE(style.spans.size(), 2);
         QCOMPARE(style.spans.first().color, di::get<ServiceQuorelDesign>()->color(colour));
         QCOMPARE(style.options.alignment == Qt::AlignHCenter, centred);
@@ -245,8 +245,8 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", "modern"}});
-        const double shortSize = PromoNameItem::styleFor(u"Скидка"_qs, 2).baseSize;
-        const double longSize = PromoNameItem::styleFor(u"@GREEN@Скидка@GREEN@"_qs, 2).baseSize;
+        const double shortSize = PromoNameItem::styleFor(*di::get<ServiceQuorelDesign>(), di::get<ServiceDisplayScale>()->fontFactor(), u"Скидка"_qs, 2).baseSize;
+        const double longSize = PromoNameItem::styleFor(*di::get<ServiceQuorelDesign>(), di::get<ServiceDisplayScale>()->fontFactor(), u"@GREEN@Скидка@GREEN@"_qs, 2).baseSize;
         QCOMPARE(longSize, shortSize - 2);
     }
 };

@@ -410,7 +410,7 @@ private slots:
         QQuickItem *name = scene.find(QStringLiteral("widgetPromoName"));
         QVERIFY(QmlScene::isShown(name));
         QQuickItem *text = name->childItems().value(0);
-        const QColor surface = WidgetPromoModel::stubTopColor();
+        const QColor surface = WidgetPromoModel(viewServices()).stubTopColor();
         QVERIFY(surface.isValid());
         // The code's line: the first line of the name, inside the item's overflow margin.
         const double size = text->property("fontSize").toDouble();

@@ -31,7 +31,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world;
         registerPageServices();
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         driveTask(env.clock(), home.checkConfig());
         QCOMPARE(world.terminals.connectsAnswered(), 1);
         QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
@@ -45,7 +45,7 @@ private slots:
         LinkWorld world;
         registerPageServices();
         world.terminals.setTaskStatus(2);
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         driveTask(env.clock(), home.checkConfig());
         QVERIFY(env.log().contains(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки")));
         QCOMPARE(world.reporter->exceptions.size(), 1);

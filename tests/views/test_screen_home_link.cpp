@@ -47,7 +47,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.setLaunchPayload(false);
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("диалог подключения по коду")));
         QCOMPARE(connects(world), 0);
@@ -60,7 +60,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.setLaunchPayload(false);
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         home.firstFrameShown();
         home.firstFrameShown();
         QTRY_COMPARE(env.log().matching(QStringLiteral("диалог подключения по коду")).size(), 1);
@@ -75,7 +75,7 @@ private slots:
         world.token.setRefusing(true);
         di::get<ServiceAuth>()->clear();
 
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("Failed get new token")));
         QCOMPARE(world.reporter->exceptions.size(), 1);
@@ -97,7 +97,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.terminals.setOutage(503);
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("Failed connect to terminals")));
         QCOMPARE(connects(world), 1);
@@ -129,7 +129,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.terminals.setOutage(503);
-        auto home = std::make_unique<ScreenHomeModel>();
+        auto home = std::make_unique<ScreenHomeModel>(viewServices());
         auto check = home->checkConfig();
         home.reset();
         waitTask(std::move(check));
@@ -147,7 +147,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         di::get<ServiceTerminals>()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         const Json payload = home.onDebugTap();
         QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), world.terminalId());
         QCOMPARE(payload["config"]["settings_pin"].get<std::string>(), std::string("***"));

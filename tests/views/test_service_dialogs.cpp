@@ -78,7 +78,7 @@ struct ConnectFixture {
         registerDialogServices();
         world.setLaunchPayload(false);
         world.payloads.addPayload(kCode, FakePayloadService::samplePayload());
-        shown.emplace(DialogConnectState::show(false));
+        shown.emplace(DialogConnectState::show(viewServices(), false));
         state = topModel<DialogConnectState>();
     }
 
@@ -163,7 +163,7 @@ private slots:
         bind();
         QVERIFY(showsOrder(QStringLiteral("101")));
 
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         order.onTapSettings();
         auto *pin = topModel<DialogSettingsPinState>();
         QVERIFY(pin);
@@ -278,7 +278,7 @@ private slots:
         f.state->submit();
         f.state->handleCode(kCode);
         // Another dialog's code waits as well.
-        DialogConnectState other;
+        DialogConnectState other(viewServices());
         other.edit(QStringLiteral("other"));
         other.submit();
         // A request writes its line as it starts: only the first one did.
@@ -413,7 +413,7 @@ private slots:
         world.appContext()->setContext(AppContext());
         const QString terminalId = world.terminalId();
 
-        auto shown = DialogStatus::show();
+        auto shown = DialogStatus::show(viewServices());
         QCOMPARE(topName(), QStringLiteral("status"));
         QCOMPARE(topModel<WidgetAlert>()->titleText(), QStringLiteral("ВЫ ПОДКЛЮЧЕНЫ\nК\u00a0ТЕРМИНАЛУ"));
         topModel<WidgetAlert>()->pressPrimary();
@@ -491,7 +491,7 @@ private slots:
         world.terminals.setTerminalConfigData(R"({"settings_pin":"97531"})");
         world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
         world.setLaunchPayload(true);
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         order.onTapSettings();
         QCOMPARE(topName(), QStringLiteral("settings_pin"));
         const QStringList lines = env.log().matching(QStringLiteral("не из четырёх цифр"));
@@ -532,7 +532,7 @@ private slots:
         world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
         world.setLaunchPayload(withPayload);
 
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         order.onTapSettings();
         order.onTapSettings();
         QCOMPARE(topName(), opened);
@@ -557,7 +557,7 @@ private slots:
         world.terminals.setTerminalConfigData("{}");
         world.serviceTerminals()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
 
-        WidgetOrderModel order;
+        WidgetOrderModel order(viewServices());
         order.onTapSettings();
         QCOMPARE(topName(), QStringLiteral("settings_pin"));
         QVERIFY(top()->isCancelable());
@@ -606,7 +606,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world(false);
         registerDialogServices();
-        DialogSettingsPinState pin;
+        DialogSettingsPinState pin(viewServices());
         int requested = 0;
         connect(&pin, &DialogSettingsPinState::focusRequested, this, [&requested] { ++requested; });
 
@@ -677,7 +677,7 @@ private slots:
             pin.confirm();
         };
         {
-            DialogSettingsPinState pin;
+            DialogSettingsPinState pin(viewServices());
             for (int i = 0; i < 3; ++i) {
                 wrong(pin);
             }
@@ -686,7 +686,7 @@ private slots:
         }
         {
             // Opened again: the fifth wrong PIN in a row starts the wait.
-            DialogSettingsPinState pin;
+            DialogSettingsPinState pin(viewServices());
             wrong(pin);
             QVERIFY(!pin.locked());
             wrong(pin);
@@ -706,7 +706,7 @@ private slots:
         QCoro::waitFor(restarted->init());
         ServiceRegistry::instance().registerSingleton<ToolsStorage>(restarted);
         {
-            DialogSettingsPinState pin;
+            DialogSettingsPinState pin(viewServices());
             QVERIFY(pin.locked());
             QCOMPARE(pin.errorText(), QStringLiteral("Повторите через 0:01"));
             env.clock().advance(1s);
@@ -723,7 +723,7 @@ private slots:
         }
         QVERIFY(!di::get<ToolsStorage>()->getStringNullable(QStringLiteral("SettingsPinAttempts.keyFailures")));
         {
-            DialogSettingsPinState pin;
+            DialogSettingsPinState pin(viewServices());
             for (int i = 0; i < 4; ++i) {
                 wrong(pin);
             }
@@ -828,7 +828,7 @@ private slots:
         scene.animate(500);
 
         // The PIN dialog: a letter is refused, a wrong PIN shows the error.
-        auto asking = DialogSettingsPinState::show();
+        auto asking = DialogSettingsPinState::show(viewServices());
         scene.animate(500);
         typeText(scene.window(), QStringLiteral("24a6"));
         scene.settle();
@@ -873,7 +873,7 @@ private slots:
 
         // On a touch-only monitor: the digit pad types the PIN (a slip taken back with the
         // delete key), and Enter presses the button.
-        auto tapping = DialogSettingsPinState::show();
+        auto tapping = DialogSettingsPinState::show(viewServices());
         scene.animate(500);
         const auto tapKey = [&](const QString &key) {
             for (QQuickItem *item : scene.findVisible(QStringLiteral("padKey"))) {
@@ -898,7 +898,7 @@ private slots:
 
         // The status dialog of a bound screen.
         world.setLaunchPayload(true);
-        auto status = DialogStatus::show();
+        auto status = DialogStatus::show(viewServices());
         scene.animate(500);
         QVERIFY(!scene.writeScreenshot(directory, base + QStringLiteral("dialog-status")).isEmpty());
         di::get<ToolsNavigator>()->clearBackStack();

@@ -67,7 +67,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        WidgetStyles styles;
+        WidgetStyles styles(viewServices());
 
         QFETCH(QString, button);
         QFETCH(QString, buttonDisabled);
@@ -104,7 +104,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", "classic"}});
-        WidgetStyles styles;
+        WidgetStyles styles(viewServices());
         QCOMPARE(styles.buttonRadius(), 0.0);
         QCOMPARE(styles.dividerSize(), 1.5);
         QCOMPARE(styles.buttonDisabledCover().alpha(), 0);
@@ -150,7 +150,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        DialogStyles styles;
+        DialogStyles styles(viewServices());
 
         QCOMPARE(styles.barrierColor(), alpha(designColor(qPrintable(barrier)), barrierAlpha));
         QCOMPARE(styles.progressDialogColor(), styles.barrierColor());
@@ -171,7 +171,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
-        DialogStyles styles;
+        DialogStyles styles(viewServices());
         QCOMPARE(styles.alertTitleStyle().weightOrNormal(), 500);
         QCOMPARE(styles.alertErrorStyle().weightOrNormal(), 600);
         // The countdown stands on the primary button: in the buttons' text colour that the shipped
@@ -221,7 +221,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", "modern"}, {"preloader_tone", "#80112233"}});
-        QCOMPARE(DialogStyles().progressDialogColor(), QColor(0x11, 0x22, 0x33, 0x80));
+        QCOMPARE(DialogStyles(viewServices()).progressDialogColor(), QColor(0x11, 0x22, 0x33, 0x80));
     }
 
     void preloader_data()
@@ -248,7 +248,6 @@ private slots:
         QFETCH(QString, source);
         TestEnvironment env;
         registerViewServices();
-        ServiceRegistry::instance().registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
         Json design{{"preset", "basic"}};
         if (!file.isEmpty()) {
             design["preloader_file"] = file.toStdString();
@@ -257,7 +256,7 @@ private slots:
         // The asset service loads the preloader image named by the design at start-up.
         waitTask(di::get<ServiceAssets>()->init());
 
-        WidgetStyles styles;
+        WidgetStyles styles(viewServices());
         QCOMPARE(int(styles.preloaderKind()), kind);
         QCOMPARE(styles.preloaderSource().toString(), source);
     }
@@ -282,7 +281,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        TextsQml texts;
+        TextsQml texts(viewServices());
         QCOMPARE(texts.texts().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("Заказ"));
         QCOMPARE(texts.upper().value(QStringLiteral("orderTitle")).toString(), QStringLiteral("ЗАКАЗ"));
         // Every one of the 47 text keys reaches the views.
@@ -302,7 +301,7 @@ private slots:
     {
         TestEnvironment env;
         registerPageServices();
-        QCOMPARE(PricesQml::currencySign(), QStringLiteral("\u20BD"));
+        QCOMPARE(PricesQml(viewServices()).currencySign(), QStringLiteral("\u20BD"));
         QCOMPARE(PricesQml::optionalDot(QStringLiteral("1234.5")), QStringLiteral("1\u00A0234.50"));
         QCOMPARE(PricesQml::optionalDot(QStringLiteral("150")), QStringLiteral("150"));
         QCOMPARE(PricesQml::optionalDot(QStringLiteral("not a number")), QString());
@@ -412,7 +411,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"), QStringLiteral("light"));
-        DialogPaymentModel model;
+        DialogPaymentModel model(viewServices());
         QSignalSpy changed(&model, &DialogPaymentModel::changed);
         storeContext(json.constData());
         QVERIFY(!changed.isEmpty());
@@ -440,7 +439,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyBuildConfigTexts(Json{{"dialogPaymentSuccessMessageClientName", Json{{"ru", "Спасибо, гость!"}}}});
-        DialogPaymentModel model;
+        DialogPaymentModel model(viewServices());
         storeContext(R"({"order":{"status":"Closed","loyalty":{"orderPointsEarned":5},"client":{"name":"Анна"}}})");
         QCOMPARE(model.messageText(), QStringLiteral("Спасибо, гость!"));
     }
@@ -466,13 +465,13 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        const QColor box = DialogStyles::dialogSurface();
-        DialogSettingsPinState pin;
+        const QColor box = DialogStyles::dialogSurface(*di::get<ServiceQuorelDesign>());
+        DialogSettingsPinState pin(viewServices());
         pin.edit(QStringLiteral("24"), 2);
         const QList<QPair<QString, QColor>> drawn{
             {QStringLiteral("digit"), pin.digitStyle().colorOrInvalid()},
             {QStringLiteral("filled line"), pin.lineColors().value(0).value<QColor>()},
-            {QStringLiteral("field error"), WidgetStyles().fieldErrorColor()},
+            {QStringLiteral("field error"), WidgetStyles(viewServices()).fieldErrorColor()},
         };
         for (const auto &[what, colour] : drawn) {
             const double ratio = ToolsColor::contrast(colour, box);
@@ -513,7 +512,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(preset, theme);
-        DialogPaymentModel model;
+        DialogPaymentModel model(viewServices());
 
         QCOMPARE(model.veilColor(), alpha(designColor(qPrintable(veil)), veilAlpha));
         QCOMPARE(model.boxColor(), designColor(qPrintable(box)));
@@ -554,7 +553,7 @@ private slots:
         QFETCH(bool, payment);
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         if (!json.isEmpty()) {
             storeContext(json.constData());
         }
@@ -566,11 +565,11 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         storeContext(R"({"greetingPromoImages":["a.jpg"]})");
         QCOMPARE(home.mode(), ScreenHomeModel::Mode::Idle);
         di::get<ServiceAppContext>()->addFailedImageUrl(QStringLiteral("a.jpg"));
-        home.redraw();
+        home.refresh();
         QCOMPARE(home.mode(), ScreenHomeModel::Mode::Panels);
     }
 
@@ -579,7 +578,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("classic"));
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         QCOMPARE(home.leftPanelColor(), designColor("basic_1"));
         QCOMPARE(home.pageColor(), designColor("basic_3"));
         QVERIFY(!home.showClient());
@@ -611,7 +610,7 @@ private slots:
         QFETCH(int, right);
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         QSignalSpy changed(&home, &ScreenHomeModel::changed);
         env.log().clear();
         di::get<ServiceDisplayScale>()->init(window, 1.0);
@@ -644,7 +643,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         di::get<ServiceAppContext>()->setContext(AppContext());
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         QSignalSpy changed(&home, &ScreenHomeModel::changed);
         if (change == "context") {
             di::get<ServiceAppContext>()->setContext(AppContext());
@@ -665,7 +664,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         {
-            ScreenHomeModel home;
+            ScreenHomeModel home(viewServices());
         }
         env.log().clear();
         di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
@@ -676,7 +675,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         QVERIFY(!home.serviceButtons());
 
         home.onDoubleTap();
@@ -704,7 +703,7 @@ private slots:
         registerViewServices();
         // The terminal link without a broker: a terminal id, no connect answer yet.
         LinkWorld link(false);
-        ScreenHomeModel home;
+        ScreenHomeModel home(viewServices());
         Json payload = home.onDebugTap();
         QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), link.terminalId());
         QVERIFY(!link.terminalId().isEmpty());

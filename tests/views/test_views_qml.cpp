@@ -580,7 +580,7 @@ private slots:
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
         auto *state = new ScreenLogsState(
-            {QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()},
+            viewServices(), {QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()},
             {QStringLiteral("2025-03-14 09:00:01.000001 [I] [App.init] Версия приложения: 1.0.0"),
              QStringLiteral("2025-03-14 09:00:02.000001 [I] Request <= [GET http://127.0.0.1/api/terminals] code[404] "
                             "headers[{content-type: application/json}] data[{\"detail\":\"Not Found\"}]"),
@@ -891,7 +891,7 @@ private slots:
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("progressOverlay"))));
         QQuickItem *dialog = scene.find(QStringLiteral("progressDialog"));
         QVERIFY(dialog);
-        QCOMPARE(dialog->property("color").value<QColor>(), DialogStyles().progressDialogColor());
+        QCOMPARE(dialog->property("color").value<QColor>(), DialogStyles(viewServices()).progressDialogColor());
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("progressDots"))));
 
         const auto rotations = [&scene] {
@@ -1129,7 +1129,7 @@ private slots:
             "        showLabel: parent.wrong; error: parent.wrong; inputStyle: Design.textStyles.medium; hintStyle: Design.textStyles.medium }\n"
             "}\n"));
         QVERIFY(gallery);
-        WidgetStyles styles;
+        WidgetStyles styles(viewServices());
 
         QQuickItem *ok = scene.find(QStringLiteral("ok"));
         QCOMPARE(text(ok->findChild<QQuickItem *>(QStringLiteral("buttonLabel"))), QStringLiteral("ПРИНЯТЬ"));
@@ -1386,7 +1386,7 @@ private slots:
         }
         if (repeats == 0) {
             QQuickItem *loyalty = scene.find(QStringLiteral("anonymLoyaltyText"));
-            QCOMPARE(loyalty->property("font").value<QFont>(), GreetingCardStyles::name().toFont());
+            QCOMPARE(loyalty->property("font").value<QFont>(), GreetingCardStyles::name(*di::get<ServiceQuorelDesign>()).toFont());
         }
     }
 

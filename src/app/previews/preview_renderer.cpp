@@ -18,6 +18,8 @@
 #include "app/viewmodels/dialog_connect_state.h"
 #include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_status.h"
+#include "app/viewmodels/view_registration.h"
+#include "app/viewmodels/view_services.h"
 #include "configs/config.h"
 #include "support/app/app_assets.h"
 #include "support/app/app_support.h"
@@ -80,7 +82,9 @@ QCoro::Task<> startServices(std::shared_ptr<Config> config)
 {
     auto &registry = ServiceRegistry::instance();
     registry.registerSingleton<Config>(config);
-    co_await di::setupDI();
+    // Named first: GCC 12 mishandles a lambda inside a co_await expression.
+    di::ViewsRegistration views = [](ServiceRegistry &registry) { registerViews(registry, ViewEdges{}); };
+    co_await di::setupDI(std::move(views));
     registry.unregister<ServiceLinkBringUp>();
     registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
     registry.unregister<ServiceLogSender>();
@@ -98,7 +102,7 @@ QCoro::Task<> showAlert(AlertRequest request)
 
 QCoro::Task<> askPin()
 {
-    co_await DialogSettingsPinState::show();
+    co_await DialogSettingsPinState::show(*di::get<ViewServices>());
 }
 
 // What the run asks for besides the looks: where pictures go and whether they are checked.
@@ -141,13 +145,13 @@ public:
         AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
         retry.isCancelable = false;
         written &= dialog(scene, QStringLiteral("alert-retry"), showAlert(std::move(retry)));
-        written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(false));
+        written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(*di::get<ViewServices>(), false));
         written &= dialog(scene, QStringLiteral("dialog-pin"), askPin());
         if (m_samples.connection) {
             di::get<ServicePayloads>()->setData(*m_samples.connection);
-            written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show());
+            written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show(*di::get<ViewServices>()));
             // The question its button asks; closed unanswered, nothing is unbound.
-            written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap());
+            written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap(*di::get<ViewServices>()));
             di::get<ServicePayloads>()->clear();
         }
         context->clear();

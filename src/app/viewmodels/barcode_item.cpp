@@ -19,7 +19,7 @@ void BarcodeItem::setContent(const QString &content)
 {
     if (content != m_content) {
         m_content = content;
-        redraw();
+        refresh();
     }
 }
 
@@ -27,11 +27,11 @@ void BarcodeItem::setType(const QString &type)
 {
     if (type != m_type) {
         m_type = type;
-        redraw();
+        refresh();
     }
 }
 
-void BarcodeItem::redraw()
+void BarcodeItem::refresh()
 {
     m_drawing = m_content.isEmpty() ? BarcodeDrawing() : BarcodeDrawing::draw(m_content, m_type);
     m_renderer.reset();

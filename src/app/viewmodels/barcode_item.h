@@ -41,7 +41,7 @@ signals:
     void drawingChanged();
 
 private:
-    void redraw();
+    void refresh();
 
     QString m_content;
     QString m_type = QStringLiteral("qr");

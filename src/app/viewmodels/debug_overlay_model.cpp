@@ -7,12 +7,21 @@
 #include "app/viewmodels/service_access_gate.h"
 #include "support/async/run_detached.h"
 #include "support/debug/debug_payload_source.h"
-#include "support/di/service_registry.h"
 
-DebugOverlayModel::DebugOverlayModel(QObject *parent) : QObject(parent), m_debug(di::get<ServiceQuorelDebug>())
+DebugOverlayModel::DebugOverlayModel(QObject *parent) : QmlViewModel(parent) {}
+
+DebugOverlayModel::DebugOverlayModel(const ViewServices &services, QObject *parent) : DebugOverlayModel(parent)
 {
+    attach(services);
+}
+
+void DebugOverlayModel::attach(const ViewServices &services)
+{
+    m_services = services;
+    m_debug = services.debug();
+    m_design = services.design();
     connect(m_debug.get(), &ServiceQuorelDebug::debugEnabledChanged, this, &DebugOverlayModel::changed);
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &DebugOverlayModel::changed);
+    connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &DebugOverlayModel::changed);
 }
 
 void DebugOverlayModel::setSource(QObject *source)
@@ -29,21 +38,16 @@ bool DebugOverlayModel::iconShown() const
     return m_debug->isDebugEnabled() && !m_hidden;
 }
 
-static bool overlayOnBasicPreset()
-{
-    return di::get<ServiceQuorelDesign>()->isBasic();
-}
-
 QColor DebugOverlayModel::iconBackground() const
 {
-    QColor color = overlayOnBasicPreset() ? QColor(Qt::black) : QColor(Qt::white);
+    QColor color = m_design->isBasic() ? QColor(Qt::black) : QColor(Qt::white);
     color.setAlphaF(0.12f);
     return color;
 }
 
 QColor DebugOverlayModel::iconColor() const
 {
-    return overlayOnBasicPreset() ? QColor(Qt::black) : QColor(Qt::white);
+    return m_design->isBasic() ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 bool DebugOverlayModel::onTap()
@@ -56,30 +60,30 @@ bool DebugOverlayModel::onTap()
     if (!payload) {
         return false;
     }
-    runDetached(openData(std::move(*payload)), QStringLiteral("ScreenDebugDataState.show"));
+    runDetached(openData(m_services, std::move(*payload)), QStringLiteral("ScreenDebugDataState.show"));
     return true;
 }
 
 void DebugOverlayModel::onLongPress()
 {
-    runDetached(openDebug(), QStringLiteral("ScreenDebugState.show"));
+    runDetached(openDebug(m_services), QStringLiteral("ScreenDebugState.show"));
 }
 
-QCoro::Task<> DebugOverlayModel::openData(DebugPayload payload)
+QCoro::Task<> DebugOverlayModel::openData(ViewServices services, DebugPayload payload)
 {
     // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (co_await unlocking) {
-        co_await ScreenDebugDataState::show(std::move(payload));
+        co_await ScreenDebugDataState::show(services, std::move(payload));
     }
 }
 
-QCoro::Task<> DebugOverlayModel::openDebug()
+QCoro::Task<> DebugOverlayModel::openDebug(ViewServices services)
 {
     // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (co_await unlocking) {
-        co_await ScreenDebugState::show();
+        co_await ScreenDebugState::show(services);
     }
 }
 

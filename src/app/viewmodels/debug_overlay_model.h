@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload.h"
 
 #include <QColor>
@@ -8,13 +10,16 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+
+
 class ServiceQuorelDebug;
+class ServiceQuorelDesign;
 
 // The debug overlay around a view: a bug icon in the bottom-right corner while the debug switch
 // is on. A tap shows the data behind the view (its `source`, a DebugPayloadSource; none: the tap
 // does nothing), a long press opens the debug settings, both after the settings PIN
 // (ServiceAccessGate); dragging the icon hides it until the overlay is built anew.
-class DebugOverlayModel : public QObject {
+class DebugOverlayModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -28,7 +33,9 @@ class DebugOverlayModel : public QObject {
     Q_PROPERTY(int margin READ margin CONSTANT)
 
 public:
+    // QML's: the services come in classBegin().
     explicit DebugOverlayModel(QObject *parent = nullptr);
+    DebugOverlayModel(const ViewServices &services, QObject *parent = nullptr);
 
     QObject *source() const { return m_source; }
     void setSource(QObject *source);
@@ -51,10 +58,13 @@ signals:
     void changed();
 
 private:
-    static QCoro::Task<> openData(DebugPayload payload);
-    static QCoro::Task<> openDebug();
+    void attach(const ViewServices &services) override;
+    static QCoro::Task<> openData(ViewServices services, DebugPayload payload);
+    static QCoro::Task<> openDebug(ViewServices services);
 
     QPointer<QObject> m_source;
+    ViewServices m_services;
     std::shared_ptr<ServiceQuorelDebug> m_debug;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
     bool m_hidden = false;
 };

@@ -15,7 +15,6 @@
 #include "app/viewmodels/dialog_status.h"
 #include "support/async/attempt.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
 #include "support/tools/navigator_route.h"
@@ -48,13 +47,14 @@ QString withFirst(QString text, const QString &value)
 
 // Starts the subscription after a manual connect without waiting for it; a failed request shows
 // its error alert, and every failure is logged and reported, as the subscription check retries.
-QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> terminals)
+QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> terminals,
+                                          std::shared_ptr<AlertPresenter> alerts)
 {
     auto subscribing = terminals->sendSubscribe();
     const auto outcome = co_await subscribing;
     if (!outcome.isSuccess()) {
         if (auto alert = RequestFailureUi::alertFor(outcome)) {
-            di::get<AlertPresenter>()->showAlert(*alert);
+            alerts->showAlert(*alert);
         }
         reportFailure(QStringLiteral("Failed subscribe after manual connect"), outcome.error());
     }
@@ -62,20 +62,20 @@ QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> term
 
 // Connects with the stored payload, then subscribes and shows the status dialog; a failure is
 // reported and shown, and the payload stays stored for the next start.
-QCoro::Task<> connectAfterConfirmation()
+QCoro::Task<> connectAfterConfirmation(ViewServices services)
 {
     // A listener of an earlier binding (left running by an unbind) is stopped by the connect
     // itself, before the backend declares the queue again.
-    auto terminals = di::get<ServiceTerminals>();
+    auto terminals = services.terminals();
     // Its failure is shown below, once.
     auto connecting = terminals->sendConnect({.withProgressDialog = true});
     const auto connected = co_await connecting;
-    auto navigator = di::get<ToolsNavigator>();
+    auto navigator = services.navigator();
     if (!connected.isSuccess()) {
         reportFailure(QStringLiteral("Failed manual connect"), connected.error());
         // The code was right and the payload is stored: the link is brought up by the reconnect
         // manager, retried with its back-off, as after any loss.
-        di::get<ServiceReconnectManager>()->requestFullReconnect(reasonManualConnectFailed);
+        services.reconnect()->requestFullReconnect(reasonManualConnectFailed);
         if (navigator->hasContext()) {
             AlertRequest alert;
             alert.title = AppTranslates::toString(AppTranslates::connectConfirmTitle);
@@ -88,9 +88,9 @@ QCoro::Task<> connectAfterConfirmation()
         }
         co_return;
     }
-    runDetached(subscribeAfterManualConnect(terminals), QStringLiteral("DialogConnectState.subscribe"));
+    runDetached(subscribeAfterManualConnect(terminals, services.alerts()), QStringLiteral("DialogConnectState.subscribe"));
     if (navigator->hasContext()) {
-        runDetached(DialogStatus::show(), QStringLiteral("DialogStatus.show"));
+        runDetached(DialogStatus::show(services), QStringLiteral("DialogStatus.show"));
     }
 }
 
@@ -101,9 +101,9 @@ QUrl DialogConnectState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/DialogConnect.qml"));
 }
 
-QCoro::Task<> DialogConnectState::show(bool isCancelable)
+QCoro::Task<> DialogConnectState::show(ViewServices services, bool isCancelable)
 {
-    auto *state = new DialogConnectState();
+    auto *state = new DialogConnectState(services);
     QPointer<DialogConnectState> guard(state);
     auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), isCancelable);
     co_await closed;
@@ -112,12 +112,13 @@ QCoro::Task<> DialogConnectState::show(bool isCancelable)
     }
 }
 
-DialogConnectState::DialogConnectState(QObject *parent) : QObject(parent)
+DialogConnectState::DialogConnectState(const ViewServices &services, QObject *parent)
+    : QObject(parent), m_services(services)
 {
-    auto *design = di::get<ServiceQuorelDesign>().get();
-    connect(design, &ServiceQuorelDesign::designChanged, this, &DialogConnectState::changed);
-    connect(design, &ServiceQuorelDesign::textStylesChanged, this, &DialogConnectState::changed);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &DialogConnectState::changed);
+    auto design = services.design();
+    connect(design.get(), &ServiceQuorelDesign::designChanged, this, &DialogConnectState::changed);
+    connect(design.get(), &ServiceQuorelDesign::textStylesChanged, this, &DialogConnectState::changed);
+    connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &DialogConnectState::changed);
 }
 
 DialogConnectState::~DialogConnectState() = default;
@@ -202,6 +203,8 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
         co_return;
     }
     QPointer<DialogConnectState> self(this);
+    // The services outlive the dialog, whose object may be gone after a wait.
+    const ViewServices services = m_services;
     m_isLoading = true;
     s_isHandlingCode = true;
     m_isCompleted = false;
@@ -215,7 +218,7 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
         }
     };
 
-    auto auth = di::get<ServiceAuth>();
+    auto auth = services.auth();
     if (!auth->isContainsToken()) {
         auto granting = auth->getNewToken();
         const auto granted = co_await granting;
@@ -230,9 +233,9 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
         }
     }
 
-    auto client = di::get<PayloadsRestClient>();
+    auto client = services.payloadsClient();
     auto request = std::make_shared<Request<RootPayload>>([client, code] { return client->getPayload(code); });
-    request->withProgressDialog(di::get<ProgressPresenter>());
+    request->withProgressDialog(services.progress());
     std::optional<RootPayload> payload;
     const Outcome<ResponseDetails<RootPayload>> sent = co_await attempt(request->send());
     if (!sent.isSuccess()) {
@@ -249,7 +252,7 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
             emit self->changed();
         }
     } else if (auto alert = RequestFailureUi::alertFor(details)) {
-        di::get<AlertPresenter>()->showAlert(*alert);
+        services.alerts()->showAlert(*alert);
     }
     if (!self || !self->m_isShown || !payload) {
         releaseAfterWait();
@@ -270,6 +273,7 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
 QCoro::Task<> DialogConnectState::onResponsePayload(RootPayload payload)
 {
     QPointer<DialogConnectState> self(this);
+    const ViewServices services = m_services;
     AlertRequest confirmation;
     confirmation.title = AppTranslates::toString(AppTranslates::connectConfirmTitle);
     confirmation.message = withFirst(AppTranslates::toString(AppTranslates::connectConfirmMessage),
@@ -282,15 +286,15 @@ QCoro::Task<> DialogConnectState::onResponsePayload(RootPayload payload)
     const AlertOutcome outcome = co_await asking;
 
     if (self && self->m_isShown && outcome.value == QStringLiteral("true")) {
-        di::get<ServicePayloads>()->setData(payload);
+        services.payloads()->setData(payload);
         self->m_isCompleted = true;
-        auto navigator = di::get<ToolsNavigator>();
+        auto navigator = services.navigator();
         for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
             if (route->viewModel() == self.data()) {
                 navigator->close(route);
             }
         }
-        co_await connectAfterConfirmation();
+        co_await connectAfterConfirmation(services);
     }
     s_isHandlingCode = false;
 }

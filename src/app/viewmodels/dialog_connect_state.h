@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_services.h"
 #include "app/models/payload/root_payload.h"
 
 #include <QCoro/QCoroTask>
@@ -40,11 +41,11 @@ public:
     static QUrl viewSource();
 
     // Opens the dialog; with `isCancelable` a tap beside it closes it. Completes when it closes.
-    static QCoro::Task<> show(bool isCancelable);
+    static QCoro::Task<> show(ViewServices services, bool isCancelable);
     // Whether a code is being handled anywhere in the program.
     static bool isHandlingCode() { return s_isHandlingCode; }
 
-    explicit DialogConnectState(QObject *parent = nullptr);
+    explicit DialogConnectState(const ViewServices &services, QObject *parent = nullptr);
     ~DialogConnectState() override;
 
     QString titleText() const;
@@ -89,6 +90,8 @@ private:
     void release();
 
     static inline bool s_isHandlingCode = false;
+
+    ViewServices m_services;
 
     QString m_code;
     bool m_hasError = false;

@@ -5,16 +5,23 @@
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 
 using namespace view_design;
 
-DialogPaymentModel::DialogPaymentModel(QObject *parent) : QObject(parent)
+DialogPaymentModel::DialogPaymentModel(QObject *parent) : QmlViewModel(parent) {}
+
+DialogPaymentModel::DialogPaymentModel(const ViewServices &services, QObject *parent) : DialogPaymentModel(parent)
 {
-    auto *designService = di::get<ServiceQuorelDesign>().get();
-    connect(designService, &ServiceQuorelDesign::designChanged, this, &DialogPaymentModel::changed);
-    connect(designService, &ServiceQuorelDesign::textStylesChanged, this, &DialogPaymentModel::changed);
-    m_contextService = di::get<ServiceAppContext>();
+    attach(services);
+}
+
+void DialogPaymentModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &DialogPaymentModel::changed);
+    connect(designService(), &ServiceQuorelDesign::textStylesChanged, this, &DialogPaymentModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &DialogPaymentModel::refresh);
     refresh();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/order.h"
 
@@ -9,12 +11,14 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The payment overlay: "being paid" with a busy indicator, then "paid" with the done mark and,
 // for a known client who earned points, the points line. Follows the current context and the
 // design.
-class DialogPaymentModel : public QObject {
+class DialogPaymentModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -36,7 +40,9 @@ class DialogPaymentModel : public QObject {
     Q_PROPERTY(QColor doneColor READ doneColor NOTIFY changed)
 
 public:
+    // QML's: the services come in classBegin().
     explicit DialogPaymentModel(QObject *parent = nullptr);
+    DialogPaymentModel(const ViewServices &services, QObject *parent = nullptr);
     ~DialogPaymentModel() override;
 
     bool isPaid() const { return m_order.isPayed(); }
@@ -60,6 +66,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     Order m_order;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

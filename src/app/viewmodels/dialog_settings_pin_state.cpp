@@ -7,7 +7,6 @@
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/service_access_gate.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
@@ -34,9 +33,9 @@ QUrl DialogSettingsPinState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/DialogSettingsPin.qml"));
 }
 
-QCoro::Task<bool> DialogSettingsPinState::show()
+QCoro::Task<bool> DialogSettingsPinState::show(ViewServices services)
 {
-    auto *state = new DialogSettingsPinState();
+    auto *state = new DialogSettingsPinState(services);
     QPointer<DialogSettingsPinState> guard(state);
     auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), true);
     const QVariant result = co_await closed;
@@ -46,10 +45,14 @@ QCoro::Task<bool> DialogSettingsPinState::show()
     co_return result.typeId() == QMetaType::QString && result.toString() == QStringLiteral("true");
 }
 
-DialogSettingsPinState::DialogSettingsPinState(QObject *parent)
-    : QObject(parent), m_formatter(QStringLiteral("####"), digitFilter()), m_attempts(di::get<ToolsStorage>())
+DialogSettingsPinState::DialogSettingsPinState(const ViewServices &services, QObject *parent)
+    : QObject(parent),
+      ViewDesign(services.design()),
+      m_formatter(QStringLiteral("####"), digitFilter()),
+      m_services(services),
+      m_attempts(services.storage())
 {
-    auto *design = di::get<ServiceQuorelDesign>().get();
+    auto *design = designService();
     connect(design, &ServiceQuorelDesign::designChanged, this, &DialogSettingsPinState::changed);
     connect(design, &ServiceQuorelDesign::textStylesChanged, this, &DialogSettingsPinState::changed);
     // A wait that an earlier dialog (or an earlier run) started goes on here.
@@ -78,16 +81,12 @@ QString DialogSettingsPinState::errorText() const
     return m_errorText.value_or(QString());
 }
 
-namespace {
-
 // The digits and their lines stand on the dialog box: in modern light "basic_3" is the box's own
 // 202020, and the palette's other text key is taken.
-QColor onDialog(const QColor &preferred)
+QColor DialogSettingsPinState::onDialog(const QColor &preferred) const
 {
-    return ToolsColor::visibleOn(DialogStyles::dialogSurface(), preferred, {}, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
+    return ToolsColor::visibleOn(DialogStyles::dialogSurface(design()), preferred, {}, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
 }
-
-} // namespace
 
 QStringList DialogSettingsPinState::cells() const
 {
@@ -196,10 +195,10 @@ void DialogSettingsPinState::confirm()
         return;
     }
     const QString pin = m_value.text;
-    if (pin.size() == pinLength && pin == ServiceAccessGate::currentAccess().pin) {
+    if (pin.size() == pinLength && pin == ServiceAccessGate::currentAccess(m_services).pin) {
         m_attempts.clear();
         emit focusDropped();
-        auto navigator = di::get<ToolsNavigator>();
+        auto navigator = m_services.navigator();
         for (NavigatorRoute *route : navigator->routesNamed(QString::fromLatin1(routeName))) {
             if (route->viewModel() == this) {
                 navigator->close(route, QStringLiteral("true"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/text_style.h"
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "app/services/settings_pin_attempts.h"
 #include "support/time/timer.h"
 #include "support/ui/mask_text_input_formatter.h"
@@ -23,7 +25,7 @@
 // wait that doubles with each (SettingsPinLockout), and the error line shows the time left.
 //
 // The object is the dialog's view model and lives as long as its route.
-class DialogSettingsPinState : public QObject {
+class DialogSettingsPinState : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by DialogSettingsPinState::show")
@@ -58,9 +60,9 @@ public:
     static QUrl viewSource();
 
     // Opens the dialog (a tap beside it closes it); true only when the right PIN was confirmed.
-    static QCoro::Task<bool> show();
+    static QCoro::Task<bool> show(ViewServices services);
 
-    explicit DialogSettingsPinState(QObject *parent = nullptr);
+    explicit DialogSettingsPinState(const ViewServices &services, QObject *parent = nullptr);
     ~DialogSettingsPinState() override;
 
     QString titleText() const;
@@ -100,6 +102,9 @@ signals:
     void focusRequested();
 
 private:
+    // A colour that stands on the dialog box.
+    QColor onDialog(const QColor &preferred) const;
+
     void refocusAfter(Clock::Duration delay);
     // Reads the wait after wrong PINs from the store and follows it.
     void startLockout();
@@ -112,6 +117,7 @@ private:
     std::optional<int> m_lastLifecycleState;
     bool m_isShown = true;
     Timer m_refocus;
+    ViewServices m_services;
     SettingsPinAttempts m_attempts;
     Clock::TimePoint m_lockedUntil;
     Clock::Duration m_lockedFor = Clock::Duration::zero();

@@ -7,7 +7,7 @@
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_connect_state.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
@@ -41,27 +41,27 @@ QString DialogStatus::disconnectMessageFor(const std::optional<RootPayload> &pay
     return fillNext(AppTranslates::toString(AppTranslates::disconnectMessage), restaurant).trimmed();
 }
 
-QCoro::Task<> DialogStatus::show()
+QCoro::Task<> DialogStatus::show(ViewServices services)
 {
     AlertRequest alert;
     alert.title = AppTranslates::toString(AppTranslates::connectSuccessTitle);
-    alert.message = messageFor(di::get<ServicePayloads>()->payload());
+    alert.message = messageFor(services.payloads()->payload());
     alert.buttonText = AppTranslates::toString(AppTranslates::connectSuccessAction);
     // The alert closes the status dialog before it runs the button's action.
-    alert.onButtonTap = [] { runDetached(onButtonTap(), QStringLiteral("DialogStatus.onButtonTap")); };
+    alert.onButtonTap = [services] { runDetached(onButtonTap(services), QStringLiteral("DialogStatus.onButtonTap")); };
     auto shown = WidgetAlert::show(std::move(alert), QString::fromLatin1(routeName));
     co_await shown;
 }
 
-QCoro::Task<> DialogStatus::onButtonTap()
+QCoro::Task<> DialogStatus::onButtonTap(ViewServices services)
 {
-    auto navigator = di::get<ToolsNavigator>();
+    auto navigator = services.navigator();
     if (!navigator->hasContext()) {
         co_return;
     }
     AlertRequest confirmation;
     confirmation.title = AppTranslates::toString(AppTranslates::disconnectTitle);
-    confirmation.message = disconnectMessageFor(di::get<ServicePayloads>()->payload());
+    confirmation.message = disconnectMessageFor(services.payloads()->payload());
     confirmation.buttonText = AppTranslates::toString(AppTranslates::disconnectAccept);
     confirmation.onButtonTapResult = QStringLiteral("true");
     confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
@@ -71,9 +71,9 @@ QCoro::Task<> DialogStatus::onButtonTap()
         co_return;
     }
     logI(QStringLiteral("Терминал отвязан"));
-    di::get<ServicePayloads>()->clear();
-    di::get<ServiceTerminals>()->clear();
-    di::get<ServiceAppContext>()->clear();
+    services.payloads()->clear();
+    services.terminals()->clear();
+    services.context()->clear();
     navigator->clearBackStack();
-    runDetached(DialogConnectState::show(false), QStringLiteral("DialogConnectState.show"));
+    runDetached(DialogConnectState::show(services, false), QStringLiteral("DialogConnectState.show"));
 }

@@ -3,6 +3,7 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/di/service_registry.h"
 
 #include <algorithm>
@@ -15,9 +16,9 @@ const QString kWeight = QStringLiteral("wght");
 
 } // namespace
 
-DialogStyles::DialogStyles(QObject *parent) : QObject(parent)
+DialogStyles::DialogStyles(const ViewServices &services, QObject *parent) : QObject(parent), ViewDesign(services.design())
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &DialogStyles::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &DialogStyles::changed);
 }
@@ -29,10 +30,10 @@ QColor DialogStyles::barrierColor() const
                                  [](M p) { return ToolsColor::withAlpha(p.colorPlain000000(), 102); });
 }
 
-QColor DialogStyles::dialogSurface()
+QColor DialogStyles::dialogSurface(const ServiceQuorelDesign &design)
 {
-    const bool light = design().isLight();
-    return design().configSwitch([](B p) { return p.colorPlainFFFFFF(); }, [](C p) { return p.colorBasic080808(); },
+    const bool light = design.isLight();
+    return design.configSwitch([](B p) { return p.colorPlainFFFFFF(); }, [](C p) { return p.colorBasic080808(); },
                                  [light](M p) { return light ? p.colorBasic202020() : p.colorBasicF0F0F0(); });
 }
 
@@ -135,4 +136,11 @@ double DialogStyles::contentWidth(double wanted, double windowWidth, double mini
 {
     const double room = std::max(0.0, (windowWidth > 0 ? windowWidth * 0.8 : 800.0) - 60);
     return std::max(minimum, std::min(wanted, room));
+}
+
+DialogStyles *DialogStyles::create(QQmlEngine *, QJSEngine *)
+{
+    DialogStyles *styles = di::get<DialogStyles>().get();
+    QJSEngine::setObjectOwnership(styles, QJSEngine::CppOwnership);
+    return styles;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
+class QJSEngine;
+struct ViewServices;
+
 // The looks of modal dialogs, alerts and the blocking progress dialog for the active design
 // preset and theme, as the QML singleton "DialogStyles". Text styles carry their colour and are
 // scaled to the window. Everything follows a design rebuild and a change of the display scale.
-class DialogStyles : public QObject {
+class DialogStyles : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -38,12 +42,15 @@ class DialogStyles : public QObject {
     Q_PROPERTY(QColor progressDialogColor READ progressDialogColor NOTIFY changed)
 
 public:
-    explicit DialogStyles(QObject *parent = nullptr);
+    explicit DialogStyles(const ViewServices &services, QObject *parent = nullptr);
+    // The registry's instance, which the engine borrows.
+    static DialogStyles *create(QQmlEngine *, QJSEngine *);
 
     QColor barrierColor() const;
     QColor dialogColor() const { return dialogSurface(); }
     // The dialog box's colour, for what is drawn on it.
-    static QColor dialogSurface();
+    QColor dialogSurface() const { return dialogSurface(design()); }
+    static QColor dialogSurface(const ServiceQuorelDesign &design);
     QColor closeIconColor() const;
 
     TextStyle alertErrorStyle() const;

@@ -1,7 +1,7 @@
 #include "app/viewmodels/dish_image_item.h"
 
-#include "app/services/service_dish_images.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/views_qml.h"
+#include "support/async/run_detached.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -11,12 +11,15 @@
 
 namespace {
 
-QCoro::Task<> fetchInto(QPointer<DishImageItem> item, int generation, QString url, QSize bound,
+QCoro::Task<> fetchInto(QPointer<DishImageItem> item, QPointer<ServiceDishImages> images, int generation, QString url,
+                        QSize bound,
                         std::function<void(DishImageItem *, int, std::shared_ptr<const QImage>)> done)
 {
     std::shared_ptr<const QImage> image;
     try {
-        image = co_await di::get<ServiceDishImages>()->getDecodedImage(url, bound);
+        if (images) {
+            image = co_await images->getDecodedImage(url, bound);
+        }
     } catch (const std::exception &) {
         image.reset();
     }
@@ -57,6 +60,12 @@ QSize DishImageItem::neededBound() const
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     return boundFor(size() * ratio, m_covers);
+}
+
+void DishImageItem::classBegin()
+{
+    PaintedImageItem::classBegin();
+    m_images = ViewsQml::of(this).dishImages().get();
 }
 
 void DishImageItem::setUrl(const QString &url)
@@ -114,7 +123,7 @@ void DishImageItem::fetchIfNeeded()
     const QSize needed = neededBound();
     // Without an address or a size there is nothing to fetch yet; one fetch at a time, and the
     // size is looked at again when it ends.
-    if (m_url.isEmpty() || !needed.isValid() || needed.width() <= 0 || m_fetching) {
+    if (!m_images || m_url.isEmpty() || !needed.isValid() || needed.width() <= 0 || m_fetching) {
         return;
     }
     if (m_status == Status::Error || (m_image && serves(m_decodedFor, needed))) {
@@ -122,10 +131,11 @@ void DishImageItem::fetchIfNeeded()
     }
     m_fetching = true;
     m_fetchingFor = needed;
-    fetchInto(QPointer<DishImageItem>(this), m_generation, m_url, needed,
-              [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
+    auto done = [](DishImageItem *item, int generation, std::shared_ptr<const QImage> image) {
         item->finished(generation, std::move(image));
-    });
+    };
+    runDetached(fetchInto(QPointer<DishImageItem>(this), m_images, m_generation, m_url, needed, std::move(done)),
+                QStringLiteral("DishImageItem.fetch"));
 }
 
 void DishImageItem::finished(int generation, std::shared_ptr<const QImage> image)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/services/service_dish_images.h"
 #include "app/viewmodels/painted_image_item.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -52,10 +54,13 @@ signals:
     void statusChanged();
 
 protected:
+    // The dish image service it fetches through: the views' services of its engine.
+    void classBegin() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    QPointer<ServiceDishImages> m_images;
     // Starts a fetch when the picture held does not serve the item's size and none is running.
     void fetchIfNeeded();
     void finished(int generation, std::shared_ptr<const QImage> image);

@@ -1,46 +1,44 @@
 #include "app/viewmodels/greeting_card_styles.h"
 
-#include "app/viewmodels/view_design.h"
-
-using namespace view_design;
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 
 namespace GreetingCardStyles {
 
-QColor cardColor()
+QColor cardColor(const ServiceQuorelDesign &design)
 {
-    return design().color(DesignColor::plain_1);
+    return design.color(DesignColor::plain_1);
 }
 
-QColor textColor()
+QColor textColor(const ServiceQuorelDesign &design)
 {
-    return design().colorSwitch(DesignColor::plain_2, DesignColor::basic_1, DesignColor::basic_1);
+    return design.colorSwitch(DesignColor::plain_2, DesignColor::basic_1, DesignColor::basic_1);
 }
 
-QColor accentColor()
+QColor accentColor(const ServiceQuorelDesign &design)
 {
-    return design().color(DesignColor::general);
+    return design.color(DesignColor::general);
 }
 
-QColor labelColor()
+QColor labelColor(const ServiceQuorelDesign &design)
 {
     // The modern preset would name "basic_3", which is the card's own shade (202020 on 000000,
     // F0F0F0 on FFFFFF): its opposite "basic_1" is used, as for the other texts of the card.
-    return design().colorSwitch(DesignColor::basic_3, DesignColor::basic_1, DesignColor::basic_1);
+    return design.colorSwitch(DesignColor::basic_3, DesignColor::basic_1, DesignColor::basic_1);
 }
 
-TextStyle medium()
+TextStyle medium(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(DesignTextStyle::medium);
+    return design.textStyle(DesignTextStyle::medium);
 }
 
-TextStyle name()
+TextStyle name(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(DesignTextStyle::name);
+    return design.textStyle(DesignTextStyle::name);
 }
 
-TextStyle small()
+TextStyle small(const ServiceQuorelDesign &design)
 {
-    return design().textStyle(DesignTextStyle::small);
+    return design.textStyle(DesignTextStyle::small);
 }
 
 } // namespace GreetingCardStyles

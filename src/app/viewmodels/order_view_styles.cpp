@@ -1,17 +1,16 @@
 #include "app/viewmodels/order_view_styles.h"
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
 
-OrderViewStyles OrderViewStyles::current()
+OrderViewStyles OrderViewStyles::of(const ServiceQuorelDesign &design, const QString &currencySign)
 {
-    const ServiceQuorelDesign &design = *di::get<ServiceQuorelDesign>();
     // Keys by preset: basic, classic, modern.
     const QColor text = design.colorSwitch(DesignColor::basic_3, DesignColor::basic_1, DesignColor::basic_3);
     const TextStyle amount =
         design.textStyleSwitch(DesignTextStyle::g_small_2, DesignTextStyle::small_2, DesignTextStyle::small_2);
 
     OrderViewStyles styles;
+    styles.currencySign = currencySign;
     styles.name = design.textStyle(DesignTextStyle::small_2).withColor(text);
     styles.quantity = amount.withColor(text);
     styles.price = styles.quantity;

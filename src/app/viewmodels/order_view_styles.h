@@ -3,9 +3,12 @@
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QColor>
+#include <QString>
+
+class ServiceQuorelDesign;
 
 // The text styles (with their colours) and colours of the order view's lines for the active
-// design, taken once per update. Sizes are scaled to the window.
+// design, taken once per refresh. Sizes are scaled to the window.
 struct OrderViewStyles {
     TextStyle name;
     TextStyle quantity;
@@ -17,6 +20,8 @@ struct OrderViewStyles {
     TextStyle modifiersTitle;
     QColor modifiersDividerColor;
     double modifiersDividerThickness = 1;
+    // The product's currency sign, set beside each price.
+    QString currencySign;
 
-    static OrderViewStyles current();
+    static OrderViewStyles of(const ServiceQuorelDesign &design, const QString &currencySign);
 };

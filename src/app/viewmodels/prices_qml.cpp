@@ -4,11 +4,21 @@
 #include "app/tools/tools_mapper_decimal.h"
 #include "configs/config.h"
 #include "support/decimal/decimal.h"
+#include "app/viewmodels/view_services.h"
 #include "support/di/service_registry.h"
 
-QString PricesQml::currencySign()
+PricesQml::PricesQml(const ViewServices &services, QObject *parent) : QObject(parent), m_config(services.config()) {}
+
+PricesQml *PricesQml::create(QQmlEngine *, QJSEngine *)
 {
-    return di::get<Config>()->currencySign();
+    PricesQml *prices = di::get<PricesQml>().get();
+    QJSEngine::setObjectOwnership(prices, QJSEngine::CppOwnership);
+    return prices;
+}
+
+QString PricesQml::currencySign() const
+{
+    return m_config->currencySign();
 }
 
 QString PricesQml::optionalDot(const QString &amount)

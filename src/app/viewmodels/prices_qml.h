@@ -4,6 +4,12 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <memory>
+
+class Config;
+class QJSEngine;
+struct ViewServices;
+
 // Price formatting for the views as the QML singleton "Prices".
 class PricesQml : public QObject {
     Q_OBJECT
@@ -12,10 +18,12 @@ class PricesQml : public QObject {
     Q_PROPERTY(QString currencySign READ currencySign CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit PricesQml(const ViewServices &services, QObject *parent = nullptr);
+    // The registry's instance, which the engine borrows.
+    static PricesQml *create(QQmlEngine *, QJSEngine *);
 
     // The product's currency sign, placed beside amounts, never inside them.
-    static QString currencySign();
+    QString currencySign() const;
 
     // A decimal amount given as plain text ("1234.5"): grouped integer part, ".dd" only when
     // the fraction is not zero. Text that is not a number gives "".
@@ -25,4 +33,7 @@ public:
     // decimals with its thousands grouped by `separator`, suffix.
     Q_INVOKABLE static QString counterText(double value, int precision, const QString &separator,
                                            const QString &prefix, const QString &suffix);
+
+private:
+    std::shared_ptr<Config> m_config;
 };

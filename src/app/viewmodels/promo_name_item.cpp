@@ -5,6 +5,7 @@
 #include "app/tools/tools_color.h"
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/views_qml.h"
 
 #include <QPainter>
 
@@ -20,12 +21,33 @@ constexpr qsizetype kLongName = 8;
 PromoNameItem::PromoNameItem(QQuickItem *parent) : PaintedImageItem(parent)
 {
     setAntialiasing(true);
-    auto *service = di::get<ServiceQuorelDesign>().get();
-    connect(service, &ServiceQuorelDesign::designChanged, this, &PromoNameItem::relayout);
-    connect(service, &ServiceQuorelDesign::textStylesChanged, this, &PromoNameItem::relayout);
 }
 
 PromoNameItem::~PromoNameItem() = default;
+
+void PromoNameItem::classBegin()
+{
+    PaintedImageItem::classBegin();
+    const ViewServices &services = ViewsQml::of(this);
+    m_scale = services.scale().get();
+    setDesign(services.design().get());
+}
+
+void PromoNameItem::setDesign(ServiceQuorelDesign *design)
+{
+    if (design == m_design) {
+        return;
+    }
+    if (m_design) {
+        disconnect(m_design, nullptr, this, nullptr);
+    }
+    m_design = design;
+    if (m_design) {
+        connect(m_design, &ServiceQuorelDesign::designChanged, this, &PromoNameItem::relayout);
+        connect(m_design, &ServiceQuorelDesign::textStylesChanged, this, &PromoNameItem::relayout);
+    }
+    relayout();
+}
 
 void PromoNameItem::setName(const QString &name)
 {
@@ -62,9 +84,9 @@ void PromoNameItem::geometryChange(const QRectF &newGeometry, const QRectF &oldG
     }
 }
 
-PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, const QColor &surface)
+PromoNameItem::Style PromoNameItem::styleFor(const ServiceQuorelDesign &d, double fontFactor, const QString &name,
+                                             int maxLines, const QColor &surface)
 {
-    const ServiceQuorelDesign &d = design();
     const bool dark = d.isDark();
     const bool isLong = name.size() > kLongName;
     struct Base {
@@ -84,7 +106,6 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, 
     if (d.activePreset() == DesignPreset::modern && isLong) {
         size -= 2;
     }
-    const double fontFactor = di::get<ServiceDisplayScale>()->fontFactor();
 
     Promotion promotion;
     promotion.name = name;
@@ -115,10 +136,10 @@ PromoNameItem::Style PromoNameItem::styleFor(const QString &name, int maxLines, 
 void PromoNameItem::relayout()
 {
     const QSizeF box(width() - 2 * kOverflow, height() - 2 * kOverflow);
-    if (box.width() <= 0 || box.height() <= 0 || m_name.isEmpty()) {
+    if (!m_design || !m_scale || box.width() <= 0 || box.height() <= 0 || m_name.isEmpty()) {
         m_layout.reset();
     } else {
-        const Style style = styleFor(m_name, m_maxLines, m_surfaceColor);
+        const Style style = styleFor(*m_design, m_scale->fontFactor(), m_name, m_maxLines, m_surfaceColor);
         const double size = PromoNameLayout::fitSize(style.spans, style.options, box, style.baseSize);
         m_layout = std::make_unique<PromoNameLayout>(style.spans, style.options, box.width(), size);
         m_verticalCentre = style.verticalCentre;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/tools/promo_name_layout.h"
+#include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/viewmodels/painted_image_item.h"
+#include "support/ui/service_display_scale.h"
 
 #include <QString>
+
+#include <QPointer>
 
 #include <memory>
 
@@ -47,7 +51,7 @@ public:
     bool complete() const { return !m_layout || !m_layout->exceedsLines(); }
 
     // The runs, base size and options of a name in the active design and preset: left-aligned
-    // in basic, centred in the others.
+    // in basic, centred in the others; sizes times the display's font factor.
     struct Style {
         QList<TextSpan> spans;
         PromoNameLayout::Options options;
@@ -55,7 +59,8 @@ public:
         // Centred vertically in its box (classic) or at the top.
         bool verticalCentre = false;
     };
-    static Style styleFor(const QString &name, int maxLines, const QColor &surface = QColor());
+    static Style styleFor(const ServiceQuorelDesign &design, double fontFactor, const QString &name, int maxLines,
+                          const QColor &surface = QColor());
 
     void paint(QPainter *painter) override;
 
@@ -66,11 +71,16 @@ signals:
     void laidOut();
 
 protected:
+    // The design and the display scale it draws with: the views' services of its engine.
+    void classBegin() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    void setDesign(ServiceQuorelDesign *design);
     void relayout();
 
+    QPointer<ServiceQuorelDesign> m_design;
+    QPointer<ServiceDisplayScale> m_scale;
     QString m_name;
     int m_maxLines = 3;
     QColor m_surfaceColor;

@@ -1,6 +1,5 @@
 #include "app/viewmodels/screen_debug_data_state.h"
 
-#include "support/di/service_registry.h"
 #include "support/tools/tools_navigator.h"
 #include "support/tools/tools_share.h"
 
@@ -9,22 +8,22 @@ QUrl ScreenDebugDataState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/debug/ScreenDebugData.qml"));
 }
 
-QCoro::Task<> ScreenDebugDataState::show(DebugPayload payload)
+QCoro::Task<> ScreenDebugDataState::show(ViewServices services, DebugPayload payload)
 {
     auto *state = new ScreenDebugDataState(std::move(payload));
-    co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);
+    co_await services.navigator()->push(viewSource(), QString::fromLatin1(routeName), state);
 }
 
 ScreenDebugDataState::ScreenDebugDataState(DebugPayload payload, QObject *parent)
     : QObject(parent), m_payload(std::move(payload))
 {
-    rebuild();
+    refresh();
 }
 
 void ScreenDebugDataState::onSearchTextChanged(const QString &text)
 {
     m_search = text.toLower();
-    rebuild();
+    refresh();
 }
 
 void ScreenDebugDataState::onRowTap(int row)
@@ -37,7 +36,7 @@ void ScreenDebugDataState::onRowTap(int row)
     if (!m_opened.remove(path)) {
         m_opened.insert(path);
     }
-    rebuild();
+    refresh();
 }
 
 QString ScreenDebugDataState::onShareTap()
@@ -46,7 +45,7 @@ QString ScreenDebugDataState::onShareTap()
                                        QStringLiteral("ScreenDebugData"));
 }
 
-void ScreenDebugDataState::rebuild()
+void ScreenDebugDataState::refresh()
 {
     m_rows.reset(DebugDataRows::build(m_payload, m_search, m_opened));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_services.h"
 #include "app/viewmodels/debug_data_rows_model.h"
 #include "support/debug/debug_payload.h"
 
@@ -25,7 +26,7 @@ public:
     static QUrl viewSource();
 
     // Pushes the screen; completes when it closes.
-    static QCoro::Task<> show(DebugPayload payload);
+    static QCoro::Task<> show(ViewServices services, DebugPayload payload);
 
     explicit ScreenDebugDataState(DebugPayload payload, QObject *parent = nullptr);
 
@@ -42,7 +43,8 @@ public:
     Q_INVOKABLE QString onShareTap();
 
 private:
-    void rebuild();
+    // Builds the rows again from the payload, the search and the opened rows.
+    void refresh();
 
     DebugPayload m_payload;
     QString m_search;

@@ -1,6 +1,5 @@
 #include "app/viewmodels/screen_debug_state.h"
 
-#include "app/app_shutdown.h"
 #include "app/libs/quorel_core/models/quorel_events.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_debug.h"
@@ -11,7 +10,6 @@
 #include "configs/config.h"
 #include "support/async/attempt.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/any_error.h"
@@ -49,16 +47,6 @@ std::optional<QString> pillChoice(const QStringList &choices, int index)
     return choices.at(index - 1);
 }
 
-std::shared_ptr<ServiceQuorelDesign> debugDesign()
-{
-    return di::get<ServiceQuorelDesign>();
-}
-
-void postDesignUpdate()
-{
-    di::get<ToolsEventBus>()->post(EventDesignUpdate());
-}
-
 } // namespace
 
 QUrl ScreenDebugState::viewSource()
@@ -66,22 +54,22 @@ QUrl ScreenDebugState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/debug/ScreenDebug.qml"));
 }
 
-QCoro::Task<> ScreenDebugState::show()
+QCoro::Task<> ScreenDebugState::show(ViewServices services)
 {
-    auto *state = new ScreenDebugState([] { AppShutdown::request(QStringLiteral("встроенный конфиг")); });
-    co_await di::get<ToolsNavigator>()->pushSliding(viewSource(), QString::fromLatin1(routeName), state);
+    auto *state = new ScreenDebugState(services, [services] { services.closeApplication(QStringLiteral("встроенный конфиг")); });
+    co_await services.navigator()->pushSliding(viewSource(), QString::fromLatin1(routeName), state);
 }
 
-ScreenDebugState::ScreenDebugState(std::function<void()> closeApplication, QObject *parent)
-    : QObject(parent), m_debug(di::get<ServiceQuorelDebug>()), m_closeApplication(std::move(closeApplication))
+ScreenDebugState::ScreenDebugState(const ViewServices &services, std::function<void()> closeApplication, QObject *parent)
+    : QObject(parent), m_services(services), m_debug(services.debug()), m_closeApplication(std::move(closeApplication))
 {
-    auto storage = di::get<ToolsStorage>();
+    auto storage = services.storage();
     m_configUrl = storage->getString(kKeyDebugUrl);
     // The stored key is never shown: a technician types one, or the stored one goes to the
     // stored server alone (DebugConfigSecret).
     m_slowRequestsUrl = m_debug->getSlowRequestsUrl();
     m_slowRequestsMs = m_debug->getSlowRequestsMs();
-    connect(debugDesign().get(), &ServiceQuorelDesign::designChanged, this, &ScreenDebugState::changed);
+    connect(services.design().get(), &ServiceQuorelDesign::designChanged, this, &ScreenDebugState::changed);
     connect(m_debug.get(), &ServiceQuorelDebug::debugEnabledChanged, this, &ScreenDebugState::changed);
 }
 
@@ -109,23 +97,23 @@ QVariantMap ScreenDebugState::texts()
 
 QString ScreenDebugState::currentPresetText() const
 {
-    return QStringLiteral("Current preset: ") + debugDesign()->presetName();
+    return QStringLiteral("Current preset: ") + m_services.design()->presetName();
 }
 
 QVariantList ScreenDebugState::presetButtons() const
 {
-    return pills(kPresets, debugDesign()->presetOverride());
+    return pills(kPresets, m_services.design()->presetOverride());
 }
 
 QString ScreenDebugState::currentThemeText() const
 {
-    const auto &theme = debugDesign()->designConfig().colorTheme;
+    const auto &theme = m_services.design()->designConfig().colorTheme;
     return QStringLiteral("Current theme: ") + (theme ? ColorThemeText::toText(*theme) : QStringLiteral("null"));
 }
 
 QVariantList ScreenDebugState::themeButtons() const
 {
-    return pills(kThemes, debugDesign()->colorThemeOverride());
+    return pills(kThemes, m_services.design()->colorThemeOverride());
 }
 
 bool ScreenDebugState::useDefaultConfig() const
@@ -135,7 +123,7 @@ bool ScreenDebugState::useDefaultConfig() const
 
 bool ScreenDebugState::showBuiltInConfig() const
 {
-    return ServiceQuorelBuildConfig::debugMode() && di::get<ServiceQuorelBuildConfig>()->hasBuildConfig();
+    return ServiceQuorelBuildConfig::debugMode() && m_services.buildConfig()->hasBuildConfig();
 }
 
 void ScreenDebugState::setConfigUrl(const QString &text)
@@ -171,27 +159,27 @@ bool ScreenDebugState::debugIcon() const
 
 void ScreenDebugState::onLogsTap()
 {
-    runDetached(ScreenLogsState::show({QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()}),
+    runDetached(ScreenLogsState::show(m_services, {QStringLiteral("Request"), QStringLiteral("ToolsStorage"), QString()}),
                 QStringLiteral("ScreenLogsState.show"));
 }
 
 void ScreenDebugState::onPresetTap(int index)
 {
-    debugDesign()->setDesignConfigType(pillChoice(kPresets, index));
+    m_services.design()->setDesignConfigType(pillChoice(kPresets, index));
     emit changed();
 }
 
 void ScreenDebugState::onThemeTap(int index)
 {
-    debugDesign()->setDesignConfigColor(pillChoice(kThemes, index));
+    m_services.design()->setDesignConfigColor(pillChoice(kThemes, index));
     emit changed();
 }
 
 void ScreenDebugState::onUseDefaultConfigChanged(bool value)
 {
     m_debug->setUseDefaultConfig(value);
-    debugDesign()->onBuildConfigUpdate();
-    postDesignUpdate();
+    m_services.design()->onBuildConfigUpdate();
+    m_services.events()->post(EventDesignUpdate());
     emit changed();
 }
 
@@ -203,34 +191,36 @@ void ScreenDebugState::onLoadConfigTap()
 QCoro::Task<> ScreenDebugState::loadBuildConfig()
 {
     QPointer<ScreenDebugState> self(this);
+    // The services outlive the page, which may be gone after the wait.
+    const ViewServices services = m_services;
     const QString url = m_configUrl;
-    auto stored = di::get<ToolsStorage>();
+    auto stored = services.storage();
     const std::optional<QString> storedUrl = stored->getStringNullable(kKeyDebugUrl);
     const QString secret = storedUrl ? DebugConfigSecret::choose(m_configSecret, url, *storedUrl, stored->getString(kKeyDebugSecret))
-                                     : DebugConfigSecret::choose(m_configSecret, url, di::get<Config>()->debugConfigUrl(),
-                                                                 di::get<Config>()->debugConfigSecret());
-    auto progress = di::get<ProgressPresenter>();
+                                     : DebugConfigSecret::choose(m_configSecret, url, services.config()->debugConfigUrl(),
+                                                                 services.config()->debugConfigSecret());
+    auto progress = services.progress();
     const QString progressKey = progress->show(false, {});
-    auto service = di::get<ServiceQuorelBuildConfig>();
+    auto service = services.buildConfig();
     Outcome<BuildConfig> config = co_await attempt(service->fetchFromBackEnd(secret, url));
     progress->hide(progressKey);
     if (!config.isSuccess()) {
         logE(QStringLiteral("Failed update build config"), config.error().toString());
-        di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось обновить build config. Ошибка в логах"));
+        services.messages()->showError(QStringLiteral("Не удалось обновить build config. Ошибка в логах"));
         co_return;
     }
     ServiceQuorelBuildConfig::setDebugUrl(url);
     ServiceQuorelBuildConfig::setDebugSecret(secret);
     ServiceQuorelBuildConfig::setDebugMode(true);
-    auto storage = di::get<ToolsStorage>();
+    auto storage = services.storage();
     storage->putString(kKeyDebugUrl, url);
     storage->putString(kKeyDebugSecret, secret);
     service->setBuildConfig(std::move(config.value()));
-    postDesignUpdate();
+    services.events()->post(EventDesignUpdate());
     if (self) {
         emit self->changed();
     }
-    di::get<ToolsFlushbar>()->showMessage(QStringLiteral("Конфиг обновлен"));
+    services.messages()->showMessage(QStringLiteral("Конфиг обновлен"));
 }
 
 void ScreenDebugState::onBuiltInConfigTap()
@@ -242,14 +232,15 @@ QCoro::Task<> ScreenDebugState::useBuiltInConfig()
 {
     QPointer<ScreenDebugState> self(this);
     ServiceQuorelBuildConfig::resetDebugSource();
-    auto storage = di::get<ToolsStorage>();
+    auto storage = m_services.storage();
     storage->remove(kKeyDebugUrl);
     storage->remove(kKeyDebugSecret);
     setConfigUrl(QString());
     setConfigSecret(QString());
     ServiceQuorelBuildConfig::setDebugMode(false);
     auto closeApplication = m_closeApplication;
-    co_await di::get<ServiceQuorelBuildConfig>()->init();
+    auto buildConfig = m_services.buildConfig();
+    co_await buildConfig->init();
     if (self) {
         emit self->changed();
     }
@@ -295,5 +286,5 @@ void ScreenDebugState::onDebugIconChanged(bool value)
 
 void ScreenDebugState::onResetTap()
 {
-    di::get<ServiceAuth>()->clearApp();
+    m_services.auth()->clearApp();
 }

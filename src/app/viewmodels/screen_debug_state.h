@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/view_services.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -48,10 +50,10 @@ public:
     static QUrl viewSource();
 
     // Pushes the page over the current one; completes when it closes.
-    static QCoro::Task<> show();
+    static QCoro::Task<> show(ViewServices services);
 
     // `closeApplication`: what "use the built-in configuration" ends with.
-    explicit ScreenDebugState(std::function<void()> closeApplication, QObject *parent = nullptr);
+    ScreenDebugState(const ViewServices &services, std::function<void()> closeApplication, QObject *parent = nullptr);
 
     static QVariantMap texts();
     QString currentPresetText() const;
@@ -94,6 +96,7 @@ signals:
     void configFieldsChanged();
 
 private:
+    ViewServices m_services;
     std::shared_ptr<ServiceQuorelDebug> m_debug;
     std::function<void()> m_closeApplication;
     QString m_configUrl;

@@ -17,7 +17,7 @@
 #include "app/viewmodels/view_design.h"
 #include "configs/config.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/log_values.h"
 #include "support/utils/process_start.h"
 #include "support/logger/logger_extension.h"
@@ -29,26 +29,34 @@
 
 using namespace view_design;
 
-ScreenHomeModel::ScreenHomeModel(QObject *parent) : QObject(parent)
+ScreenHomeModel::ScreenHomeModel(QObject *parent) : QmlViewModel(parent) {}
+
+ScreenHomeModel::ScreenHomeModel(const ViewServices &services, QObject *parent) : ScreenHomeModel(parent)
 {
+    attach(services);
+}
+
+void ScreenHomeModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_services = services;
+    m_scale = services.scale();
+    m_contextService = services.context();
     // Remote log shipping starts with the home screen (a second start does nothing), and the
     // stored debug switch goes off.
-    if (di::isRegistered<ServiceLogSender>()) {
-        di::get<ServiceLogSender>()->init();
-    }
-    auto debug = di::get<ServiceQuorelDebug>();
+    services.startLogShipping();
+    auto debug = services.debug();
     debug->setDebugEnabled(false);
     // Once the first frame is out, the log file output follows the stored switch.
     QMetaObject::invokeMethod(
         this, [debug] { runDetached(debug->applySavedLogsInFile(), QStringLiteral("ServiceQuorelDebug.applySavedLogsInFile")); },
         Qt::QueuedConnection);
-    // One redraw per change: the design service signals every rebuild (a debug switch of the
+    // One refresh per change: the design service signals every rebuild (a debug switch of the
     // preset or theme included), so the bus's EventDesignUpdate is not listened to as well.
-    m_contextService = di::get<ServiceAppContext>();
-    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &ScreenHomeModel::redraw);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &ScreenHomeModel::redraw);
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::redraw);
-    redraw();
+    connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &ScreenHomeModel::refresh);
+    connect(m_scale.get(), &ServiceDisplayScale::scaleChanged, this, &ScreenHomeModel::refresh);
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &ScreenHomeModel::refresh);
+    refresh();
 }
 
 ScreenHomeModel::~ScreenHomeModel()
@@ -58,17 +66,17 @@ ScreenHomeModel::~ScreenHomeModel()
 
 bool ScreenHomeModel::isWideScreen() const
 {
-    return di::get<ServiceDisplayScale>()->isWideScreen();
+    return m_scale->isWideScreen();
 }
 
-QString ScreenHomeModel::brandSlug()
+QString ScreenHomeModel::brandSlug() const
 {
-    return di::get<Config>()->brandSlug();
+    return m_services.config()->brandSlug();
 }
 
 QColor ScreenHomeModel::pageColor() const
 {
-    return WidgetStyles::pageColor();
+    return WidgetStyles::pageColor(design());
 }
 
 QColor ScreenHomeModel::leftPanelColor() const
@@ -76,7 +84,7 @@ QColor ScreenHomeModel::leftPanelColor() const
     return design().color(DesignColor::basic_1);
 }
 
-void ScreenHomeModel::redraw()
+void ScreenHomeModel::refresh()
 {
     const auto &contextService = m_contextService;
     const std::optional<AppContext> context = contextService ? contextService->appContext() : std::nullopt;
@@ -88,7 +96,7 @@ void ScreenHomeModel::redraw()
         m_showClient = false;
         m_showPromoBar = false;
     } else {
-        auto scale = di::get<ServiceDisplayScale>();
+        auto scale = m_scale;
         const QSizeF design = scale->isWideScreen() ? ServiceDisplayScale::wideDesignSize() : ServiceDisplayScale::squareDesignSize();
         logI(QStringLiteral("ScreenParams isWideScreen[%1] width[%2] height[%3]")
                  .arg(LogValues::flag(scale->isWideScreen()), QString::number(design.width() * scale->widthFactor()),
@@ -119,7 +127,7 @@ void ScreenHomeModel::onDoubleTap()
 {
     // Taps on a dialog or page over the home screen (two quick ones on its digit pad) reach the
     // home screen's handler too: they are none of its double taps.
-    if (di::get<ToolsNavigator>()->canPop()) {
+    if (m_services.navigator()->canPop()) {
         return;
     }
     setServiceButtons(!m_serviceButtons);
@@ -140,7 +148,7 @@ void ScreenHomeModel::setServiceButtons(bool value)
 Json ScreenHomeModel::onDebugTap() const
 {
     Json payload = Json::object();
-    auto terminals = di::get<ServiceTerminals>();
+    auto terminals = m_services.terminals();
     payload["terminalId"] = Json(terminals->terminalId().toStdString());
     const bool hasConfig = terminals->connectData() && terminals->connectData()->config.data;
     // The settings PIN is a secret: masked like every logged record.
@@ -164,7 +172,9 @@ std::optional<DebugPayload> ScreenHomeModel::debugPayload() const
 QCoro::Task<> ScreenHomeModel::checkConfig()
 {
     QPointer<ScreenHomeModel> self(this);
-    auto bringUp = di::get<ServiceLinkBringUp>();
+    // The services outlive the page, which may be gone after the wait.
+    const ViewServices services = m_services;
+    auto bringUp = services.linkBringUp();
     auto running = bringUp->run([self] { return !self.isNull(); });
     const LinkBringUpResult result = co_await running;
     // The page may be gone by now: only `self` is used from here on.
@@ -174,14 +184,14 @@ QCoro::Task<> ScreenHomeModel::checkConfig()
         // cannot be dismissed.
         logI(QStringLiteral("Нет сохраненного payload: диалог подключения по коду"));
         if (self) {
-            runDetached(DialogConnectState::show(false), QStringLiteral("DialogConnectState.show"));
+            runDetached(DialogConnectState::show(services, false), QStringLiteral("DialogConnectState.show"));
         }
         break;
     case LinkBringUpResult::Stage::TokenFailed:
-        runDetached(showCheckConfigError(self, QStringLiteral("Failed get new token"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
+        runDetached(showCheckConfigError(services, self, QStringLiteral("Failed get new token"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
         break;
     case LinkBringUpResult::Stage::ConnectFailed:
-        runDetached(showCheckConfigError(self, QStringLiteral("Failed connect to terminals"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
+        runDetached(showCheckConfigError(services, self, QStringLiteral("Failed connect to terminals"), *result.error), QStringLiteral("ScreenHomeModel.showCheckConfigError"));
         break;
     case LinkBringUpResult::Stage::SubscribeFailed:
         // The subscription check of the terminal service retries; nothing is shown.
@@ -200,7 +210,8 @@ void ScreenHomeModel::report(const AnyError &error)
     ErrorReports::captureError(error.typeName(), error.toString());
 }
 
-QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error)
+QCoro::Task<> ScreenHomeModel::showCheckConfigError(ViewServices services, QPointer<ScreenHomeModel> page,
+                                                    QString logText, AnyError error)
 {
     logE(logText, error.toString());
     report(error);
@@ -211,7 +222,8 @@ QCoro::Task<> ScreenHomeModel::showCheckConfigError(QPointer<ScreenHomeModel> pa
     // goes away without retrying when a display context arrives.
     AlertRequest alert = WidgetAlert::errorRetry(error.toString(), {});
     alert.isCancelable = false;
-    auto shown = di::get<AlertPresenter>()->showAlertAndWait(std::move(alert));
+    auto alerts = services.alerts();
+    auto shown = alerts->showAlertAndWait(std::move(alert));
     const AlertClosing closing = co_await shown;
     if (closing == AlertClosing::ButtonPressed && page) {
         runDetached(page->checkConfig(), QStringLiteral("ScreenHomeModel.checkConfig"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/debug/debug_payload_source.h"
 #include "support/json/json.h"
 #include "support/rest/any_error.h"
@@ -13,13 +16,16 @@
 
 #include <memory>
 
+
+
 class ServiceAppContext;
+class ServiceDisplayScale;
 
 // The home screen, the application's only page. After its first frame it brings the terminal
 // link up once (`checkConfig`); on every new context, design or display scale it chooses what
 // the guest sees: the idle carousel, or the two panels (greeting and promotions on the left,
 // the order on the right) with the payment dialog over both while the order is paid.
-class ScreenHomeModel : public QObject, public DebugPayloadSource {
+class ScreenHomeModel : public QmlViewModel, public DebugPayloadSource, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -47,7 +53,9 @@ public:
     static constexpr Clock::Duration serviceButtonsTime = std::chrono::seconds(5);
     static constexpr auto scaffoldKey = "HomeScreen_ScaffoldKey";
 
+    // QML's: the services come in classBegin().
     explicit ScreenHomeModel(QObject *parent = nullptr);
+    ScreenHomeModel(const ViewServices &services, QObject *parent = nullptr);
     ~ScreenHomeModel() override;
 
     Mode mode() const { return m_mode; }
@@ -57,7 +65,7 @@ public:
     bool showPayment() const { return m_showPayment; }
     bool showClient() const { return m_showClient; }
     bool showPromoBar() const { return m_showPromoBar; }
-    static QString brandSlug();
+    QString brandSlug() const;
     QColor pageColor() const;
     QColor leftPanelColor() const;
     bool serviceButtons() const { return m_serviceButtons; }
@@ -78,17 +86,19 @@ public:
     QCoro::Task<> checkConfig();
 
     // Chooses the view again from the current context.
-    Q_INVOKABLE void redraw();
+    Q_INVOKABLE void refresh();
 
 signals:
     void changed();
     void serviceButtonsChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     void setServiceButtons(bool value);
     // Logs and reports a failure of the link check and, while the page exists, offers to retry
     // it; runs on after the call until the alert closes.
-    static QCoro::Task<> showCheckConfigError(QPointer<ScreenHomeModel> page, QString logText, AnyError error);
+    static QCoro::Task<> showCheckConfigError(ViewServices services, QPointer<ScreenHomeModel> page, QString logText,
+                                              AnyError error);
     static void report(const AnyError &error);
 
     Mode m_mode = Mode::Panels;
@@ -98,5 +108,7 @@ private:
     bool m_serviceButtons = false;
     bool m_checkStarted = false;
     Timer m_serviceButtonsTimer;
+    ViewServices m_services;
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -1,8 +1,5 @@
 #include "app/viewmodels/screen_logs_state.h"
 
-#include "support/di/service_registry.h"
-#include "support/logger/limited_console_output.h"
-#include "support/logger/limited_file_output.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
@@ -17,11 +14,6 @@ const QString kTag = QStringLiteral("ScreenLogs");
 constexpr int kFileRowLimit = 500;
 constexpr int kRingCapacity = 1000;
 
-void message(const QString &text)
-{
-    di::get<ToolsFlushbar>()->showMessage(text);
-}
-
 } // namespace
 
 QUrl ScreenLogsState::viewSource()
@@ -29,26 +21,15 @@ QUrl ScreenLogsState::viewSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/service/ScreenLogs.qml"));
 }
 
-QCoro::Task<> ScreenLogsState::show(QStringList offeredFilters)
+QCoro::Task<> ScreenLogsState::show(ViewServices services, QStringList offeredFilters)
 {
-    QStringList ring;
-    if (di::isRegistered<LimitedConsoleOutput>()) {
-        const auto console = di::get<LimitedConsoleOutput>();
-        for (const auto &event : console->getCash()) {
-            ring.append(event.joined());
-        }
-    }
-    std::optional<QStringList> file;
-    if (di::isRegistered<LimitedFileOutput>()) {
-        file = di::get<LimitedFileOutput>()->readLines();
-    }
-    auto *state = new ScreenLogsState(std::move(offeredFilters), std::move(ring), std::move(file));
-    co_await di::get<ToolsNavigator>()->push(viewSource(), QString::fromLatin1(routeName), state);
+    auto *state = new ScreenLogsState(services, std::move(offeredFilters), services.ringLines(), services.fileLines());
+    co_await services.navigator()->push(viewSource(), QString::fromLatin1(routeName), state);
 }
 
-ScreenLogsState::ScreenLogsState(QStringList offeredFilters, QStringList ringLines, std::optional<QStringList> fileLines,
-                                 QObject *parent)
-    : QObject(parent), m_filters(std::move(offeredFilters))
+ScreenLogsState::ScreenLogsState(const ViewServices &services, QStringList offeredFilters, QStringList ringLines,
+                                 std::optional<QStringList> fileLines, QObject *parent)
+    : QObject(parent), m_services(services), m_filters(std::move(offeredFilters))
 {
     QStringList problems;
     m_items = LogItems::buildList(ringLines, fileLines, kFileRowLimit, kRingCapacity, &problems);
@@ -56,7 +37,7 @@ ScreenLogsState::ScreenLogsState(QStringList offeredFilters, QStringList ringLin
         TaggedLogger::error(kTag, problem);
     }
     m_filters.addCurrentFilter(QStringLiteral("Request"));
-    updateDisplayLogs();
+    refresh();
 }
 
 QVariantList ScreenLogsState::chips() const
@@ -81,19 +62,19 @@ QVariantList ScreenLogsState::chips() const
 void ScreenLogsState::onFilterTap(const QString &keyword)
 {
     m_filters.onFilterTap(keyword);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onFilterLongTap(const QString &keyword)
 {
     m_filters.onFilterLongTap(keyword);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onSearchTextChanged(const QString &text)
 {
     m_filters.setSearchText(text);
-    updateDisplayLogs();
+    refresh();
 }
 
 void ScreenLogsState::onItemTap(int row)
@@ -112,7 +93,7 @@ void ScreenLogsState::onItemCopyTap(int row)
         return;
     }
     ToolsShare::toClipboard(m_items.at(m_shown.at(row)).rawText);
-    message(QStringLiteral("Скопировано"));
+    m_services.messages()->showMessage(QStringLiteral("Скопировано"));
 }
 
 void ScreenLogsState::onShareItemTap(int row)
@@ -135,7 +116,7 @@ QString ScreenLogsState::onShareTap()
         QStringLiteral("logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch()), allText(), kTag);
 }
 
-void ScreenLogsState::updateDisplayLogs()
+void ScreenLogsState::refresh()
 {
     m_shown = m_filters.apply(m_items);
     QList<LogItem> shown;

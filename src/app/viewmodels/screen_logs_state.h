@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_services.h"
 #include "app/viewmodels/log_items_model.h"
 #include "support/logger/log_viewer/log_filters.h"
 
@@ -32,11 +33,11 @@ public:
     static QUrl viewSource();
 
     // Pushes the viewer with these chips; completes when it closes.
-    static QCoro::Task<> show(QStringList offeredFilters);
+    static QCoro::Task<> show(ViewServices services, QStringList offeredFilters);
 
     // The lines come from the ring (oldest first) and, with file logging on, the file.
-    ScreenLogsState(QStringList offeredFilters, QStringList ringLines, std::optional<QStringList> fileLines,
-                    QObject *parent = nullptr);
+    ScreenLogsState(const ViewServices &services, QStringList offeredFilters, QStringList ringLines,
+                    std::optional<QStringList> fileLines, QObject *parent = nullptr);
 
     LogItemsModel *items() { return &m_model; }
     QVariantList chips() const;
@@ -63,7 +64,10 @@ signals:
     void filtersChanged();
 
 private:
-    void updateDisplayLogs();
+    // Shows again the lines that the filters and the search let through.
+    void refresh();
+
+    ViewServices m_services;
 
     LogFilters m_filters;
     QList<LogItem> m_items;

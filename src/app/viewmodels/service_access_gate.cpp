@@ -3,27 +3,27 @@
 #include "app/services/service_terminals.h"
 #include "app/viewmodels/dialog_settings_pin_state.h"
 #include "configs/config.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
 namespace ServiceAccessGate {
 
-SettingsAccess currentAccess()
+SettingsAccess currentAccess(const ViewServices &services)
 {
-    const auto &connected = di::get<ServiceTerminals>()->connectData();
+    const auto &connected = services.terminals()->connectData();
     const std::optional<QString> terminalPin =
         (connected && connected->config.data) ? connected->config.data->settingsPin : std::nullopt;
-    return SettingsAccess::decide(terminalPin, di::get<Config>()->defaultSettingsPin());
+    return SettingsAccess::decide(terminalPin, services.config()->defaultSettingsPin());
 }
 
-QCoro::Task<bool> unlock()
+QCoro::Task<bool> unlock(ViewServices services)
 {
     // One PIN dialog at a time (the bug icon lies over the dialogs too).
-    if (!di::get<ToolsNavigator>()->routesNamed(QString::fromLatin1(DialogSettingsPinState::routeName)).isEmpty()) {
+    if (!services.navigator()->routesNamed(QString::fromLatin1(DialogSettingsPinState::routeName)).isEmpty()) {
         co_return false;
     }
-    const SettingsAccess access = currentAccess();
+    const SettingsAccess access = currentAccess(services);
     if (access.terminalPinIgnored) {
         logE(QStringLiteral("settings_pin терминала не из четырёх цифр: не принят, действует default_settings_pin"));
     }
@@ -37,7 +37,7 @@ QCoro::Task<bool> unlock()
         co_return false;
     }
     case SettingsAccess::Kind::AskPin: {
-        auto asking = DialogSettingsPinState::show();
+        auto asking = DialogSettingsPinState::show(services);
         const bool right = co_await asking;
         co_return right;
     }

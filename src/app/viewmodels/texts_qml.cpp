@@ -2,12 +2,13 @@
 
 #include "app/app_translates.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/di/service_registry.h"
 
-TextsQml::TextsQml(QObject *parent) : QObject(parent)
+TextsQml::TextsQml(const ViewServices &services, QObject *parent) : QObject(parent), m_design(services.design())
 {
     // Texts of the build configuration change with it, and so does the design's caps switch.
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &TextsQml::changed);
+    connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &TextsQml::changed);
 }
 
 QVariantMap TextsQml::texts() const
@@ -32,10 +33,17 @@ QVariantMap TextsQml::upper() const
 
 bool TextsQml::caps() const
 {
-    return di::get<ServiceQuorelDesign>()->isDefaultUpperCase();
+    return m_design->isDefaultUpperCase();
 }
 
 QString TextsQml::upperIfDefault(const QString &text, bool caps)
 {
     return caps ? text.toUpper() : text;
+}
+
+TextsQml *TextsQml::create(QQmlEngine *, QJSEngine *)
+{
+    TextsQml *texts = di::get<TextsQml>().get();
+    QJSEngine::setObjectOwnership(texts, QJSEngine::CppOwnership);
+    return texts;
 }

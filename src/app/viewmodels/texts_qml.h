@@ -4,6 +4,12 @@
 #include <QQmlEngine>
 #include <QVariantMap>
 
+#include <memory>
+
+class QJSEngine;
+class ServiceQuorelDesign;
+struct ViewServices;
+
 // The texts of the guest screen as the QML singleton "Texts": every text key's resolved text
 // (`texts.orderTitle`) and the same upper-cased while the design asks for capitals
 // (`upper.orderTitle`). Both follow a new build configuration or design.
@@ -17,7 +23,9 @@ class TextsQml : public QObject {
     Q_PROPERTY(bool caps READ caps NOTIFY changed)
 
 public:
-    explicit TextsQml(QObject *parent = nullptr);
+    explicit TextsQml(const ViewServices &services, QObject *parent = nullptr);
+    // The registry's instance, which the engine borrows.
+    static TextsQml *create(QQmlEngine *, QJSEngine *);
 
     QVariantMap texts() const;
     QVariantMap upper() const;
@@ -29,4 +37,7 @@ public:
 
 signals:
     void changed();
+
+private:
+    std::shared_ptr<ServiceQuorelDesign> m_design;
 };

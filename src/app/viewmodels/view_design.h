@@ -1,31 +1,44 @@
 #pragma once
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
 
 #include <QColor>
+
+#include <memory>
+#include <utility>
 
 // What the view models draw with: the design in force, and short names for the three preset
 // objects that ServiceQuorelDesign::configSwitch hands to its lambdas.
 namespace view_design {
 
-inline const ServiceQuorelDesign &design()
-{
-    return *di::get<ServiceQuorelDesign>();
-}
+// A view model's design, given when it is made (ViewServices::design): its colours and styles
+// are picked with these. A view model derives from it beside QObject.
+class ViewDesign {
+public:
+    ViewDesign() = default;
+    explicit ViewDesign(std::shared_ptr<ServiceQuorelDesign> design) : m_design(std::move(design)) {}
 
-// The colour of the design key `name` (one every preset has).
-inline QColor key(ColorKey name)
-{
-    return design().color(name);
-}
+    const ServiceQuorelDesign &design() const { return *m_design; }
+    ServiceQuorelDesign *designService() const { return m_design.get(); }
 
-// The colour named by key in the active preset: basic, classic, or modern by theme.
-inline QColor byPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modernLight, ModernColorKey modernDark)
-{
-    const ServiceQuorelDesign &d = design();
-    return d.colorSwitch(basic, classic, d.isDark() ? modernDark : modernLight);
-}
+    // The colour of the design key `name` (one every preset has).
+    QColor key(ColorKey name) const { return design().color(name); }
+
+    // The colour named by key in the active preset: basic, classic, or modern by theme.
+    QColor byPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modernLight,
+                    ModernColorKey modernDark) const
+    {
+        const ServiceQuorelDesign &d = design();
+        return d.colorSwitch(basic, classic, d.isDark() ? modernDark : modernLight);
+    }
+
+protected:
+    // For a view model that gets its services after it is made (QmlViewModel::attach).
+    void setDesign(std::shared_ptr<ServiceQuorelDesign> design) { m_design = std::move(design); }
+
+private:
+    std::shared_ptr<ServiceQuorelDesign> m_design;
+};
 
 using B = const DesignConfigBasic &;
 using C = const DesignConfigClassic &;

@@ -6,16 +6,25 @@
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/greeting_card_styles.h"
 #include "app/tools/text_fit.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 
 #include <algorithm>
 #include <cmath>
 
-WidgetAnonymModel::WidgetAnonymModel(QObject *parent) : QObject(parent)
+WidgetAnonymModel::WidgetAnonymModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetAnonymModel::WidgetAnonymModel(const ViewServices &services, QObject *parent) : WidgetAnonymModel(parent)
 {
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetAnonymModel::refresh);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::refresh);
-    m_contextService = di::get<ServiceAppContext>();
+    attach(services);
+}
+
+void WidgetAnonymModel::attach(const ViewServices &services)
+{
+    m_design = services.design();
+    m_scale = services.scale();
+    m_contextService = services.context();
+    connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &WidgetAnonymModel::refresh);
+    connect(m_scale.get(), &ServiceDisplayScale::scaleChanged, this, &WidgetAnonymModel::refresh);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetAnonymModel::refresh);
     refresh();
 }
@@ -55,7 +64,7 @@ void WidgetAnonymModel::setTextHeight(double height)
 
 double WidgetAnonymModel::textSpacing() const
 {
-    return di::get<ServiceDisplayScale>()->scaleH(20);
+    return m_scale->scaleH(20);
 }
 
 double WidgetAnonymModel::contentHeight(double factor) const
@@ -70,14 +79,14 @@ double WidgetAnonymModel::contentHeight(double factor) const
     return height;
 }
 
-TextStyle WidgetAnonymModel::scaled(const TextStyle &style, double factor)
+TextStyle WidgetAnonymModel::scaled(const TextStyle &style, double factor) const
 {
     const double size = style.fontSizeOrZero();
     if (factor >= 1 || size <= 0) {
         return style;
     }
     // Never below the floor, and a text designed smaller than the floor keeps its size.
-    const double floorSize = std::min(size, di::get<ServiceDisplayScale>()->scaleF(minFontSize));
+    const double floorSize = std::min(size, m_scale->scaleF(minFontSize));
     return style.withFontSize(std::max(floorSize, size * factor));
 }
 
@@ -90,7 +99,7 @@ void WidgetAnonymModel::fit()
         return;
     }
     // Below this factor every text stands at its floor.
-    const double floorSize = di::get<ServiceDisplayScale>()->scaleF(minFontSize);
+    const double floorSize = m_scale->scaleF(minFontSize);
     double floorFactor = 1;
     for (const TextStyle &style : {designGreetingStyle(), designLoyaltyStyle()}) {
         if (style.fontSizeOrZero() > 0) {
@@ -134,12 +143,12 @@ void WidgetAnonymModel::fit()
 
 QColor WidgetAnonymModel::cardColor() const
 {
-    return GreetingCardStyles::cardColor();
+    return GreetingCardStyles::cardColor(*m_design);
 }
 
 TextStyle WidgetAnonymModel::designGreetingStyle() const
 {
-    return GreetingCardStyles::medium().withColor(GreetingCardStyles::textColor());
+    return GreetingCardStyles::medium(*m_design).withColor(GreetingCardStyles::textColor(*m_design));
 }
 
 TextStyle WidgetAnonymModel::greetingStyle() const
@@ -149,7 +158,7 @@ TextStyle WidgetAnonymModel::greetingStyle() const
 
 TextStyle WidgetAnonymModel::designLoyaltyStyle() const
 {
-    return GreetingCardStyles::name().withColor(GreetingCardStyles::textColor());
+    return GreetingCardStyles::name(*m_design).withColor(GreetingCardStyles::textColor(*m_design));
 }
 
 TextStyle WidgetAnonymModel::loyaltyStyle() const
@@ -159,7 +168,7 @@ TextStyle WidgetAnonymModel::loyaltyStyle() const
 
 QString WidgetAnonymModel::loyaltyStyledText() const
 {
-    const QString accent = GreetingCardStyles::accentColor().name(QColor::HexRgb);
+    const QString accent = GreetingCardStyles::accentColor(*m_design).name(QColor::HexRgb);
     QString styled;
     for (const DigitSpans::Span &span : loyaltySpans()) {
         // Styled text takes no line breaks of the text itself: each becomes a <br>.

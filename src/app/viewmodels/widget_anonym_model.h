@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/tools/digit_spans.h"
 
@@ -10,11 +11,14 @@
 #include <memory>
 
 class ServiceAppContext;
+class ServiceDisplayScale;
+class ServiceQuorelDesign;
+struct ViewServices;
 
 // The anonymous loyalty card: the greeting, the loyalty text with its digits in the accent
 // colour, and the QR code that invites the guest into the loyalty programme. Shown only while a
 // context is held whose greeting or loyalty text is not empty.
-class WidgetAnonymModel : public QObject {
+class WidgetAnonymModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -37,7 +41,9 @@ class WidgetAnonymModel : public QObject {
     Q_PROPERTY(QString qrData READ qrData NOTIFY changed)
 
 public:
+    // QML's: the services come in classBegin().
     explicit WidgetAnonymModel(QObject *parent = nullptr);
+    WidgetAnonymModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetAnonymModel() override;
 
     bool isShown() const { return m_shown; }
@@ -80,11 +86,12 @@ signals:
     void fitChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     void fit();
     TextStyle designGreetingStyle() const;
     TextStyle designLoyaltyStyle() const;
     // The style at `factor` of its design size, not below the floor.
-    static TextStyle scaled(const TextStyle &style, double factor);
+    TextStyle scaled(const TextStyle &style, double factor) const;
     // Both texts at `factor` of their design sizes, one above the other.
     double contentHeight(double factor) const;
 
@@ -97,5 +104,7 @@ private:
     QString m_greeting;
     QString m_loyalty;
     QString m_qrData;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

@@ -7,13 +7,21 @@
 #include "support/ui/service_display_scale.h"
 #include "app/tools/tools_mapper_decimal.h"
 #include "app/viewmodels/greeting_card_styles.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 
-WidgetClientModel::WidgetClientModel(QObject *parent) : QObject(parent)
+WidgetClientModel::WidgetClientModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetClientModel::WidgetClientModel(const ViewServices &services, QObject *parent) : WidgetClientModel(parent)
 {
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetClientModel::refresh);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetClientModel::changed);
-    m_contextService = di::get<ServiceAppContext>();
+    attach(services);
+}
+
+void WidgetClientModel::attach(const ViewServices &services)
+{
+    m_design = services.design();
+    m_contextService = services.context();
+    connect(m_design.get(), &ServiceQuorelDesign::designChanged, this, &WidgetClientModel::refresh);
+    connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetClientModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetClientModel::refresh);
     refresh();
 }
@@ -40,7 +48,7 @@ void WidgetClientModel::refresh()
 
 QColor WidgetClientModel::cardColor() const
 {
-    return GreetingCardStyles::cardColor();
+    return GreetingCardStyles::cardColor(*m_design);
 }
 
 QString WidgetClientModel::greetingLabel() const
@@ -50,12 +58,12 @@ QString WidgetClientModel::greetingLabel() const
 
 TextStyle WidgetClientModel::labelStyle() const
 {
-    return GreetingCardStyles::small().withColor(GreetingCardStyles::labelColor());
+    return GreetingCardStyles::small(*m_design).withColor(GreetingCardStyles::labelColor(*m_design));
 }
 
 TextStyle WidgetClientModel::nameStyle() const
 {
-    return GreetingCardStyles::name().withColor(GreetingCardStyles::labelColor());
+    return GreetingCardStyles::name(*m_design).withColor(GreetingCardStyles::labelColor(*m_design));
 }
 
 QString WidgetClientModel::bonusLabel() const
@@ -65,5 +73,5 @@ QString WidgetClientModel::bonusLabel() const
 
 TextStyle WidgetClientModel::messageStyle() const
 {
-    return GreetingCardStyles::medium().withColor(GreetingCardStyles::textColor());
+    return GreetingCardStyles::medium(*m_design).withColor(GreetingCardStyles::textColor(*m_design));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QColor>
@@ -8,12 +9,16 @@
 
 #include <memory>
 
+class ServiceDisplayScale;
+class ServiceQuorelDesign;
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The client card: picture, greeting label and name, the points balance while points are
 // earned, and a message below (the recommendations title when the order has recommendations and
 // no promotion, else the client greeting message). Shown only while the order has a client.
-class WidgetClientModel : public QObject {
+class WidgetClientModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -33,7 +38,9 @@ class WidgetClientModel : public QObject {
     Q_PROPERTY(TextStyle messageStyle READ messageStyle NOTIFY changed)
 
 public:
+    // QML's: the services come in classBegin().
     explicit WidgetClientModel(QObject *parent = nullptr);
+    WidgetClientModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetClientModel() override;
 
     bool isShown() const { return m_shown; }
@@ -59,6 +66,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     bool m_shown = false;
     bool m_tall = false;
     bool m_recommendationsMode = false;
@@ -66,5 +74,6 @@ private:
     QString m_name;
     QString m_bonusText;
     QString m_message;
+    std::shared_ptr<ServiceQuorelDesign> m_design;
     std::shared_ptr<ServiceAppContext> m_contextService;
 };

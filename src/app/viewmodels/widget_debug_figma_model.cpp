@@ -1,12 +1,20 @@
 #include "app/viewmodels/widget_debug_figma_model.h"
 
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/figma/tools_figma.h"
 
-WidgetDebugFigmaModel::WidgetDebugFigmaModel(QObject *parent)
-    : QObject(parent), m_figma(di::get<ToolsFigma>()), m_link(m_figma->getFigmaUrl())
+WidgetDebugFigmaModel::WidgetDebugFigmaModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetDebugFigmaModel::WidgetDebugFigmaModel(const ViewServices &services, QObject *parent) : WidgetDebugFigmaModel(parent)
 {
+    attach(services);
+}
+
+void WidgetDebugFigmaModel::attach(const ViewServices &services)
+{
+    m_figma = services.figma();
+    m_link = m_figma->getFigmaUrl();
 }
 
 bool WidgetDebugFigmaModel::overlayOn() const

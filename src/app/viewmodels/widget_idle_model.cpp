@@ -3,18 +3,30 @@
 #include "app/services/service_app_context.h"
 #include "support/ui/service_display_scale.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/images/base_cache_manager.h"
 #include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
 
 using namespace view_design;
 
-WidgetIdleModel::WidgetIdleModel(QObject *parent) : QObject(parent), m_carousel(new CarouselController(this))
+WidgetIdleModel::WidgetIdleModel(QObject *parent)
+    : QmlViewModel(parent),
+      m_carousel(new CarouselController(this))
 {
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetIdleModel::changed);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetIdleModel::changed);
-    m_contextService = di::get<ServiceAppContext>();
+}
+
+WidgetIdleModel::WidgetIdleModel(const ViewServices &services, QObject *parent) : WidgetIdleModel(parent)
+{
+    attach(services);
+}
+
+void WidgetIdleModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetIdleModel::changed);
+    connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetIdleModel::changed);
+    m_contextService = services.context();
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetIdleModel::refresh);
     refresh();
     m_carousel->start(0);

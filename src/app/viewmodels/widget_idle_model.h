@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include "app/viewmodels/carousel_controller.h"
 #include "support/debug/debug_payload_source.h"
 
@@ -12,13 +14,15 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The idle carousel: the context's greeting images without those that failed, page p showing
 // image p mod n, with the 6-second auto-advance and the slider indicator. Every image is asked
 // into the image cache when the view starts. An image that fails to load leaves the carousel and
 // its indicator at once and stays out for the rest of the run.
-class WidgetIdleModel : public QObject, public DebugPayloadSource {
+class WidgetIdleModel : public QmlViewModel, public DebugPayloadSource, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -30,7 +34,9 @@ class WidgetIdleModel : public QObject, public DebugPayloadSource {
     Q_PROPERTY(CarouselController *carousel READ carousel CONSTANT)
 
 public:
+    // QML's: the services come in classBegin().
     explicit WidgetIdleModel(QObject *parent = nullptr);
+    WidgetIdleModel(const ViewServices &services, QObject *parent = nullptr);
 
     // The idle view shows an empty payload on the debug overlay's tap.
     std::optional<DebugPayload> debugPayload() const override { return DebugPayload(QStringLiteral("WidgetIdle")); }
@@ -54,6 +60,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     void preCache(const QStringList &images);
 
     QStringList m_images;

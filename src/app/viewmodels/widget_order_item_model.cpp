@@ -3,7 +3,6 @@
 #include "app/app_translates.h"
 #include "app/libs/extensions/upper_case_extension.h"
 #include "app/tools/tools_mapper_decimal.h"
-#include "app/viewmodels/prices_qml.h"
 
 #include <QRegularExpression>
 
@@ -18,9 +17,9 @@ constexpr double kFirstModifierTop = 15;
 constexpr double kModifierTop = 12;
 constexpr double kHalfSpace = 20;
 
-QString currencyText()
+QString currencyText(const OrderViewStyles &styles)
 {
-    return QStringLiteral(" ") + UpperCaseExtension::toUpperCaseIfDefault(PricesQml::currencySign());
+    return QStringLiteral(" ") + UpperCaseExtension::toUpperCaseIfDefault(styles.currencySign);
 }
 
 using Row = OrderRowsModel::Row;
@@ -38,7 +37,7 @@ Row productRow(const ProductItem &product, bool nameOnly, bool isFirst, double i
     row.quantityStyle = styles.quantity;
     row.price = nameOnly ? QString() : ToolsMapperDecimal::money(product.cost);
     row.priceStyle = styles.price;
-    row.currency = currencyText();
+    row.currency = currencyText(styles);
     row.currencyStyle = styles.currency;
     return row;
 }
@@ -59,7 +58,7 @@ Row modifierRow(const ModifierItem &modifier, double spaceAbove, double indent, 
     row.quantityStyle = styles.quantity;
     row.price = showPrice ? (paid ? QStringLiteral("+ ") + cost : cost) : QString();
     row.priceStyle = paid ? styles.modifierPrice : styles.modifierPriceFree;
-    row.currency = currencyText();
+    row.currency = currencyText(styles);
     row.currencyStyle = styles.currency;
     return row;
 }

@@ -17,7 +17,7 @@
 #include "app/viewmodels/widget_order_item_model.h"
 #include "app/viewmodels/view_design.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
@@ -31,37 +31,48 @@ namespace {
 // The texts of a tile with nothing to count (a grey tile): the preset's key while it can be read
 // there (4.5:1, as the tile's title is small), else whichever of the text keys "basic_1" and
 // "basic_3" stands out on the tile (the preset's own F8F8F8 on D8D8D8 was 1.34:1).
-QColor readableOnEmptyTile(const QColor &tile, const QColor &preferred)
+QColor readableOnEmptyTile(const ServiceQuorelDesign &design, const QColor &tile, const QColor &preferred)
 {
     if (ToolsColor::contrast(preferred, tile) >= 4.5) {
         return preferred;
     }
-    return ToolsColor::mostReadableOn(tile, {preferred, design().color(DesignColor::basic_1),
-                                             design().color(DesignColor::basic_3)});
-}
-
-QColor colorByPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern)
-{
-    return design().colorSwitch(basic, classic, modern);
+    return ToolsColor::mostReadableOn(tile, {preferred, design.color(DesignColor::basic_1),
+                                             design.color(DesignColor::basic_3)});
 }
 
 } // namespace
 
 WidgetOrderModel::WidgetOrderModel(QObject *parent)
-    : QObject(parent),
+    : QmlViewModel(parent),
       m_rows(new OrderRowsModel(this)),
-      m_priceColumn(new WidgetOrderItemPriceWidthController(this)),
-      m_summary(new WidgetOrderSummaryModel(this))
+      m_priceColumn(new WidgetOrderItemPriceWidthController(this))
 {
-    auto *designService = di::get<ServiceQuorelDesign>().get();
-    connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
-    m_contextService = di::get<ServiceAppContext>();
+}
+
+WidgetOrderModel::WidgetOrderModel(const ViewServices &services, QObject *parent) : WidgetOrderModel(parent)
+{
+    attach(services);
+}
+
+void WidgetOrderModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_summary = new WidgetOrderSummaryModel(services, this);
+    m_contextService = services.context();
+    m_config = services.config();
+    m_services = services;
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetOrderModel::refresh);
+    connect(services.scale().get(), &ServiceDisplayScale::scaleChanged, this, &WidgetOrderModel::refresh);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetOrderModel::refresh);
     refresh();
 }
 
 WidgetOrderModel::~WidgetOrderModel() = default;
+
+QColor WidgetOrderModel::colorByPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern) const
+{
+    return design().colorSwitch(basic, classic, modern);
+}
 
 void WidgetOrderModel::setServiceButtons(bool value)
 {
@@ -71,17 +82,17 @@ void WidgetOrderModel::setServiceButtons(bool value)
     m_serviceButtons = value;
     emit serviceButtonsChanged();
     // The home screen redraws the order view with the new flag.
-    announceUpdate();
+    announceRefresh();
 }
 
-void WidgetOrderModel::announceUpdate()
+void WidgetOrderModel::announceRefresh()
 {
     m_priceColumn->reset();
     if (!m_scrollPending) {
         m_scrollPending = true;
         emit scrollPendingChanged();
     }
-    emit updated();
+    emit refreshed();
 }
 
 void WidgetOrderModel::scrolled()
@@ -114,7 +125,7 @@ void WidgetOrderModel::refresh()
     m_order = (context && context->order) ? *context->order : Order();
     m_rule = context ? context->roundingRule : RoundingRule::down;
 
-    const OrderViewStyles styles = OrderViewStyles::current();
+    const OrderViewStyles styles = OrderViewStyles::of(design(), m_config->currencySign());
     QList<OrderRowsModel::Row> rows;
     for (qsizetype i = 0; i < m_order.orderItems.size(); ++i) {
         const OrderItem &item = m_order.orderItems[i];
@@ -122,9 +133,9 @@ void WidgetOrderModel::refresh()
         rows.append(WidgetOrderItemModel::lineEnd(item, i == m_order.orderItems.size() - 1));
     }
     m_rows->setRows(std::move(rows));
-    m_summary->update(m_order, m_rule);
+    m_summary->refresh(m_order, m_rule);
     emit changed();
-    announceUpdate();
+    announceRefresh();
 }
 
 QString WidgetOrderModel::titleText() const
@@ -183,7 +194,7 @@ QColor WidgetOrderModel::promotionsTextColor() const
     if (hasPromotionsApplied()) {
         return colorByPreset(DesignColor::basic_3, DesignColor::basic_3, DesignColor::basic_1);
     }
-    return readableOnEmptyTile(promotionsTileColor(),
+    return readableOnEmptyTile(design(), promotionsTileColor(),
                                colorByPreset(DesignColor::basic_1, DesignColor::basic_1, DesignColor::basic_3));
 }
 
@@ -213,7 +224,7 @@ QColor WidgetOrderModel::bonusTileColor() const
 QColor WidgetOrderModel::bonusTextColor() const
 {
     if (!hasPointsEarned()) {
-        return readableOnEmptyTile(bonusTileColor(), design().color(DesignColor::plain_1));
+        return readableOnEmptyTile(design(), bonusTileColor(), design().color(DesignColor::plain_1));
     }
     if (const auto configured = design().designConfig().buttonSecondaryTextColor()) {
         return *configured;
@@ -231,42 +242,42 @@ QColor WidgetOrderModel::bonusTextColor() const
 
 void WidgetOrderModel::onTapSettings()
 {
-    runDetached(openSettings(), QStringLiteral("WidgetOrderModel.openSettings"));
+    runDetached(openSettings(m_services), QStringLiteral("WidgetOrderModel.openSettings"));
 }
 
-QCoro::Task<> WidgetOrderModel::openSettings()
+QCoro::Task<> WidgetOrderModel::openSettings(ViewServices services)
 {
     // A tap while a dialog is open (the second tap of a double tap, a bouncing touch screen)
     // opens nothing more: the first tap's dialog is already up, since a dialog is pushed before
     // its flow first waits.
-    if (di::get<ToolsNavigator>()->depth() > 0) {
+    if (services.navigator()->depth() > 0) {
         co_return;
     }
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (!co_await unlocking) {
         co_return;
     }
-    if (di::get<ServicePayloads>()->payload()) {
-        co_await DialogStatus::show();
+    if (services.payloads()->payload()) {
+        co_await DialogStatus::show(services);
     } else {
-        co_await DialogConnectState::show(true);
+        co_await DialogConnectState::show(services, true);
     }
 }
 
 void WidgetOrderModel::onTapDebug()
 {
     // One page at a time: a tap while another route is open does nothing.
-    if (di::get<ToolsNavigator>()->depth() > 0) {
+    if (m_services.navigator()->depth() > 0) {
         return;
     }
-    runDetached(openDebug(), QStringLiteral("WidgetOrderModel.onTapDebug"));
+    runDetached(openDebug(m_services), QStringLiteral("WidgetOrderModel.onTapDebug"));
 }
 
-QCoro::Task<> WidgetOrderModel::openDebug()
+QCoro::Task<> WidgetOrderModel::openDebug(ViewServices services)
 {
     // A named task: GCC 12 mishandles a co_await on a temporary inside a condition.
-    auto unlocking = ServiceAccessGate::unlock();
+    auto unlocking = ServiceAccessGate::unlock(services);
     if (co_await unlocking) {
-        co_await ScreenDebugState::show();
+        co_await ScreenDebugState::show(services);
     }
 }

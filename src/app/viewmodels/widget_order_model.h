@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/app_context.h"
 #include "app/viewmodels/order_rows_model.h"
@@ -13,13 +16,16 @@
 
 #include <memory>
 
+class Config;
+class ServiceDisplayScale;
+
 class ServiceAppContext;
 
 // The order view: the title bar, the order's lines, the loyalty tiles and the summary of the
 // current display context (an empty order while there is none). Follows every new context, a
 // design rebuild, a change of the display scale and the service-buttons flag; after each of
 // these it starts the price column afresh and asks the view to scroll to the last line.
-class WidgetOrderModel : public QObject {
+class WidgetOrderModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -57,7 +63,9 @@ class WidgetOrderModel : public QObject {
     Q_PROPERTY(QColor bonusTextColor READ bonusTextColor NOTIFY changed)
 
 public:
+    // QML's: the services come in classBegin().
     explicit WidgetOrderModel(QObject *parent = nullptr);
+    WidgetOrderModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetOrderModel() override;
 
     bool serviceButtons() const { return m_serviceButtons; }
@@ -94,7 +102,7 @@ public:
     // The debug button: the PIN dialog when a PIN is set, then the debug settings screen.
     Q_INVOKABLE void onTapDebug();
 
-    // Reads the current context again and redraws.
+    // Reads the current context again and refreshes the view.
     Q_INVOKABLE void refresh();
     // The view has scrolled to the last line of the latest update.
     Q_INVOKABLE void scrolled();
@@ -106,16 +114,18 @@ public:
 signals:
     void changed();
     void serviceButtonsChanged();
-    // The view was updated: a new context, a redraw or the service buttons.
-    void updated();
+    // The view was refreshed: a new context, design or scale, or the service buttons.
+    void refreshed();
     void scrollPendingChanged();
 
 private:
-    static QCoro::Task<> openSettings();
-    static QCoro::Task<> openDebug();
+    void attach(const ViewServices &services) override;
+    static QCoro::Task<> openSettings(ViewServices services);
+    static QCoro::Task<> openDebug(ViewServices services);
+    QColor colorByPreset(BasicColorKey basic, ClassicColorKey classic, ModernColorKey modern) const;
     bool hasPromotionsApplied() const { return m_order.loyalty.promotionsApplied > 0; }
     bool hasPointsEarned() const { return m_order.loyalty.orderPointsEarned > 0; }
-    void announceUpdate();
+    void announceRefresh();
 
     Order m_order;
     RoundingRule m_rule = RoundingRule::down;
@@ -123,6 +133,9 @@ private:
     bool m_scrollPending = false;
     OrderRowsModel *m_rows;
     WidgetOrderItemPriceWidthController *m_priceColumn;
-    WidgetOrderSummaryModel *m_summary;
+    WidgetOrderSummaryModel *m_summary = nullptr;
     std::shared_ptr<ServiceAppContext> m_contextService;
+    std::shared_ptr<Config> m_config;
+    // Kept for the service buttons' dialogs, which outlive a tap.
+    ViewServices m_services;
 };

@@ -4,33 +4,32 @@
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/tools/tools_color.h"
 #include "app/tools/tools_mapper_decimal.h"
-#include "app/viewmodels/prices_qml.h"
+#include "app/viewmodels/view_services.h"
+#include "configs/config.h"
 #include "app/viewmodels/widget_styles.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
 #include "support/tools/tools_mapper.h"
 
 using namespace view_design;
 
-namespace {
+WidgetOrderSummaryModel::WidgetOrderSummaryModel(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design()), m_config(services.config())
+{
+}
 
-TextStyle small2(const QColor &color)
+TextStyle WidgetOrderSummaryModel::small2(const QColor &color) const
 {
     return design().textStyle(DesignTextStyle::small_2).withColor(color);
 }
 
 // The modern summary's text key: "basic_1" is the light text on the light theme's panel; the dark
 // theme's "basic_1" is near black, unreadable on its dark panel, where "basic_3" is the light one.
-ModernColorKey modernText()
+ModernColorKey WidgetOrderSummaryModel::modernText() const
 {
     return design().isDark() ? ModernColorKey(DesignColor::basic_3) : ModernColorKey(DesignColor::basic_1);
 }
 
-} // namespace
-
-WidgetOrderSummaryModel::WidgetOrderSummaryModel(QObject *parent) : QObject(parent) {}
-
-void WidgetOrderSummaryModel::update(const Order &order, RoundingRule rule)
+void WidgetOrderSummaryModel::refresh(const Order &order, RoundingRule rule)
 {
     m_order = order;
     m_rule = rule;
@@ -138,7 +137,7 @@ TextStyle WidgetOrderSummaryModel::labelStyle() const
 
 QString WidgetOrderSummaryModel::currencyText() const
 {
-    return QStringLiteral(" ") + PricesQml::currencySign();
+    return QStringLiteral(" ") + m_config->currencySign();
 }
 
 QColor WidgetOrderSummaryModel::dividerColor() const
@@ -152,11 +151,11 @@ QColor WidgetOrderSummaryModel::labelColor() const
     if (d.activePreset() == DesignPreset::classic) {
         // The classic text keys are the page colour "basic_3" and its opposite "basic_1":
         // whichever stands out on the page.
-        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
+        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(d),
                                           {d.color(DesignColor::basic_1), d.color(DesignColor::basic_3)});
     }
     return d.configSwitch([](B preset) { return preset.color(DesignColor::plain_2); }, [](C) { return QColor(); },
-                          [](M preset) { return preset.color(modernText()); });
+                          [this](M preset) { return preset.color(modernText()); });
 }
 
 QColor WidgetOrderSummaryModel::appliedColor() const
@@ -171,7 +170,7 @@ QColor WidgetOrderSummaryModel::mutedColor() const
     // vanishes on its white page: it takes whichever of its greys stands out there ("dark_1",
     // 606060, in the light theme; "basic_2", 646464, in the dark one).
     if (design().activePreset() == DesignPreset::basic) {
-        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(),
+        return ToolsColor::mostReadableOn(WidgetStyles::pageColor(design()),
                                           {design().color(DesignColor::basic_2), design().color(DesignColor::dark_1)});
     }
     return byPreset(DesignColor::basic_2, DesignColor::dark_1, DesignColor::dark_1, modernText());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/order.h"
 #include "app/models/app_context/rounding_rule.h"
@@ -8,9 +9,14 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include <memory>
+
+class Config;
+struct ViewServices;
+
 // The order summary: cost, discount, points spent and the total rounded by the context's rule,
 // with their labels, texts, counter settings and colours for the active design.
-class WidgetOrderSummaryModel : public QObject {
+class WidgetOrderSummaryModel : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the order view model")
@@ -51,10 +57,10 @@ public:
     // would read as the decimal point, 126.825 ₽ for 126 825 ₽.
     static QString totalSeparator() { return QString(QChar(0x00A0)); }
 
-    explicit WidgetOrderSummaryModel(QObject *parent = nullptr);
+    explicit WidgetOrderSummaryModel(const ViewServices &services, QObject *parent = nullptr);
 
     // Shows `order` with its total rounded by `rule`.
-    void update(const Order &order, RoundingRule rule);
+    void refresh(const Order &order, RoundingRule rule);
 
     // Order total minus discount minus the points spent (as a decimal with two decimals, cut),
     // rounded by `rule`.
@@ -89,6 +95,11 @@ signals:
     void changed();
 
 private:
+    TextStyle small2(const QColor &color) const;
+    // The modern summary's text key.
+    ModernColorKey modernText() const;
+
+    std::shared_ptr<Config> m_config;
     bool hasDiscount() const { return m_order.discountAmount > Decimal(0); }
     bool hasPointsSpent() const { return m_order.loyalty.orderPointsSpent > 0; }
     // Amounts that were applied (a discount, points spent), and those that were not.

@@ -4,15 +4,23 @@
 #include "app/libs/quorel_core/tools/tools_design_image.h"
 #include "app/services/service_app_context.h"
 #include "app/viewmodels/view_design.h"
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/logger/logger_extension.h"
 
 using namespace view_design;
 
-WidgetProfileImageModel::WidgetProfileImageModel(QObject *parent) : QObject(parent)
+WidgetProfileImageModel::WidgetProfileImageModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetProfileImageModel::WidgetProfileImageModel(const ViewServices &services, QObject *parent) : WidgetProfileImageModel(parent)
 {
-    connect(di::get<ServiceQuorelDesign>().get(), &ServiceQuorelDesign::designChanged, this, &WidgetProfileImageModel::changed);
-    m_contextService = di::get<ServiceAppContext>();
+    attach(services);
+}
+
+void WidgetProfileImageModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetProfileImageModel::changed);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetProfileImageModel::refresh);
     refresh();
 }
@@ -40,7 +48,7 @@ void WidgetProfileImageModel::imageFailed(const QString &error)
     }
 }
 
-bool WidgetProfileImageModel::usesDefaultPlaceholder()
+bool WidgetProfileImageModel::usesDefaultPlaceholder() const
 {
     const DesignConfig &config = design().designConfig();
     return !config.avatarPlaceholderFemale() && !config.avatarPlaceholderMale() && !config.avatarPlaceholderNeutral();

@@ -1,11 +1,15 @@
 #pragma once
 
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 
 #include <memory>
+
+struct ViewServices;
 
 class ServiceAppContext;
 
@@ -13,7 +17,7 @@ class ServiceAppContext;
 // one or when it fails to load, the placeholder. Without any avatar placeholder in the design
 // that is the default avatar tinted "basic_1" on a "general" disc; otherwise the design's
 // neutral placeholder (the default avatar drawing when none is named) on "basic_1".
-class WidgetProfileImageModel : public QObject {
+class WidgetProfileImageModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -31,13 +35,15 @@ class WidgetProfileImageModel : public QObject {
 public:
     static constexpr auto defaultAvatar = "assets/images/profile_male.svg";
 
+    // QML's: the services come in classBegin().
     explicit WidgetProfileImageModel(QObject *parent = nullptr);
+    WidgetProfileImageModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetProfileImageModel() override;
 
     bool showImage() const { return !m_imageUrl.isEmpty() && !m_imageFailed; }
     QString imageAddress() const { return showImage() ? m_imageUrl : QString(); }
     // Whether the design names none of its avatar placeholders.
-    static bool usesDefaultPlaceholder();
+    bool usesDefaultPlaceholder() const;
     QColor placeholderBackground() const;
     bool placeholderVector() const;
     QString placeholderSource() const;
@@ -53,6 +59,7 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
     QString m_imageUrl;
     bool m_imageFailed = false;
     std::shared_ptr<ServiceAppContext> m_contextService;

@@ -4,7 +4,10 @@
 #include "support/ui/service_display_scale.h"
 #include "app/services/service_dish_images.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
+#include "configs/config.h"
 #include "app/viewmodels/widget_recommendation_model.h"
+#include "support/async/run_detached.h"
 #include "support/images/base_cache_manager.h"
 
 #include <QVariantList>
@@ -15,11 +18,6 @@
 using namespace view_design;
 
 namespace {
-
-ServiceDisplayScale &scale()
-{
-    return *di::get<ServiceDisplayScale>();
-}
 
 QVariantMap promotionMap(const Promotion &promotion)
 {
@@ -39,13 +37,22 @@ QCoro::Task<> prefetch(std::shared_ptr<ServiceDishImages> images, QString url)
 
 } // namespace
 
-WidgetPromoBarModel::WidgetPromoBarModel(QObject *parent) : QObject(parent)
+WidgetPromoBarModel::WidgetPromoBarModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetPromoBarModel::WidgetPromoBarModel(const ViewServices &services, QObject *parent) : WidgetPromoBarModel(parent)
 {
-    auto *designService = di::get<ServiceQuorelDesign>().get();
-    connect(designService, &ServiceQuorelDesign::designChanged, this, &WidgetPromoBarModel::updateLayout);
-    connect(di::get<ServiceDisplayScale>().get(), &ServiceDisplayScale::scaleChanged, this,
-            &WidgetPromoBarModel::updateLayout);
-    m_contextService = di::get<ServiceAppContext>();
+    attach(services);
+}
+
+void WidgetPromoBarModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_scale = services.scale();
+    m_contextService = services.context();
+    m_dishImages = services.dishImages();
+    m_config = services.config();
+    connect(designService(), &ServiceQuorelDesign::designChanged, this, &WidgetPromoBarModel::updateLayout);
+    connect(m_scale.get(), &ServiceDisplayScale::scaleChanged, this, &WidgetPromoBarModel::updateLayout);
     connect(m_contextService.get(), &ServiceAppContext::contextChanged, this, &WidgetPromoBarModel::refresh);
     refresh();
     restartTimer();
@@ -98,10 +105,10 @@ void WidgetPromoBarModel::prefetchImages(const QList<Recommendation> &recommenda
             }
         }
     }
-    auto images = di::get<ServiceDishImages>();
+    auto images = m_dishImages;
     for (const Recommendation &dish : recommendations) {
         if (!dish.imageUrl.isEmpty()) {
-            prefetch(images, dish.imageUrl);
+            runDetached(prefetch(images, dish.imageUrl), QStringLiteral("WidgetPromoBarModel.prefetch"));
         }
     }
 }
@@ -125,7 +132,7 @@ QVariantMap WidgetPromoBarModel::pageAt(int viewPage) const
     for (const QList<Recommendation> &row : PromoBarPages::rows(page.dishes)) {
         QVariantList cells;
         for (const Recommendation &dish : row) {
-            cells.append(WidgetRecommendationModel::texts(dish));
+            cells.append(WidgetRecommendationModel::texts(dish, m_config->currencySign()));
         }
         rows.append(QVariant(cells));
     }
@@ -287,8 +294,8 @@ void WidgetPromoBarModel::updateLayout()
         const bool single = page.dishes.size() == 1;
         const double width = single ? singleCardWidth() : cardWidth();
         for (const Recommendation &dish : page.dishes) {
-            const QString name = WidgetRecommendationModel::texts(dish).value(QStringLiteral("name")).toString();
-            size = std::min(size, WidgetRecommendationModel::nameSizeFor(name, width, single));
+            const QString name = WidgetRecommendationModel::texts(dish, m_config->currencySign()).value(QStringLiteral("name")).toString();
+            size = std::min(size, WidgetRecommendationModel::nameSizeFor(design(), name, width, single));
             any = true;
         }
     }
@@ -296,7 +303,7 @@ void WidgetPromoBarModel::updateLayout()
     emit layoutChanged();
 }
 
-QColor WidgetPromoBarModel::surroundColor()
+QColor WidgetPromoBarModel::surroundColor() const
 {
     return design().color(DesignColor::basic_1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include "app/tools/promo_bar_pages.h"
 #include "support/time/timer.h"
 
@@ -12,6 +14,11 @@
 #include <memory>
 #include <optional>
 
+class Config;
+class ServiceDishImages;
+class ServiceDisplayScale;
+struct ViewServices;
+
 class ServiceAppContext;
 
 // The promotion bar of the left panel: pages of four recommended dishes (two on a low bar), then one page per
@@ -22,7 +29,7 @@ class ServiceAppContext;
 //
 // The view reports its position (`setPosition`) and performs the moves this model asks for
 // (`jumpTo` without animation, `animateTo` in `animationMs` with an ease-in-out curve).
-class WidgetPromoBarModel : public QObject {
+class WidgetPromoBarModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -67,7 +74,9 @@ public:
     static constexpr int animationMs = 500;
     static constexpr int dotLimit = 6;
 
+    // QML's: the services come in classBegin().
     explicit WidgetPromoBarModel(QObject *parent = nullptr);
+    WidgetPromoBarModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetPromoBarModel() override;
 
     const QList<PromoBarPage> &pages() const { return m_pages; }
@@ -81,7 +90,7 @@ public:
     int viewPage() const { return m_page.value_or(startPage()); }
 
     double cornerRadius() const;
-    static QColor surroundColor();
+    QColor surroundColor() const;
     double barHeight() const { return m_barHeight; }
     void setBarHeight(double height);
     double pageSide() const;
@@ -120,6 +129,7 @@ signals:
     void animateTo(int page);
 
 private:
+    void attach(const ViewServices &services) override;
     void updateLayout();
     double cellHeightFor(int rows) const;
     double cardWidthFor(int rows) const;
@@ -138,5 +148,10 @@ private:
     // The rows the pages were cut for.
     int m_dishRows = 2;
     Timer m_timer;
+    ServiceDisplayScale &scale() const { return *m_scale; }
+
+    std::shared_ptr<ServiceDisplayScale> m_scale;
     std::shared_ptr<ServiceAppContext> m_contextService;
+    std::shared_ptr<ServiceDishImages> m_dishImages;
+    std::shared_ptr<Config> m_config;
 };

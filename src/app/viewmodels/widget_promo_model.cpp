@@ -5,6 +5,7 @@
 #include "app/services/service_app_context.h"
 #include "app/tools/tools_color.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 #include "support/app/app_assets.h"
 #include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
@@ -18,9 +19,18 @@
 
 using namespace view_design;
 
-WidgetPromoModel::WidgetPromoModel(QObject *parent) : QObject(parent)
+WidgetPromoModel::WidgetPromoModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetPromoModel::WidgetPromoModel(const ViewServices &services, QObject *parent) : WidgetPromoModel(parent)
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    attach(services);
+}
+
+void WidgetPromoModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_contextService = services.context();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetPromoModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetPromoModel::changed);
 }
@@ -41,7 +51,7 @@ void WidgetPromoModel::setSingle(bool value)
     }
 }
 
-WidgetPromoModel::Layout WidgetPromoModel::layout()
+WidgetPromoModel::Layout WidgetPromoModel::layout() const
 {
     return design().configSwitch([](B) { return Layout::Basic; }, [](C) { return Layout::Classic; },
                                  [](M) { return Layout::Modern; });
@@ -52,7 +62,7 @@ QUrl WidgetPromoModel::imageSource() const
     return CachedImageProvider::sourceFor(imageUrl());
 }
 
-int WidgetPromoModel::nameMaxLines()
+int WidgetPromoModel::nameMaxLines() const
 {
     return layout() == Layout::Modern ? 2 : 3;
 }
@@ -104,7 +114,7 @@ QVariantList WidgetPromoModel::tags() const
     return result;
 }
 
-TextStyle WidgetPromoModel::tagStyle()
+TextStyle WidgetPromoModel::tagStyle() const
 {
     if (layout() == Layout::Modern) {
         return design().textStyle(DesignTextStyle::small_2);
@@ -117,29 +127,29 @@ TextStyle WidgetPromoModel::tagStyle()
     return design().scaledTextStyle(style);
 }
 
-QColor WidgetPromoModel::cardColor()
+QColor WidgetPromoModel::cardColor() const
 {
     return key(DesignColor::plain_1);
 }
 
-QColor WidgetPromoModel::frameColor()
+QColor WidgetPromoModel::frameColor() const
 {
     return design().colorSwitch(DesignColor::secondary, DesignColor::secondary, DesignColor::basic_2);
 }
 
-QColor WidgetPromoModel::toneWashColor()
+QColor WidgetPromoModel::toneWashColor() const
 {
     QColor color = design().isDark() ? key(DesignColor::plain_1) : key(DesignColor::basic_1);
     color.setAlphaF(0.3f);
     return color;
 }
 
-QColor WidgetPromoModel::toneGradientColor()
+QColor WidgetPromoModel::toneGradientColor() const
 {
     return design().isDark() ? key(DesignColor::basic_3) : key(DesignColor::basic_1);
 }
 
-QUrl WidgetPromoModel::stubSource()
+QUrl WidgetPromoModel::stubSource() const
 {
     if (const auto configured = design().designConfig().promotionBannerPlaceholder()) {
         return ToolsDesignImage::resolve(*configured).url;
@@ -154,7 +164,7 @@ QColor WidgetPromoModel::nameSurface() const
     return layout() == Layout::Basic && imageUrl().isEmpty() ? stubTopColor() : QColor();
 }
 
-QColor WidgetPromoModel::stubTopColor()
+QColor WidgetPromoModel::stubTopColor() const
 {
     if (design().designConfig().promotionBannerPlaceholder()) {
         return {};
@@ -189,7 +199,7 @@ QColor WidgetPromoModel::stubTopColor()
     return colour;
 }
 
-bool WidgetPromoModel::stubIsSvg()
+bool WidgetPromoModel::stubIsSvg() const
 {
     const auto configured = design().designConfig().promotionBannerPlaceholder();
     return configured && configured->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
@@ -199,7 +209,7 @@ void WidgetPromoModel::imageFailed(const QString &error, bool fromPlaceholder)
 {
     const QString url = imageUrl();
     logE((fromPlaceholder ? QStringLiteral("errorWidget ") : QStringLiteral("Failed show ")) + url, error);
-    auto contexts = di::get<ServiceAppContext>();
+    auto contexts = m_contextService;
     if (!contexts->addFailedImageUrl(url)) {
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QColor>
@@ -9,11 +11,16 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
+class ServiceAppContext;
+struct ViewServices;
+
 // One promotion card in the layout of the active preset: the background image (or the
 // promotion stub), the tag labels and the name's line limit, the classic tone and the frames.
 // Lengths named here are design values; the view scales those that the layout scales. A
 // promotion image that fails is listed as failed, and the home screen redraws without it.
-class WidgetPromoModel : public QObject {
+class WidgetPromoModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -51,31 +58,33 @@ public:
     enum class Layout { Basic, Classic, Modern };
     Q_ENUM(Layout)
 
+    // QML's: the services come in classBegin().
     explicit WidgetPromoModel(QObject *parent = nullptr);
+    WidgetPromoModel(const ViewServices &services, QObject *parent = nullptr);
 
     QVariantMap promotion() const { return m_promotion; }
     void setPromotion(const QVariantMap &value);
     bool single() const { return m_single; }
     void setSingle(bool value);
 
-    static Layout layout();
+    Layout layout() const;
     QString name() const { return m_promotion.value(QStringLiteral("name")).toString(); }
     QString imageUrl() const { return m_promotion.value(QStringLiteral("imageUrl")).toString(); }
     QUrl imageSource() const;
-    static int nameMaxLines();
+    int nameMaxLines() const;
     QVariantList tags() const;
-    static TextStyle tagStyle();
+    TextStyle tagStyle() const;
     double indicatorSpace() const { return m_single ? 0 : 40; }
-    static QColor cardColor();
-    static QColor frameColor();
-    static QColor toneWashColor();
-    static QColor toneGradientColor();
-    static QUrl stubSource();
-    static bool stubIsSvg();
+    QColor cardColor() const;
+    QColor frameColor() const;
+    QColor toneWashColor() const;
+    QColor toneGradientColor() const;
+    QUrl stubSource() const;
+    bool stubIsSvg() const;
     QColor nameSurface() const;
     // The mean colour of the top half of the preset's own stub picture; invalid for a stub the
     // design names, or one that cannot be read.
-    static QColor stubTopColor();
+    QColor stubTopColor() const;
 
     // The card's image could not be loaded (`fromPlaceholder`: its view drew the error
     // placeholder): logged, and the first time the address is listed as failed and the context
@@ -86,6 +95,8 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
+    std::shared_ptr<ServiceAppContext> m_contextService;
     QVariantMap m_promotion;
     bool m_single = false;
 };

@@ -7,8 +7,8 @@
 #include "app/services/service_dish_images.h"
 #include "app/tools/tools_color.h"
 #include "app/tools/tools_mapper_decimal.h"
-#include "app/viewmodels/prices_qml.h"
 #include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -20,24 +20,9 @@ using namespace view_design;
 
 namespace {
 
-// A card takes the colour of its photo's corner, which may be anything: a text colour that
-// cannot be read on it gives way to whichever of the two text keys stands out there.
-QColor readableOn(const QColor &card, const QColor &preferred)
+TextStyle smallStyle(const ServiceQuorelDesign &design)
 {
-    if (ToolsColor::contrast(preferred, card) >= 3) {
-        return preferred;
-    }
-    return ToolsColor::mostReadableOn(card, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
-}
-
-bool hasBackgroundDish()
-{
-    return design().designConfig().backgroundDish().has_value();
-}
-
-TextStyle smallStyle()
-{
-    return design().unscaledTextStyle(DesignTextStyle::small);
+    return design.unscaledTextStyle(DesignTextStyle::small);
 }
 
 // Whether `text` wraps into at most `lines` lines of `width` at the style's size.
@@ -70,12 +55,21 @@ bool fitsLines(const QString &text, const TextStyle &style, double width, int li
 
 } // namespace
 
-WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(parent)
+WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetRecommendationModel::WidgetRecommendationModel(const ViewServices &services, QObject *parent) : WidgetRecommendationModel(parent)
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    attach(services);
+}
+
+void WidgetRecommendationModel::attach(const ViewServices &services)
+{
+    setDesign(services.design());
+    m_dishImages = services.dishImages();
+    m_eventBus = services.events();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetRecommendationModel::refresh);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetRecommendationModel::refresh);
-    m_eventBus = di::get<ToolsEventBus>();
     m_imageLoaded = EventSubscription(m_eventBus->subscribe<EventDishImageLoaded>([this](const EventDishImageLoaded &event) {
         if (!event.url.isEmpty() && event.url == imageUrl()) {
             refresh();
@@ -85,7 +79,22 @@ WidgetRecommendationModel::WidgetRecommendationModel(QObject *parent) : QObject(
 
 WidgetRecommendationModel::~WidgetRecommendationModel() = default;
 
-QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
+// A card takes the colour of its photo's corner, which may be anything: a text colour that
+// cannot be read on it gives way to whichever of the two text keys stands out there.
+QColor WidgetRecommendationModel::readableOn(const QColor &card, const QColor &preferred) const
+{
+    if (ToolsColor::contrast(preferred, card) >= 3) {
+        return preferred;
+    }
+    return ToolsColor::mostReadableOn(card, {key(DesignColor::basic_1), key(DesignColor::basic_3)});
+}
+
+bool WidgetRecommendationModel::hasBackgroundDish() const
+{
+    return design().designConfig().backgroundDish().has_value();
+}
+
+QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish, const QString &currencySign)
 {
     QString weight = dish.weight > Decimal() ? ToolsMapperDecimal::roundPrice_optionalDot(dish.weight) : QString();
     if (!dish.weightType.isEmpty()) {
@@ -96,25 +105,25 @@ QVariantMap WidgetRecommendationModel::texts(const Recommendation &dish)
         {QStringLiteral("weight"), weight},
         {QStringLiteral("price"), ToolsMapperDecimal::money(dish.price)},
         {QStringLiteral("currency"),
-         UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + PricesQml::currencySign())},
+         UpperCaseExtension::toUpperCaseIfDefault(QStringLiteral("\u00A0") + currencySign)},
         {QStringLiteral("imageUrl"), dish.imageUrl},
     };
 }
 
-TextStyle WidgetRecommendationModel::baseNameStyle(double size)
+TextStyle WidgetRecommendationModel::baseNameStyle(const ServiceQuorelDesign &design, double size)
 {
-    return smallStyle()
+    return smallStyle(design)
         .withFontSize(size)
         .withLineHeight(7.0 / 6.0)
         .withVariation(QStringLiteral("wght"), 600)
         .withVariation(QStringLiteral("wdth"), 80);
 }
 
-double WidgetRecommendationModel::nameSizeFor(const QString &name, double cardWidth, bool single)
+double WidgetRecommendationModel::nameSizeFor(const ServiceQuorelDesign &design, const QString &name, double cardWidth, bool single)
 {
     const double width = cardWidth - 2 * paddingFor(cardWidth, single);
     double size = std::min(std::floor(12 * cardWidth / 176), maxNameSize);
-    while (size > minNameSize && !fitsLines(name, baseNameStyle(size), width, maxNameLines)) {
+    while (size > minNameSize && !fitsLines(name, baseNameStyle(design, size), width, maxNameLines)) {
         size -= 1;
     }
     return std::max(size, minNameSize);
@@ -154,18 +163,18 @@ void WidgetRecommendationModel::setNameSize(double value)
 
 QColor WidgetRecommendationModel::cardColor() const
 {
-    if (const auto color = di::get<ServiceDishImages>()->getColor(imageUrl())) {
+    if (const auto color = m_dishImages->getColor(imageUrl())) {
         return *color;
     }
     return key(DesignColor::plain_1);
 }
 
-double WidgetRecommendationModel::cornerRadius()
+double WidgetRecommendationModel::cornerRadius() const
 {
     return design().designConfig().roundedCard().value_or(15);
 }
 
-bool WidgetRecommendationModel::imageCovers()
+bool WidgetRecommendationModel::imageCovers() const
 {
     return design().designConfig().getProductImageShape() == ProductImageShape::rectangle;
 }
@@ -173,14 +182,14 @@ bool WidgetRecommendationModel::imageCovers()
 TextStyle WidgetRecommendationModel::nameStyle() const
 {
     const bool dark = design().isDark();
-    const QColor color = design().configSwitch([](B) { return key(DesignColor::basic_3); }, [](C) { return key(DesignColor::basic_2); },
+    const QColor color = design().configSwitch([this](B) { return key(DesignColor::basic_3); }, [this](C) { return key(DesignColor::basic_2); },
                                                [&](M) { return dark ? key(DesignColor::basic_3) : key(DesignColor::basic_1); });
-    return baseNameStyle(m_nameSize).withColor(readableOn(cardColor(), color));
+    return baseNameStyle(design(), m_nameSize).withColor(readableOn(cardColor(), color));
 }
 
 TextStyle WidgetRecommendationModel::rowStyle(double size) const
 {
-    TextStyle style = smallStyle().withFontSize(size).withLineHeight(7.0 / 6.0);
+    TextStyle style = smallStyle(design()).withFontSize(size).withLineHeight(7.0 / 6.0);
     if (design().activePreset() == DesignPreset::basic) {
         style = style.withVariation(QStringLiteral("wght"), 600).withVariation(QStringLiteral("wdth"), 80);
     }
@@ -225,7 +234,7 @@ const WidgetRecommendationModel::TextLayout &WidgetRecommendationModel::layout()
     // The row stands on the card's bottom padding, the name's lines above it on the row.
     result.rowY = cardHeight() - padding() - bottomSpace() - result.rowHeight;
     const double top = imageHeight() + padding();
-    const double nameLine = baseNameStyle(m_nameSize).lineHeightPixels();
+    const double nameLine = baseNameStyle(design(), m_nameSize).lineHeightPixels();
     double gap = nameGap * std::min(1.0, unit());
     double room = result.rowY - gap - top;
     if (room < nameLine) {
@@ -268,7 +277,7 @@ TextStyle WidgetRecommendationModel::currencyStyle() const
         readableOn(cardColor(), design().colorSwitch(basicKey, DesignColor::dark_1, DesignColor::basic_2)));
 }
 
-QColor WidgetRecommendationModel::surroundColor()
+QColor WidgetRecommendationModel::surroundColor() const
 {
     return design().color(DesignColor::basic_1);
 }

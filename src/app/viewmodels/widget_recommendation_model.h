@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 #include "app/models/app_context/recommendation.h"
 #include "support/events/tools_event_bus.h"
@@ -15,12 +17,16 @@
 #include <memory>
 #include <optional>
 
+class ServiceDishImages;
+class ServiceQuorelDesign;
+struct ViewServices;
+
 // One recommended dish card: its colour (from the dish image when the design asks for it, else
 // "plain_1"), proportions and inner sizes in the unit u = card width ÷ 176, and the name,
 // weight and price rows with their styles. The bar gives the dish (`texts` of it), whether it is
 // the page's only card, the card's width and the name size shared across the bar. The colour
 // follows EventDishImageLoaded for its image.
-class WidgetRecommendationModel : public QObject {
+class WidgetRecommendationModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -80,18 +86,20 @@ public:
     static constexpr double rowGap = 5;
     static constexpr double nameGap = 10;
 
+    // QML's: the services come in classBegin().
     explicit WidgetRecommendationModel(QObject *parent = nullptr);
+    WidgetRecommendationModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetRecommendationModel() override;
 
     // What the card shows of a dish: "name" (no-break spaces in prices, capitals when the design
     // asks), "weight" (the weight when above 0, a blank and the unit when there is one), "price"
     // and "currency" (a no-break space and the sign), "imageUrl".
-    static QVariantMap texts(const Recommendation &dish);
+    static QVariantMap texts(const Recommendation &dish, const QString &currencySign);
     // The name style at `size` (without colour): "small", line height 7/6, weight 600, width 80.
-    static TextStyle baseNameStyle(double size);
+    static TextStyle baseNameStyle(const ServiceQuorelDesign &design, double size);
     // The size the name needs in a card of `cardWidth`: from min(12u, 40) down by 1 until it
     // takes at most two lines, at least 10.
-    static double nameSizeFor(const QString &name, double cardWidth, bool single);
+    static double nameSizeFor(const ServiceQuorelDesign &design, const QString &name, double cardWidth, bool single);
     // 16u; a single card's 40 px (its 16u at the designed width) only as far as its 16u goes.
     static double paddingFor(double cardWidth, bool single)
     {
@@ -110,10 +118,10 @@ public:
     double cardHeight() const { return std::round(m_cardWidth / (m_single ? singleRatio : ratio)); }
     double unit() const { return m_cardWidth / 176; }
     QColor cardColor() const;
-    static double cornerRadius();
-    static QColor surroundColor();
+    double cornerRadius() const;
+    QColor surroundColor() const;
     double imageHeight() const { return std::round(135 * unit()); }
-    static bool imageCovers();
+    bool imageCovers() const;
     QString imageUrl() const { return m_dish.value(QStringLiteral("imageUrl")).toString(); }
     double padding() const { return paddingFor(m_cardWidth, m_single); }
     double bottomSpace() const { return m_single ? 14 : 0; }
@@ -154,6 +162,9 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
+    QColor readableOn(const QColor &card, const QColor &preferred) const;
+    bool hasBackgroundDish() const;
     struct TextLayout {
         double rowSize = 0;
         double nameY = 0;
@@ -178,6 +189,7 @@ private:
     double m_nameSize = 12;
     // Worked out when first asked after a change.
     mutable std::optional<TextLayout> m_layout;
+    std::shared_ptr<ServiceDishImages> m_dishImages;
     std::shared_ptr<ToolsEventBus> m_eventBus;
     EventSubscription m_imageLoaded;
 };

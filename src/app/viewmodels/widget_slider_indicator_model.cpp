@@ -1,26 +1,20 @@
 #include "app/viewmodels/widget_slider_indicator_model.h"
 
-#include "app/viewmodels/view_design.h"
+#include "app/viewmodels/view_services.h"
 
 using namespace view_design;
 
-namespace {
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject *parent) : QmlViewModel(parent) {}
 
-QColor byTheme(B preset, BasicColorKey dark, BasicColorKey light)
+WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(const ViewServices &services, QObject *parent) : WidgetSliderIndicatorModel(parent)
 {
-    return preset.color(design().isDark() ? dark : light);
+    attach(services);
 }
 
-QColor byTheme(M preset, ModernColorKey dark, ModernColorKey light)
+void WidgetSliderIndicatorModel::attach(const ViewServices &services)
 {
-    return preset.color(design().isDark() ? dark : light);
-}
-
-} // namespace
-
-WidgetSliderIndicatorModel::WidgetSliderIndicatorModel(QObject *parent) : QObject(parent)
-{
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    setDesign(services.design());
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetSliderIndicatorModel::changed);
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetSliderIndicatorModel::changed);
 }
@@ -62,11 +56,27 @@ void WidgetSliderIndicatorModel::setDotLimit(int value)
     }
 }
 
+namespace {
+
+// The preset's key for the theme in force.
+QColor byTheme(B preset, bool dark, BasicColorKey darkKey, BasicColorKey lightKey)
+{
+    return preset.color(dark ? darkKey : lightKey);
+}
+
+QColor byTheme(M preset, bool dark, ModernColorKey darkKey, ModernColorKey lightKey)
+{
+    return preset.color(dark ? darkKey : lightKey);
+}
+
+} // namespace
+
 QColor WidgetSliderIndicatorModel::boxColor() const
 {
-    return design().configSwitch([](B p) { return byTheme(p, DesignColor::basic_1, DesignColor::basic_3); },
-                                 [](C) { return key(DesignColor::basic_3); },
-                                 [](M p) { return byTheme(p, DesignColor::basic_1, DesignColor::plain_1); });
+    const bool dark = design().isDark();
+    return design().configSwitch([dark](B p) { return byTheme(p, dark, DesignColor::basic_1, DesignColor::basic_3); },
+                                 [this](C) { return key(DesignColor::basic_3); },
+                                 [dark](M p) { return byTheme(p, dark, DesignColor::basic_1, DesignColor::plain_1); });
 }
 
 double WidgetSliderIndicatorModel::boxRadius() const
@@ -80,8 +90,8 @@ double WidgetSliderIndicatorModel::boxRadius() const
 
 QColor WidgetSliderIndicatorModel::currentDotColor() const
 {
-    return design().configSwitch([](B) { return key(DesignColor::secondary); }, [](C) { return key(DesignColor::general); },
-                                 [](M) { return key(DesignColor::secondary); });
+    return design().configSwitch([this](B) { return key(DesignColor::secondary); }, [this](C) { return key(DesignColor::general); },
+                                 [this](M) { return key(DesignColor::secondary); });
 }
 
 double WidgetSliderIndicatorModel::otherDotSize() const
@@ -101,9 +111,10 @@ QColor WidgetSliderIndicatorModel::otherDotColor() const
 
 QColor WidgetSliderIndicatorModel::otherDotRingColor() const
 {
-    return design().configSwitch([](B p) { return byTheme(p, DesignColor::light, DesignColor::secondary); },
+    const bool dark = design().isDark();
+    return design().configSwitch([dark](B p) { return byTheme(p, dark, DesignColor::light, DesignColor::secondary); },
                                  [](C) { return QColor(Qt::transparent); },
-                                 [](M p) { return byTheme(p, DesignColor::basic_3, DesignColor::basic_2); });
+                                 [dark](M p) { return byTheme(p, dark, DesignColor::basic_3, DesignColor::basic_2); });
 }
 
 double WidgetSliderIndicatorModel::otherDotRingWidth() const

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "app/libs/quorel_core/models/text_style.h"
+#include "app/viewmodels/view_design.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 
+struct ViewServices;
+
 // The page indicator of the promotion bar and the idle carousel: nothing for one page or none,
 // a row of dots below the dot limit, from the limit on a counter text "3 / 8". Its looks by
 // preset and theme; lengths are design values that are not scaled.
-class WidgetSliderIndicatorModel : public QObject {
+class WidgetSliderIndicatorModel : public QmlViewModel, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
 
@@ -42,7 +46,9 @@ public:
     static constexpr double counterHeight = 20;
     static constexpr double counterRadius = 12;
 
+    // QML's: the services come in classBegin().
     explicit WidgetSliderIndicatorModel(QObject *parent = nullptr);
+    WidgetSliderIndicatorModel(const ViewServices &services, QObject *parent = nullptr);
 
     // Nothing for N ≤ 1, dots for N below the limit, otherwise the counter.
     static Mode modeFor(int count, int dotLimit);
@@ -73,6 +79,8 @@ signals:
     void changed();
 
 private:
+    void attach(const ViewServices &services) override;
+
     int m_count = 0;
     int m_currentIndex = 0;
     int m_dotLimit = defaultDotLimit;

@@ -7,13 +7,15 @@
 #include "app/viewmodels/dialog_styles.h"
 #include "app/viewmodels/view_design.h"
 #include "support/app/app_assets.h"
+#include "app/viewmodels/view_services.h"
 #include "support/di/service_registry.h"
 
 using namespace view_design;
 
-WidgetStyles::WidgetStyles(QObject *parent) : QObject(parent)
+WidgetStyles::WidgetStyles(const ViewServices &services, QObject *parent)
+    : QObject(parent), ViewDesign(services.design()), m_assets(services.assets)
 {
-    auto *service = di::get<ServiceQuorelDesign>().get();
+    auto *service = designService();
     connect(service, &ServiceQuorelDesign::designChanged, this, &WidgetStyles::changed);
     // Text styles are scaled: they change with the display scale too.
     connect(service, &ServiceQuorelDesign::textStylesChanged, this, &WidgetStyles::changed);
@@ -88,8 +90,8 @@ QColor WidgetStyles::fieldErrorColor() const
     // Fields stand on the dialog box: modern light's 7F0000 cannot be seen on its 202020, where
     // the palette's FF6060 is taken.
     return design().configSwitch([](B p) { return p.colorErrorFF1E1E(); }, [](C p) { return p.colorErrorD15555(); },
-                                 [](M p) {
-                                     return ToolsColor::visibleOn(DialogStyles::dialogSurface(), p.colorError7F0000(),
+                                 [this](M p) {
+                                     return ToolsColor::visibleOn(DialogStyles::dialogSurface(design()), p.colorError7F0000(),
                                                                   {p.colorGeneralFF6060()},
                                                                   {p.colorBasicF0F0F0(), p.colorBasic202020()});
                                  });
@@ -124,11 +126,9 @@ QColor WidgetStyles::dividerDarkColor() const
                                  [](M p) { return p.colorBasic202020(); });
 }
 
-namespace {
-
 // The configured preloader file's name ("assets/images/<last segment>") and its ending, or
 // nothing when none is configured.
-std::optional<QString> preloaderAsset()
+std::optional<QString> WidgetStyles::preloaderAsset() const
 {
     const auto file = design().designConfig().preloaderFile();
     if (!file || file->isEmpty()) {
@@ -137,12 +137,6 @@ std::optional<QString> preloaderAsset()
     return QStringLiteral("assets/images/") + file->section(QLatin1Char('/'), -1);
 }
 
-bool assetExists(const QString &path)
-{
-    return di::get<ServiceAssets>()->isAssetExists(path);
-}
-
-} // namespace
 
 WidgetStyles::PreloaderKind WidgetStyles::preloaderKind() const
 {
@@ -152,10 +146,10 @@ WidgetStyles::PreloaderKind WidgetStyles::preloaderKind() const
     }
     const QString lower = asset->toLower();
     if (lower.endsWith(QStringLiteral(".png")) || lower.endsWith(QStringLiteral(".jpg"))) {
-        return assetExists(*asset) ? PreloaderKind::Image : PreloaderKind::Empty;
+        return m_assets()->isAssetExists(*asset) ? PreloaderKind::Image : PreloaderKind::Empty;
     }
     if (lower.endsWith(QStringLiteral(".svg"))) {
-        return assetExists(*asset) ? PreloaderKind::Svg : PreloaderKind::Empty;
+        return m_assets()->isAssetExists(*asset) ? PreloaderKind::Svg : PreloaderKind::Empty;
     }
     return PreloaderKind::Dots;
 }
@@ -203,9 +197,9 @@ bool WidgetStyles::dishPlaceholderFills() const
     return design().designConfig().dishPlaceholder().has_value();
 }
 
-QColor WidgetStyles::pageColor()
+QColor WidgetStyles::pageColor(const ServiceQuorelDesign &design)
 {
-    return design().colorSwitch(DesignColor::plain_1, DesignColor::basic_3, DesignColor::general);
+    return design.colorSwitch(DesignColor::plain_1, DesignColor::basic_3, DesignColor::general);
 }
 
 QColor WidgetStyles::navigationBarColor() const
@@ -220,4 +214,11 @@ bool WidgetStyles::statusBarIconsDark(const QColor &reference)
 {
     const double l = ToolsColor::luminance(reference);
     return (l + 0.05) * (l + 0.05) > 0.0525;
+}
+
+WidgetStyles *WidgetStyles::create(QQmlEngine *, QJSEngine *)
+{
+    WidgetStyles *styles = di::get<WidgetStyles>().get();
+    QJSEngine::setObjectOwnership(styles, QJSEngine::CppOwnership);
+    return styles;
 }

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "app/viewmodels/view_design.h"
 #include "app/libs/quorel_core/models/text_style.h"
 
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
+
+#include <functional>
+#include <memory>
+#include <optional>
 #include <QUrl>
+
+class QJSEngine;
+class ServiceAssets;
+struct ViewServices;
 
 // The looks of the designed widgets (buttons, field, icon, divider, busy indicator,
 // placeholders, page scaffold) for the active design preset and theme, as the QML singleton
 // "WidgetStyles". Text styles are scaled to the window; colours are final. Everything follows
 // a design rebuild and a change of the display scale.
-class WidgetStyles : public QObject {
+class WidgetStyles : public QObject, private view_design::ViewDesign {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -63,7 +72,9 @@ public:
     enum class PreloaderKind { Dots, Image, Svg, Empty };
     Q_ENUM(PreloaderKind)
 
-    explicit WidgetStyles(QObject *parent = nullptr);
+    explicit WidgetStyles(const ViewServices &services, QObject *parent = nullptr);
+    // The registry's instance, which the engine borrows.
+    static WidgetStyles *create(QQmlEngine *, QJSEngine *);
 
     QColor buttonColor() const;
     QColor buttonDisabledColor() const;
@@ -94,7 +105,8 @@ public:
     QUrl dishPlaceholderSource() const;
     bool dishPlaceholderFills() const;
 
-    static QColor pageColor();
+    QColor pageColor() const { return pageColor(design()); }
+    static QColor pageColor(const ServiceQuorelDesign &design);
     QColor navigationBarColor() const;
     // Whether a page of this colour gets dark status bar icons: with L its relative luminance,
     // (L + 0.05)² above 0.0525 counts as light.
@@ -102,4 +114,9 @@ public:
 
 signals:
     void changed();
+
+private:
+    std::optional<QString> preloaderAsset() const;
+
+    std::function<std::shared_ptr<ServiceAssets>()> m_assets;
 };

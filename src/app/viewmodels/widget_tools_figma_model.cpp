@@ -1,15 +1,23 @@
 #include "app/viewmodels/widget_tools_figma_model.h"
 
-#include "support/di/service_registry.h"
+#include "app/viewmodels/view_services.h"
 #include "support/figma/figma_events.h"
 #include "support/figma/tools_figma.h"
 
 #include <algorithm>
 
-WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QObject(parent), m_figma(di::get<ToolsFigma>())
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(QObject *parent) : QmlViewModel(parent) {}
+
+WidgetToolsFigmaModel::WidgetToolsFigmaModel(const ViewServices &services, QObject *parent) : WidgetToolsFigmaModel(parent)
 {
+    attach(services);
+}
+
+void WidgetToolsFigmaModel::attach(const ViewServices &services)
+{
+    m_figma = services.figma();
     m_subscription = EventSubscription(
-        di::get<ToolsEventBus>()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
+        services.events()->subscribe<EventFigmaUpdate>([this](const EventFigmaUpdate &) { onFigmaUpdate(); }));
     onFigmaUpdate();
 }
 

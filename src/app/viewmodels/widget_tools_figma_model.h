@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewmodels/qml_view_model.h"
 #include "support/events/tools_event_bus.h"
 #include "support/time/timer.h"
 
@@ -10,13 +11,15 @@
 
 #include <memory>
 
+struct ViewServices;
+
 class ToolsFigma;
 
 // The design overlay over a page: while switched on, the page is drawn 390 wide and the loaded
 // design image over it, shifted and faded by the control panel's sliders and buttons. The
 // plus and minus buttons move the image by 0.1 on a tap, and by 0.2 every 15 ms once held
 // for 500 ms.
-class WidgetToolsFigmaModel : public QObject {
+class WidgetToolsFigmaModel : public QmlViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -44,7 +47,9 @@ public:
     static constexpr Clock::Duration pressDelay = std::chrono::milliseconds(500);
     static constexpr Clock::Duration repeatPeriod = std::chrono::milliseconds(15);
 
+    // QML's: the services come in classBegin().
     explicit WidgetToolsFigmaModel(QObject *parent = nullptr);
+    WidgetToolsFigmaModel(const ViewServices &services, QObject *parent = nullptr);
     ~WidgetToolsFigmaModel() override;
 
     bool overlayOn() const;
@@ -82,6 +87,7 @@ signals:
     void panelChanged();
 
 private:
+    void attach(const ViewServices &services) override;
     void onFigmaUpdate();
     void moveBy(double delta);
 
