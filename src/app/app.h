@@ -2,6 +2,7 @@
 
 #include "app/launch_options.h"
 #include "app/models/payload/payload_data.h"
+#include "app/program_services.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -20,15 +21,15 @@ public:
     // The whole start-up; completes when the view is shown (false when it could not be).
     static QCoro::Task<bool> start(std::shared_ptr<Config> config, LaunchOptions options);
 
-    // Registry and services, in order.
-    static QCoro::Task<> init(std::shared_ptr<Config> config);
+    // Registry and services, in order; the services start-up goes on with.
+    static QCoro::Task<ProgramServices> init(std::shared_ptr<Config> config);
 
     // The connection payload in the launch arguments (own "--" options already taken out),
     // or nothing.
     static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
 
     // Builds and shows the root view.
-    static AppView *instanceApp(const LaunchOptions &options);
+    static AppView *instanceApp(const ProgramServices &services, const LaunchOptions &options);
     static AppView *view();
     // Deletes the root view and its QML engine (once the event loop has ended).
     static void releaseView();

@@ -17,6 +17,7 @@
 #include "support/events/tools_event_bus.h"
 #include "support/figma/tools_figma.h"
 #include "support/storage/tools_storage.h"
+#include "support/tools/tools_clipboard.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
 #include "support/ui/alert_presenter.h"
@@ -59,6 +60,7 @@ const std::vector<std::pair<QString, std::function<void()>>> &viewLookups()
         {QStringLiteral("ServiceQuorelDesign"), [] { di::get<ServiceQuorelDesign>(); }},
         {QStringLiteral("ServiceReconnectManager"), [] { di::get<ServiceReconnectManager>(); }},
         {QStringLiteral("ServiceTerminals"), [] { di::get<ServiceTerminals>(); }},
+        {QStringLiteral("ToolsClipboard"), [] { di::get<ToolsClipboard>(); }},
         {QStringLiteral("ToolsEventBus"), [] { di::get<ToolsEventBus>(); }},
         {QStringLiteral("ToolsFigma"), [] { di::get<ToolsFigma>(); }},
         {QStringLiteral("ToolsFlushbar"), [] { di::get<ToolsFlushbar>(); }},

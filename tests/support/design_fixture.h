@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/build_config.h"
+#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
@@ -37,7 +38,8 @@ inline void applyBuildConfig(const Json &design = Json::object(), const Json &te
         });
     }
     if (!registry.isRegistered<ServiceQuorelBuildConfig>()) {
-        registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+        registry.registerLazySingleton<ServiceQuorelBuildConfig>(
+            [] { return std::make_shared<ServiceQuorelBuildConfig>(registeredDesignRebuild()); });
     }
     Json document = Json::object();
     document["general_config"] = Json{{"config", design}};

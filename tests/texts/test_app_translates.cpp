@@ -1,4 +1,5 @@
 #include "app/app_translates.h"
+#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
 #include "design_fixture.h"
@@ -16,7 +17,7 @@ void registerTranslations(const QString &tablePath = {})
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<TranslatorService>(
         [tablePath] { return std::make_shared<TranslatorService>(tablePath); });
-    registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(); });
+    registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(di::get<TranslatorService>()); });
     QCoro::waitFor(di::get<Translate>()->init());
 }
 } // namespace
@@ -119,7 +120,7 @@ private slots:
         registerTranslations();
         // The service exists, but no configuration was loaded yet: the table answers.
         ServiceRegistry::instance().registerLazySingleton<ServiceQuorelBuildConfig>(
-            [] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+            [] { return std::make_shared<ServiceQuorelBuildConfig>(registeredDesignRebuild()); });
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Заказ"_qs);
         applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"orderTitle":"Ваш заказ"})")));
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Ваш заказ"_qs);
@@ -161,9 +162,7 @@ private slots:
     void missingTableFailsInit()
     {
         TestEnvironment env;
-        Translate translate;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(u"/nonexistent/translate.txt"_qs); });
+        Translate translate(std::make_shared<TranslatorService>(u"/nonexistent/translate.txt"_qs));
         bool failed = false;
         QCoro::waitFor([&]() -> QCoro::Task<> {
             try {

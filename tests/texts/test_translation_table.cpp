@@ -96,14 +96,13 @@ private slots:
     void translateKeepsTheConfiguredLanguage()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(); });
-        Translate english(u"en"_qs);
+        const auto table = std::make_shared<TranslatorService>();
+        Translate english(table, u"en"_qs);
         QCoro::waitFor(english.init());
         QCOMPARE(english.size(), 0);
         QCOMPARE(english.getTranslate(u"alertAccept"_qs), std::nullopt);
 
-        Translate russian;
+        Translate russian(table);
         QCOMPARE(russian.language(), u"ru"_qs);
         QCOMPARE(russian.getTranslate(u"alertAccept"_qs), std::nullopt);
         QCoro::waitFor(russian.init());

@@ -185,7 +185,6 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ServiceRegistry::instance().registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(); });
         auto overlay = di::get<FlushbarOverlay>();
 
         di::get<ToolsFlushbar>()->showError(QStringLiteral("Нет связи"));

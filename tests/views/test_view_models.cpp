@@ -248,7 +248,6 @@ private slots:
         QFETCH(QString, source);
         TestEnvironment env;
         registerViewServices();
-        ServiceRegistry::instance().registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
         Json design{{"preset", "basic"}};
         if (!file.isEmpty()) {
             design["preloader_file"] = file.toStdString();

@@ -7,11 +7,14 @@
 
 #include <memory>
 
+class Config;
+
 // The payload service: exchanges a connection code for the connection payload. Requests carry
 // the bearer token; a 401 renews the token and repeats the request.
 class PayloadsRestClient {
 public:
-    PayloadsRestClient();
+    // `settings` name the backend ("payloads_base_url"), read at each request.
+    explicit PayloadsRestClient(std::shared_ptr<Config> settings);
 
     // GET /api/v1/payload/<code>, the code percent-encoded as one path segment.
     QCoro::Task<RootPayload> getPayload(QString code);

@@ -3,7 +3,6 @@
 #include "app/api/bearer_header.h"
 #include "app/api/refresh_token_interceptor.h"
 #include "configs/config.h"
-#include "support/di/service_registry.h"
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/http_client_builder.h"
 
@@ -17,12 +16,12 @@ QString componentPath(const QString &terminalId, const QString &component)
 
 } // namespace
 
-TerminalsRestClient::TerminalsRestClient()
+TerminalsRestClient::TerminalsRestClient(std::shared_ptr<Config> settings)
 {
     // Request configuration (bearer header), compact log, token renewal, error reporting.
     m_client = HttpClientBuilder::instanceClient(
-        [](HttpClient &client) {
-            client.setBaseUrl([] { return di::get<Config>()->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
+        [settings = std::move(settings)](HttpClient &client) {
+            client.setBaseUrl([settings] { return settings->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
             client.addInterceptor(std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },

@@ -12,18 +12,16 @@
 #include "app/previews/preview_samples.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
-#include "app/services/service_link_bring_up.h"
-#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/viewmodels/dialog_connect_state.h"
 #include "app/viewmodels/dialog_settings_pin_state.h"
 #include "app/viewmodels/dialog_status.h"
 #include "configs/config.h"
 #include "support/app/app_assets.h"
-#include "support/app/app_support.h"
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/images/base_cache_manager.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/tools_navigator.h"
 
 #include <QCoreApplication>
@@ -74,21 +72,19 @@ Json readBuildConfig(const QString &file)
     return document;
 }
 
-// The application's services as start-up registers them, without what reaches out: no link,
-// no log shipping. The data folder is a temporary one.
-QCoro::Task<> startServices(std::shared_ptr<Config> config)
+// The application's services as start-up registers them, without what reaches out (the
+// previews' wiring: no link, no log shipping). The data folder is a temporary one.
+QCoro::Task<ProgramServices> startServices(std::shared_ptr<Config> config)
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerSingleton<Config>(config);
-    co_await di::setupDI();
-    registry.unregister<ServiceLinkBringUp>();
-    registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
-    registry.unregister<ServiceLogSender>();
-    co_await AppSupport::init();
-    co_await di::get<Translate>()->init();
+    ServiceRegistry::instance().registerSingleton<Config>(config);
+    co_await di::setupDI(di::Wiring::previews);
+    const ProgramServices services = di::programServices();
+    co_await services.storage()->init();
+    co_await services.translate()->init();
     // The design follows the build configuration alone, whatever a debug switch says.
-    di::get<ServiceQuorelDesign>()->setUseDefaultConfigSource([] { return false; });
-    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
+    services.design()->setUseDefaultConfigSource([] { return false; });
+    BaseCacheManager::setDefault(services.imageCache());
+    co_return services;
 }
 
 QCoro::Task<> showAlert(AlertRequest request)
@@ -113,8 +109,9 @@ struct Run {
 // Draws the previews of one look into the output folder, and checks them.
 class LookRenderer {
 public:
-    LookRenderer(const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
-        : m_samples(samples), m_run(run), m_pictures(pictures)
+    LookRenderer(const ProgramServices &services, const PreviewSamples &samples, Run &run,
+                 QList<PreviewPicture> &pictures)
+        : m_services(services), m_samples(samples), m_run(run), m_pictures(pictures)
     {
     }
 
@@ -122,13 +119,13 @@ public:
     bool render(const QString &preset, const QString &theme, QSize size)
     {
         m_look = PreviewPicture{preset, theme, size, {}, {}};
-        OffscreenScene scene(size);
+        OffscreenScene scene(size, m_services.displayScale());
         if (!scene.window()) {
             say(stderr, QStringLiteral("guest-screen: the views did not load"));
             return false;
         }
         bool written = true;
-        auto context = di::get<ServiceAppContext>();
+        auto context = m_services.context();
         for (const auto &sample : m_samples.contexts) {
             context->setContext(sample.context);
             settleWithPictures(scene);
@@ -144,11 +141,11 @@ public:
         written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(false));
         written &= dialog(scene, QStringLiteral("dialog-pin"), askPin());
         if (m_samples.connection) {
-            di::get<ServicePayloads>()->setData(*m_samples.connection);
+            m_services.payloads()->setData(*m_samples.connection);
             written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show());
             // The question its button asks; closed unanswered, nothing is unbound.
             written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap());
-            di::get<ServicePayloads>()->clear();
+            m_services.payloads()->clear();
         }
         context->clear();
         scene.settle();
@@ -174,7 +171,7 @@ private:
         runDetached(std::move(shown), QStringLiteral("Preview ") + name);
         scene.animate(500);
         const bool written = write(scene, name);
-        di::get<ToolsNavigator>()->clearBackStack();
+        m_services.navigator()->clearBackStack();
         scene.animate(500);
         return written;
     }
@@ -211,6 +208,7 @@ private:
         return true;
     }
 
+    const ProgramServices &m_services;
     const PreviewSamples &m_samples;
     Run &m_run;
     QList<PreviewPicture> &m_pictures;
@@ -218,9 +216,10 @@ private:
 };
 
 // Draws every look and writes the contact sheet; the exit status.
-int drawAll(const Json &document, const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
+int drawAll(const ProgramServices &services, const Json &document, const PreviewSamples &samples, Run &run,
+            QList<PreviewPicture> &pictures)
 {
-    auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+    auto buildConfig = services.buildConfig();
     try {
         buildConfig->setBuildConfig(BuildConfig::fromJson(document));
     } catch (const std::exception &error) {
@@ -228,9 +227,9 @@ int drawAll(const Json &document, const PreviewSamples &samples, Run &run, QList
         return PreviewRenderer::kBadInput;
     }
     // The fonts and images that this configuration names.
-    QCoro::waitFor(di::get<ServiceAssets>()->init());
+    QCoro::waitFor(services.assets()->init());
 
-    LookRenderer renderer(samples, run, pictures);
+    LookRenderer renderer(services, samples, run, pictures);
     bool complete = true;
     for (const QString &preset : PreviewLooks::presets()) {
         for (const QString &theme : PreviewLooks::themes()) {
@@ -326,8 +325,8 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
     int status = kDone;
     QList<PreviewPicture> pictures;
     try {
-        QCoro::waitFor(startServices(std::move(config)));
-        status = drawAll(document, samples, drawing, pictures);
+        const ProgramServices services = QCoro::waitFor(startServices(std::move(config)));
+        status = drawAll(services, document, samples, drawing, pictures);
     } catch (const std::exception &error) {
         say(stderr, QStringLiteral("guest-screen: the previews stopped: %1").arg(QString::fromUtf8(error.what())));
         status = kRenderFailed;

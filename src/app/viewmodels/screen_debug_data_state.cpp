@@ -2,7 +2,7 @@
 
 #include "support/di/service_registry.h"
 #include "support/tools/tools_navigator.h"
-#include "support/tools/tools_share.h"
+#include "support/tools/tools_clipboard.h"
 
 QUrl ScreenDebugDataState::viewSource()
 {
@@ -42,8 +42,8 @@ void ScreenDebugDataState::onRowTap(int row)
 
 QString ScreenDebugDataState::onShareTap()
 {
-    return ToolsShare::saveToDocuments(QStringLiteral("debug.txt"), m_payload.toFilteredText(m_search),
-                                       QStringLiteral("ScreenDebugData"));
+    return di::get<ToolsClipboard>()->saveToDocuments(QStringLiteral("debug.txt"), m_payload.toFilteredText(m_search),
+                                                      QStringLiteral("ScreenDebugData"));
 }
 
 void ScreenDebugDataState::rebuild()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -18,3 +20,7 @@ struct WhiteLabelEdges {
 // until start-up sets the debug switch) and the base URLs. Lazy: each is built at its first
 // lookup, from the support library's services.
 void registerWhiteLabel(ServiceRegistry &registry, WhiteLabelEdges edges);
+
+// The build configuration's design rebuild in the registry's wiring: the registered design
+// follows the stored configuration (for a world that builds its own build configuration service).
+ServiceQuorelBuildConfig::DesignRebuild registeredDesignRebuild();

@@ -32,8 +32,8 @@ enum class DesignPreset { basic, classic, modern };
 //
 // Views ask for preset-dependent values through configSwitch/textSwitch (C++) or the properties
 // and invokables below (QML). The full preset objects and the colour and text-style tables are
-// built once per rebuild, so lookups are cheap. A registry singleton, built with its links
-// (registryLinks).
+// built once per rebuild, so lookups are cheap. A registry singleton, built with its links by
+// the white-label registration.
 class ServiceQuorelDesign : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString preset READ presetName NOTIFY designChanged)
@@ -67,9 +67,6 @@ public:
         std::function<bool()> useDefaultConfig;
     };
 
-    // The registered build configuration, localization, event bus and display scale. The switch
-    // is not among them: start-up gives the stored one (storedUseDefaultConfig).
-    static Links registryLinks();
     // Reads the stored switch "ServiceQuorelDebug.keyUseDefaultConfig" at each call; off while
     // the store is not initialized.
     static std::function<bool()> storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage);
