@@ -1,5 +1,6 @@
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
+#include "program_wiring.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -44,7 +45,7 @@ private slots:
     void beforeTheFirstInitEverythingIsOne()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
+        registerProgramWiring();
         QCOMPARE(NumExtensions::h(10), 10.0);
         QCOMPARE(NumExtensions::w(10), 10.0);
         QCOMPARE(NumExtensions::f(10), 10.0);

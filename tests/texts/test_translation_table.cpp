@@ -1,7 +1,6 @@
 #include "app/app_translates.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
-#include "support/di/service_registry.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -78,9 +77,7 @@ private slots:
     void shippedTableGivesEveryKeyItsDefault()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(); });
-        const auto rows = di::get<TranslatorService>()->readTranslate().rows;
+        const auto rows = TranslatorService().readTranslate().rows;
         QStringList keys;
         for (const TranslateRow &row : rows) {
             const AppTranslates::Key key = AppTranslates::fromName(row.key);
