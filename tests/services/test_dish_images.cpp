@@ -1,9 +1,7 @@
 #include "app/models/events.h"
 #include "app/services/service_dish_images.h"
-#include "configs/config_product.h"
 #include "design_fixture.h"
 #include "fake_image_host.h"
-#include "program_wiring.h"
 #include "support/events/tools_event_bus.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"
@@ -18,20 +16,11 @@ namespace {
 
 using Color = std::optional<QColor>;
 
-// The program's wiring, once in a test, with empty settings.
-void wireProgram()
-{
-    if (!programWiringRegistered()) {
-        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
-        registerProgramWiring();
-    }
-}
-
 // The program's dish image service (its cache in the test's data folder, the design the test
 // applied), with `concurrentFetches` stored as its download bound when one is given.
 std::shared_ptr<ServiceDishImages> makeService(int concurrentFetches = 0)
 {
-    wireProgram();
+    wireProgramOnce();
     if (concurrentFetches > 0) {
         di::get<ToolsStorage>()->putString(ServiceDishImages::keyConcurrentFetches, QString::number(concurrentFetches));
     }
@@ -40,7 +29,6 @@ std::shared_ptr<ServiceDishImages> makeService(int concurrentFetches = 0)
 
 void applyBackground(const QString &mode)
 {
-    wireProgram();
     applyBuildConfig(mode.isNull() ? Json::object() : Json{{"background_dish", mode.toStdString()}});
 }
 

@@ -1,5 +1,4 @@
 #include "app/app_translates.h"
-#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
 #include "design_fixture.h"
@@ -11,13 +10,13 @@
 #include <QtTest>
 
 namespace {
-// A registry with the translation table at `tablePath` (the shipped one when empty) read.
+// The program's wiring with the translation table at `tablePath` (the shipped one when empty)
+// read.
 void registerTranslations(const QString &tablePath = {})
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<TranslatorService>(
+    wireProgramOnce();
+    ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
         [tablePath] { return std::make_shared<TranslatorService>(tablePath); });
-    registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(di::get<TranslatorService>()); });
     QCoro::waitFor(di::get<Translate>()->init());
 }
 } // namespace
@@ -119,8 +118,7 @@ private slots:
         TestEnvironment env;
         registerTranslations();
         // The service exists, but no configuration was loaded yet: the table answers.
-        ServiceRegistry::instance().registerLazySingleton<ServiceQuorelBuildConfig>(
-            [] { return std::make_shared<ServiceQuorelBuildConfig>(registeredDesignRebuild()); });
+        QVERIFY(!di::get<ServiceQuorelBuildConfig>()->hasBuildConfig());
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Заказ"_qs);
         applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"orderTitle":"Ваш заказ"})")));
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Ваш заказ"_qs);
