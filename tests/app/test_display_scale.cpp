@@ -46,10 +46,11 @@ private slots:
     {
         TestEnvironment env;
         registerProgramWiring();
-        QCOMPARE(NumExtensions::h(10), 10.0);
-        QCOMPARE(NumExtensions::w(10), 10.0);
-        QCOMPARE(NumExtensions::f(10), 10.0);
-        QCOMPARE(di::get<ServiceDisplayScale>()->defaultSize(), QSizeF(1024, 768));
+        const auto scale = di::get<ServiceDisplayScale>();
+        QCOMPARE(scale->scaleH(10), 10.0);
+        QCOMPARE(scale->scaleW(10), 10.0);
+        QCOMPARE(scale->scaleF(10), 10.0);
+        QCOMPARE(scale->defaultSize(), QSizeF(1024, 768));
     }
 
     void eachRecomputationSignalsOnceWithTheNewFactors()
