@@ -192,6 +192,7 @@ QCoro::Task<ProgramServices> App::init(std::shared_ptr<Config> config)
         logE(QStringLiteral("default_settings_pin is not four digits: refused, the service screens stay closed"));
     }
 
+    // The display context exists from here on.
     services.context();
 
     services.connectionHealth()->init();
