@@ -34,12 +34,12 @@ constexpr int kRoundLimitMs = 120000;
 bool bringUp(LinkWorld &world)
 {
     auto terminals = world.serviceTerminals();
-    const auto connected = waitTask(terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+    const auto connected = waitTask(terminals->sendConnect(SendConnectOptions{}));
     if (!connected.isSuccess()) {
         std::fprintf(stderr, "connect failed: %s\n", qPrintable(connected.error().toString()));
         return false;
     }
-    const auto subscribed = waitTask(terminals->sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false}));
+    const auto subscribed = waitTask(terminals->sendSubscribe(SendSubscribeOptions{}));
     return subscribed.isSuccess() && world.rabbit()->hasOpenConsumer();
 }
 

@@ -66,7 +66,7 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
             ServiceDishImages::readConcurrentFetches(
                 di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches)));
     });
-    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authLinks()); });
+    registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authCollaborators()); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
     registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(di::get<ToolsStorage>()); });
@@ -83,7 +83,7 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
                                     di::get<ServiceReconnectManager>(), di::get<WrapperPackageInfo>()->versionLabel(),
                                     di::get<ServiceTerminals>()});
     });
-    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(); });
+    registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(di::get<Config>()); });
     registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(di::get<Config>()); });
     registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(di::get<Config>()); });
     registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });

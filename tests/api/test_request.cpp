@@ -1,10 +1,12 @@
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/dialogs/request_failure_ui.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
 #include "backend_world.h"
 #include "support/di/service_registry.h"
 #include "support/time/timer.h"
+#include "support/tools/tools_flushbar.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(RequestFailureKind)
 
 namespace {
 
@@ -145,7 +149,7 @@ private slots:
         QFETCH(QStringList, calls);
         TestEnvironment env;
         BackendWorld world;
-        Request<int> request([status] { return failsWith(apiFailure(status)); }, false);
+        Request<int> request([status] { return failsWith(apiFailure(status)); });
         Trace trace;
         request.onErrorApi([&](const RequestException &error) {
             QCOMPARE(error.response().statusCode, 404);
@@ -177,73 +181,89 @@ private slots:
         request.addNetworkExecutor(own);
         QCoro::waitFor(request.send());
         QCOMPARE(calls, QStringList({"own"}));
-        // The default network alert did not run.
         QVERIFY(world.alerts->alerts.isEmpty());
     }
 
-    // With the default errors on, a failure shows one error alert; with them off nothing is
-    // shown, and the request still ends through its error handler.
-    void defaultErrorsShowAnAlert_data()
+    // A request shows nothing itself, whatever its failure: it ends through its error handler
+    // with the kind of its failure, and the caller that shows it gets one error alert from
+    // RequestFailureUi (none for a request the user cancelled).
+    void failuresShowNothingAndGiveTheCallersAlert_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<bool>("defaultErrors");
+        QTest::addColumn<RequestFailureKind>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("debugMessage");
-        QTest::newRow("network") << "network" << true << QStringLiteral("Не удалось подключиться к интернету")
+        QTest::newRow("network") << "network" << RequestFailureKind::Network << QStringLiteral("Не удалось подключиться к интернету")
                                  << "HttpError [connectionError]: Connection refused";
-        QTest::newRow("api") << "api" << true << "Сервер отказал"
+        QTest::newRow("answer that cannot be read") << "decoding" << RequestFailureKind::Network
+                                                    << QStringLiteral("Не удалось подключиться к интернету") << "index out of range";
+        QTest::newRow("api") << "api" << RequestFailureKind::HttpStatus << "Сервер отказал"
                              << R"(RequestException displayText[Сервер отказал] key[{"detail":"Сервер отказал"}])";
-        QTest::newRow("network, default errors off") << "network" << false << QString() << QString();
-        QTest::newRow("api, default errors off") << "api" << false << QString() << QString();
+        QTest::newRow("401") << "401" << RequestFailureKind::Unauthorized << "Not authenticated"
+                             << R"(RequestException displayText[Not authenticated] key[{"detail":"Not authenticated"}])";
+        // A thrown ResponseDetails ends the request as it is: here a message only.
+        QTest::newRow("message only") << "message" << RequestFailureKind::Internal << QStringLiteral("Что-то пошло не так")
+                                      << "something odd";
+        QTest::newRow("internal error") << "internal" << RequestFailureKind::Internal << QStringLiteral("Что-то пошло не так")
+                                        << "mapper failed";
     }
 
-    void defaultErrorsShowAnAlert()
+    void failuresShowNothingAndGiveTheCallersAlert()
     {
         QFETCH(QString, failure);
-        QFETCH(bool, defaultErrors);
+        QFETCH(RequestFailureKind, kind);
         QFETCH(QString, title);
         QFETCH(QString, debugMessage);
         TestEnvironment env;
         BackendWorld world;
-        Request<int>::Call call;
+        RequestBase<int>::Call call;
+        std::shared_ptr<RequestExceptionMapperBase> mapper = std::make_shared<RequestExceptionMapper>();
         if (failure == QLatin1String("network")) {
             call = [] { return failsWith(networkFailure()); };
+        } else if (failure == QLatin1String("decoding")) {
+            call = [] { return failsWithLogic(); };
+        } else if (failure == QLatin1String("api")) {
+            call = [] { return failsWith(apiFailure(500)); };
+        } else if (failure == QLatin1String("401")) {
+            call = [] { return failsWith(apiFailure(401, R"({"detail":"Not authenticated"})")); };
+        } else if (failure == QLatin1String("message")) {
+            ResponseDetails<int> thrown;
+            thrown.message = AnyError::fromText(QStringLiteral("something odd"));
+            call = [thrown] { return failsWithDetails(thrown); };
         } else {
             call = [] { return failsWith(apiFailure(500)); };
+            mapper = std::make_shared<BrokenMapper>(false);
         }
-        Request<int> request(call, defaultErrors);
+        RequestBase<int> request(call, mapper);
         Trace trace;
         trace.attach(request);
         const auto details = QCoro::waitFor(request.send());
         QVERIFY(details.isError);
-        QCOMPARE(details.errorNetwork.has_value(), failure == QLatin1String("network"));
-        QCOMPARE(request.debugMessage(), debugMessage);
+        QCOMPARE(details.failureKind(), std::optional(kind));
+        QCOMPARE(Request<int>::outcome(details, "Failed test").requestFailure(), std::optional(kind));
         QCOMPARE(trace.calls, QStringList({"finishWithError", "finish"}));
+        QVERIFY(world.alerts->alerts.isEmpty());
         QVERIFY(world.flushbar->messages.isEmpty());
-        if (!defaultErrors) {
-            QVERIFY(world.alerts->alerts.isEmpty());
-            return;
-        }
-        QCOMPARE(world.alerts->alerts.size(), 1);
-        QCOMPARE(world.alerts->alerts.first().title, title);
-        QCOMPARE(world.alerts->alerts.first().debugMessage, debugMessage);
-        QVERIFY(world.alerts->alerts.first().isError);
+
+        const auto alert = RequestFailureUi::alertFor(details);
+        QVERIFY(alert);
+        QCOMPARE(alert->title, title);
+        QCOMPARE(alert->debugMessage, debugMessage);
+        QVERIFY(!alert->message);
+        QVERIFY(alert->isError);
+        // The same from the outcome a service completes with.
+        const auto fromOutcome = RequestFailureUi::alertFor(Request<int>::outcome(details, "Failed test"));
+        QVERIFY(fromOutcome);
+        QCOMPARE(fromOutcome->title, title);
+        QCOMPARE(fromOutcome->debugMessage, debugMessage);
     }
 
-    void unhandledMessageShowsTheUnknownErrorAlert()
+    // A failure that is no request's (a service's own) gives no request alert.
+    void anOutcomeWithoutARequestFailureGivesNoAlert()
     {
-        TestEnvironment env;
-        BackendWorld world;
-        // A thrown ResponseDetails ends the request as it is: here a message only.
-        ResponseDetails<int> thrown;
-        thrown.message = AnyError::fromText(QStringLiteral("something odd"));
-        Request<int> messageRequest([thrown] { return failsWithDetails(thrown); });
-        const auto details = QCoro::waitFor(messageRequest.send());
-        QVERIFY(details.isError);
-        QCOMPARE(details.message->toString(), QStringLiteral("something odd"));
-        QCOMPARE(world.alerts->alerts.size(), 1);
-        QCOMPARE(world.alerts->alerts.first().title, QStringLiteral("Что-то пошло не так"));
-        QCOMPARE(world.alerts->alerts.first().debugMessage, QStringLiteral("something odd"));
+        QVERIFY(!RequestFailureUi::alertFor(Outcome<int>::failure(AnyError::fromText(QStringLiteral("refused")))));
+        QVERIFY(!RequestFailureUi::alertFor(Outcome<int>::success(1)));
+        QVERIFY(!RequestFailureUi::alertFor(ResponseDetails<int>::success(1)));
     }
 
     void networkErrorsAreReported_data()
@@ -260,7 +280,7 @@ private slots:
         QFETCH(QString, type);
         TestEnvironment env;
         BackendWorld world;
-        Request<int> request([programming] { return programming ? failsWithLogic() : failsWith(networkFailure()); }, false);
+        Request<int> request([programming] { return programming ? failsWithLogic() : failsWith(networkFailure()); });
         const auto details = QCoro::waitFor(request.send());
         QVERIFY(details.errorNetwork);
         QCOMPARE(details.errorNetwork->isProgrammingError(), programming);
@@ -277,7 +297,8 @@ private slots:
         const auto details = QCoro::waitFor(request.send());
         QVERIFY(details.errorNetwork);
         QCOMPARE(details.errorNetwork->as<HttpError>()->type(), HttpError::Type::ConnectionError);
-        QCOMPARE(world.alerts->alerts.first().title, QStringLiteral("Не удалось подключиться к интернету"));
+        QVERIFY(world.alerts->alerts.isEmpty());
+        QCOMPARE(RequestFailureUi::alertFor(details)->title, QStringLiteral("Не удалось подключиться к интернету"));
         QVERIFY(env.log().contains("Exception [HttpError.connectionError] [Connection refused]"));
     }
 
@@ -292,7 +313,7 @@ private slots:
         int hidden = 0;
         request.onProgressShown([&] { ++shown; });
         request.onProgressHidden([&] { ++hidden; });
-        request.withProgressDialog();
+        request.withProgressDialog(world.progress);
         auto sending = request.send();
         QCOMPARE(world.progress->entries.size(), 1);
         QVERIFY(world.progress->entries.first().isCancelable);
@@ -308,6 +329,9 @@ private slots:
         QVERIFY(!details.data);
         QVERIFY(trace.calls.isEmpty());
         QCOMPARE(hidden, 1);
+        QCOMPARE(details.failureKind(), std::optional(RequestFailureKind::Cancelled));
+        // The user cancelled it: nothing to tell them.
+        QVERIFY(!RequestFailureUi::alertFor(details));
         // A service waiting for it completes with that message.
         const auto outcome = Request<int>::outcome(details, "Failed test");
         QVERIFY(!outcome.isSuccess());
@@ -319,7 +343,7 @@ private slots:
         TestEnvironment env;
         BackendWorld world;
         Request<int> request([] { return succeedsAfter(1s, 5); });
-        request.withProgressDialog();
+        request.withProgressDialog(world.progress);
         auto sending = request.send();
         QCOMPARE(world.progress->openCount(), 1);
         env.clock().advance(1s);
@@ -355,6 +379,9 @@ private slots:
         QCOMPARE(mapped.toString(), QStringLiteral("RequestException displayText[%1] key[%2]").arg(displayText, key));
     }
 
+    // A 401 forgets nothing by itself. A caller with the rule of forgetting the login on a
+    // refused token (RequestFailureUi::forgetsLoginOn401) says so in an alert, or in the message
+    // bar when it shows no alerts, and then shows the request's own alert.
     void unauthorizedWhileHoldingAToken_data()
     {
         QTest::addColumn<bool>("holdsToken");
@@ -362,7 +389,7 @@ private slots:
         QTest::addColumn<bool>("defaultErrors");
         QTest::addColumn<bool>("cleared");
         QTest::newRow("alert, then forget login and payload") << true << true << true << true;
-        QTest::newRow("message bar without default errors") << true << true << false << true;
+        QTest::newRow("message bar without alerts") << true << true << false << true;
         QTest::newRow("no token: nothing to forget") << false << true << true << false;
         QTest::newRow("rule switched off") << true << false << true << false;
     }
@@ -381,10 +408,28 @@ private slots:
         if (holdsToken) {
             world.login();
         }
-        Request<int> request([] { return failsWith(apiFailure(401, R"({"detail":"Not authenticated"})")); }, defaultErrors, autoCatch);
-        request.withProgressDialog();
+        Request<int> request([] { return failsWith(apiFailure(401, R"({"detail":"Not authenticated"})")); });
+        request.withProgressDialog(world.progress);
         const auto details = QCoro::waitFor(request.send());
         QCOMPARE(details.errorApi->response().statusCode, 401);
+        QCOMPARE(auth->authData().has_value(), holdsToken);
+        QVERIFY(payloads->payload().has_value());
+        QVERIFY(world.alerts->alerts.isEmpty());
+        QVERIFY(world.flushbar->messages.isEmpty());
+
+        // The caller's rules.
+        if (autoCatch && RequestFailureUi::forgetsLoginOn401(details, *auth)) {
+            if (defaultErrors) {
+                world.alerts->showAlert(RequestFailureUi::loginLostAlert());
+            } else {
+                di::get<ToolsFlushbar>()->showError(RequestFailureUi::loginLostText());
+            }
+        }
+        if (defaultErrors) {
+            if (auto alert = RequestFailureUi::alertFor(details)) {
+                world.alerts->showAlert(*alert);
+            }
+        }
 
         QCOMPARE(auth->authData().has_value(), holdsToken && !cleared);
         QCOMPARE(payloads->payload().has_value(), !cleared);
@@ -419,7 +464,7 @@ private slots:
         world.terminals.pushReply(FakeReply::json(500, R"({"detail":"boom","code":"E42"})"));
         TaskData task;
         task.method = QStringLiteral("guest_screen_subscribe");
-        Request<TaskResponse> request([task] { return di::get<TerminalsRestClient>()->sendTask("plugin", task, "pos-1", true); }, false);
+        Request<TaskResponse> request([task] { return di::get<TerminalsRestClient>()->sendTask("plugin", task, "pos-1", true); });
         QCoro::waitFor(request.send());
 
         QCOMPARE(world.reporter->events.size(), 1);

@@ -1,6 +1,7 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/dialogs/request_failure_ui.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_payloads.h"
 #include "backend_world.h"
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(world.token.requests().size(), 1);
     }
 
-    // The request framework's 401 rule after a renewal.
+    // The rule of forgetting the login on a 401 (RequestFailureUi) after a renewal.
     void requestAfterRenewal_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -317,6 +318,17 @@ private slots:
         QVERIFY(details.isError);
         QVERIFY(details.errorApi);
         QCOMPARE(details.errorApi->response().statusCode, 401);
+        QCOMPARE(details.failureKind(), std::optional(RequestFailureKind::Unauthorized));
+        // The request itself shows nothing and forgets no payload.
+        QVERIFY(world.alerts->alerts.isEmpty());
+        QVERIFY(payloads->payload().has_value());
+        // A screen that ends its login on a refused token, and shows the failure.
+        if (RequestFailureUi::forgetsLoginOn401(details, *auth)) {
+            world.alerts->showAlert(RequestFailureUi::loginLostAlert());
+        }
+        if (auto alert = RequestFailureUi::alertFor(details)) {
+            world.alerts->showAlert(*alert);
+        }
 
         QCOMPARE(auth->authData().has_value(), loginKept);
         QCOMPARE(payloads->payload().has_value(), payloadKept);

@@ -12,12 +12,12 @@
 inline bool bringUp(TestEnvironment &env, LinkWorld &world)
 {
     auto terminals = world.serviceTerminals();
-    const auto connected = driveTask(env.clock(), terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+    const auto connected = driveTask(env.clock(), terminals->sendConnect(SendConnectOptions{}));
     if (!connected.isSuccess()) {
         qWarning("connect failed: %s", qPrintable(connected.error().toString()));
         return false;
     }
-    const auto subscribed = driveTask(env.clock(), terminals->sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false}));
+    const auto subscribed = driveTask(env.clock(), terminals->sendSubscribe(SendSubscribeOptions{}));
     return subscribed.isSuccess() && world.rabbit()->isConnected();
 }
 

@@ -43,7 +43,7 @@ RabbitMQConfig testBrokerConfig()
 
 bool connectLink(TestEnvironment &env, LinkWorld &world)
 {
-    const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+    const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{}));
     if (!outcome.isSuccess()) {
         qWarning("connect failed: %s", qPrintable(outcome.error().toString()));
         return false;
@@ -235,7 +235,7 @@ private slots:
         auto consumer = waitTask(other.channel()->consume(world.queueName(), world.queueName()));
         QVERIFY(consumer);
 
-        const auto connected = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        const auto connected = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{}));
         QVERIFY(!connected.isSuccess());
         QVERIFY(env.log().contains(QStringLiteral("Ошибка declare/consume очереди queue[%1]").arg(world.queueName())));
         QVERIFY(env.log().contains(QStringLiteral("ACCESS_REFUSED")));
@@ -409,7 +409,7 @@ private slots:
         LinkWorld world;
         world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(), QString::number(BackendWorld::closedPort()),
                                                               TestBroker::user(), TestBroker::password(), TestBroker::vhost()});
-        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{}));
         QVERIFY(!outcome.isSuccess());
         QCOMPARE(outcome.error().as<AmqpError>()->kind(), AmqpError::Kind::ConnectionFailed);
         // The response stays, and all five attempts were made.
@@ -452,7 +452,7 @@ private slots:
         world.terminals.setBroker(FakeTerminalBackend::Broker{TestBroker::host(),
                                                               QString::number(tlsPort ? TestBroker::tlsPort() : TestBroker::port()),
                                                               TestBroker::user(), TestBroker::password(), TestBroker::vhost()});
-        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{.isShowDefaultErrors = false}));
+        const auto outcome = driveTask(env.clock(), world.serviceTerminals()->sendConnect(SendConnectOptions{}));
         QCOMPARE(outcome.isSuccess(), connects);
         if (!connects) {
             QCOMPARE(outcome.error().as<AmqpError>()->kind(), AmqpError::Kind::ConnectionFailed);

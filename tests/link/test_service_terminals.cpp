@@ -2,6 +2,7 @@
 // subscription check and its failure cycle, settings PIN, clear and disposal. The backend is the
 // HTTP fake on loopback; time runs on the virtual clock. No broker is involved here.
 
+#include "app/dialogs/request_failure_ui.h"
 #include "app/models/errors/failed_subscribe_error.h"
 #include "app/services/link_registrations.h"
 #include "app/services/service_app_context.h"
@@ -78,13 +79,13 @@ private slots:
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(id));
 
         // The next start reads the same id.
-        auto next = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
+        auto next = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsCollaborators());
         next->init();
         QCOMPARE(next->terminalId(), id);
 
         // An empty stored text counts as none.
         di::get<ToolsStorage>()->putString(QStringLiteral("ServiceTerminals.keyTerminalId"), QString());
-        auto fresh = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsLinks());
+        auto fresh = std::make_shared<ServiceTerminals>(LinkRegistrations::terminalsCollaborators());
         fresh->init();
         QVERIFY(fresh->terminalId() != id);
         QCOMPARE(di::get<ToolsStorage>()->getStringNullable(QStringLiteral("ServiceTerminals.keyTerminalId")), std::optional<QString>(fresh->terminalId()));
@@ -144,27 +145,24 @@ private slots:
         }
     }
 
-    void connectFailures_data()
-    {
-        QTest::addColumn<bool>("isShowDefaultErrors");
-        QTest::addColumn<int>("alerts");
-        QTest::newRow("the request framework shows its alert") << true << 1;
-        QTest::newRow("the caller alone reports") << false << 0;
-    }
-
+    // A failed connect shows nothing itself: its outcome tells how the request failed, and the
+    // caller that shows it gets the error alert with the server's text.
     void connectFailures()
     {
-        QFETCH(bool, isShowDefaultErrors);
-        QFETCH(int, alerts);
         TestEnvironment env;
         LinkWorld world(false);
         world.terminals.setOutage(500);
         auto terminals = world.serviceTerminals();
-        const auto outcome = waitTask(terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = isShowDefaultErrors, .withProgressDialog = true}));
+        const auto outcome = waitTask(terminals->sendConnect(SendConnectOptions{.withProgressDialog = true}));
         QVERIFY(!outcome.isSuccess());
         QVERIFY(outcome.error().as<RequestException>() != nullptr);
+        QCOMPARE(outcome.requestFailure(), std::optional(RequestFailureKind::HttpStatus));
         QVERIFY(!terminals->connectData().has_value());
-        QCOMPARE(world.alerts->alerts.size(), alerts);
+        QVERIFY(world.alerts->alerts.isEmpty());
+        QVERIFY(world.flushbar->messages.isEmpty());
+        const auto alert = RequestFailureUi::alertFor(outcome);
+        QVERIFY(alert);
+        QCOMPARE(alert->title, QStringLiteral("Service Unavailable"));
         // The progress overlay was shown while the request ran, and hidden.
         QCOMPARE(world.progress->entries.size(), 1);
         QCOMPARE(world.progress->openCount(), 0);
@@ -218,6 +216,9 @@ private slots:
         } else {
             QVERIFY(outcome.error().as<FailedSubscribeError>() != nullptr);
             QCOMPARE(outcome.error().toString(), errorText);
+            // The request itself succeeded: a caller that shows request failures shows none.
+            QVERIFY(!outcome.requestFailure());
+            QVERIFY(!RequestFailureUi::alertFor(outcome));
             QVERIFY(env.log().contains(QStringLiteral("sendSubscribe[ручной] завершился неуспешно по статусу status[%1]").arg(status)));
         }
         QCOMPARE(terminals->subscribedAt().has_value(), renewed);
@@ -319,14 +320,16 @@ private slots:
         LinkWorld world(false);
         world.terminals.setOutage(500);
         auto terminals = world.serviceTerminals();
-        const auto outcome = waitTask(terminals->sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false}));
+        const auto outcome = waitTask(terminals->sendSubscribe(SendSubscribeOptions{}));
         QVERIFY(!outcome.isSuccess());
         QVERIFY(outcome.error().as<RequestException>() != nullptr);
         QVERIFY(env.log().contains(QStringLiteral("sendSubscribe[ручной] ошибка запроса elapsedMs[0] details[")));
         QVERIFY(terminals->isSubscriptionTimerActive());
         QCOMPARE(world.health()->subscribeErrors(), 1);
-        // No default alert was asked for.
+        // The link shows nothing; the outcome tells a caller that shows it how the request failed.
         QVERIFY(world.alerts->alerts.isEmpty());
+        QVERIFY(world.flushbar->messages.isEmpty());
+        QCOMPARE(outcome.requestFailure(), std::optional(RequestFailureKind::HttpStatus));
     }
 
     void taskErrorMessage_data()

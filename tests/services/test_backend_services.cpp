@@ -313,9 +313,9 @@ private slots:
 
         if (key == QLatin1String("ServiceAuth.keyStorageAuthData")) {
             // Reading the login needs the store alone.
-            ServiceAuth::Links links;
-            links.storage = storage();
-            ServiceAuth auth(links);
+            ServiceAuth::Collaborators collaborators;
+            collaborators.storage = storage();
+            ServiceAuth auth(collaborators);
             auth.init();
             QVERIFY(!auth.authData());
         } else if (key == QLatin1String("ServicePayloads.keyPayload")) {
@@ -324,9 +324,9 @@ private slots:
             QVERIFY(!payloads.payload());
         } else if (key == QLatin1String("ServiceTerminals.keyTerminalId")) {
             // Reading the id needs the store alone.
-            ServiceTerminals::Links links;
-            links.storage = storage();
-            ServiceTerminals terminals(links);
+            ServiceTerminals::Collaborators collaborators;
+            collaborators.storage = storage();
+            ServiceTerminals terminals(collaborators);
             terminals.init();
             QVERIFY(!QUuid::fromString(terminals.terminalId()).isNull());
             QVERIFY(terminals.terminalId() != value);

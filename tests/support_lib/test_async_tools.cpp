@@ -65,17 +65,26 @@ private slots:
     void aDetachedTaskReportsItsError_data()
     {
         QTest::addColumn<bool>("fail");
-        QTest::newRow("fails") << true;
-        QTest::newRow("ends well") << false;
+        QTest::addColumn<bool>("withValue");
+        QTest::newRow("fails") << true << false;
+        QTest::newRow("ends well") << false << false;
+        // A task with a value nobody reads (an alert's outcome) runs detached the same way.
+        QTest::newRow("with a value, fails") << true << true;
+        QTest::newRow("with a value, ends well") << false << true;
     }
 
     void aDetachedTaskReportsItsError()
     {
         QFETCH(bool, fail);
+        QFETCH(bool, withValue);
         TestEnvironment env;
         auto reporter = std::make_shared<RecordingErrorReporter>();
         ServiceRegistry::instance().registerSingleton<ErrorReporter>(reporter);
-        runDetached(finishAfter(1s, fail), QStringLiteral("Sender.send"));
+        if (withValue) {
+            runDetached(valueAfter(1s, fail), QStringLiteral("Sender.send"));
+        } else {
+            runDetached(finishAfter(1s, fail), QStringLiteral("Sender.send"));
+        }
         QCOMPARE(env.log().matching(QStringLiteral("Unhandled error:")).size(), 0);
         env.clock().advance(1s);
         const QStringList logged = env.log().matching(QStringLiteral("Unhandled error:"));

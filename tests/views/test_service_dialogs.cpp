@@ -182,17 +182,25 @@ private slots:
         QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/connect")).size(), 2);
     }
 
-    // The code is refused in three ways; each leaves the dialog editable with nothing stored.
+    // The code is refused in several ways; each leaves the dialog editable with nothing stored.
+    // A failure of the payload request other than an unknown code shows one error alert: the
+    // server's text for an error response, the connection text for an answer it cannot read.
     void aRefusedCodeLeavesTheDialogEditable_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("fieldError");
         QTest::addColumn<int>("defaultAlerts");
+        QTest::addColumn<QString>("alertTitle");
+        QTest::addColumn<QString>("alertDebug");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("unknown code (404)") << "unknown" << true << 0 << QString();
-        QTest::newRow("payload service down (503)") << "down" << false << 1 << QString();
-        QTest::newRow("token refused") << "token" << false << 0 << QStringLiteral("Failed get new token");
-        QTest::newRow("staff cancel the confirmation") << "cancel" << false << 0 << QString();
+        QTest::newRow("unknown code (404)") << "unknown" << true << 0 << QString() << QString() << QString();
+        QTest::newRow("payload service down (503)") << "down" << false << 1 << QStringLiteral("down")
+                                                    << QStringLiteral(R"(RequestException displayText[down] key[{"detail":"down"}])")
+                                                    << QString();
+        QTest::newRow("answer that is no payload") << "garbage" << false << 1 << QStringLiteral("Не удалось подключиться к интернету")
+                                                   << QString() << QString();
+        QTest::newRow("token refused") << "token" << false << 0 << QString() << QString() << QStringLiteral("Failed get new token");
+        QTest::newRow("staff cancel the confirmation") << "cancel" << false << 0 << QString() << QString() << QString();
     }
 
     void aRefusedCodeLeavesTheDialogEditable()
@@ -200,6 +208,8 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, fieldError);
         QFETCH(int, defaultAlerts);
+        QFETCH(QString, alertTitle);
+        QFETCH(QString, alertDebug);
         QFETCH(QString, logged);
         TestEnvironment env;
         ConnectFixture f;
@@ -208,6 +218,8 @@ private slots:
             code = QStringLiteral("000");
         } else if (how == QLatin1String("down")) {
             f.world.payloads.pushReply(FakeReply::json(503, R"({"detail":"down"})"));
+        } else if (how == QLatin1String("garbage")) {
+            f.world.payloads.pushReply(FakeReply::json(200, "not a payload"));
         } else if (how == QLatin1String("token")) {
             di::get<ServiceAuth>()->clear();
             f.world.token.setRefusing(true);
@@ -224,6 +236,22 @@ private slots:
         QCOMPARE(f.state->errorText(), fieldError ? QStringLiteral("Неверный код") : QString());
         QCOMPARE(f.state->code(), code);
         QCOMPARE(int(f.world.alerts->alerts.size()), defaultAlerts);
+        if (defaultAlerts > 0) {
+            const AlertRequest &alert = f.world.alerts->alerts.first();
+            QCOMPARE(alert.title, alertTitle);
+            QVERIFY(!alert.message);
+            QVERIFY(alert.isError);
+            if (!alertDebug.isEmpty()) {
+                QCOMPARE(alert.debugMessage, alertDebug);
+            }
+            QVERIFY(!alert.debugMessage.isEmpty());
+        }
+        // The payload request shows the cancelable progress overlay while it runs.
+        if (how != QLatin1String("token")) {
+            QVERIFY(!f.world.progress->entries.isEmpty());
+            QVERIFY(f.world.progress->entries.first().isCancelable);
+        }
+        QCOMPARE(f.world.progress->openCount(), 0);
         QVERIFY(!DialogConnectState::isHandlingCode());
         QVERIFY(!di::get<ServicePayloads>()->payload());
         QCOMPARE(f.world.terminals.requestsTo(QStringLiteral("/connect")).size(), 0);
@@ -301,6 +329,43 @@ private slots:
         QCOMPARE(di::get<ToolsNavigator>()->routesNamed(QStringLiteral("alert")).size(), 1);
         di::get<ServiceAppContext>()->setContext(AppContext());
         QVERIFY(QTest::qWaitFor([] { return di::get<ToolsNavigator>()->routesNamed(QStringLiteral("alert")).isEmpty(); }));
+    }
+
+    // The subscription after a confirmed connect fails: its error alert shows the server's text
+    // (the subscription check retries it later).
+    void aFailingSubscribeAfterConfirmationShowsItsAlert_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("error response") << 500 << QByteArray(R"({"detail":"плагин недоступен"})") << QStringLiteral("плагин недоступен");
+        QTest::newRow("answer that cannot be read") << 200 << QByteArray("not a task") << QStringLiteral("Не удалось подключиться к интернету");
+    }
+
+    void aFailingSubscribeAfterConfirmationShowsItsAlert()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, title);
+        TestEnvironment env;
+        ConnectFixture f(true);
+        int failed = 0;
+        QObject::connect(&f.world.terminals, &FakeHttpServer::requestReceived, &f.world.terminals, [&](const RecordedRequest &request) {
+            if (request.path.endsWith(QStringLiteral("/tasks")) && failed++ == 0) {
+                f.world.terminals.pushReply(FakeReply::json(status, body));
+            }
+        });
+        QVERIFY(f.submitAndWaitForConfirmation());
+        topModel<WidgetAlert>()->pressPrimary();
+        QVERIFY(driveUntil(env.clock(), [&] { return !f.world.alerts->alerts.isEmpty(); }, 60s));
+        QCOMPARE(failed, 1);
+        QCOMPARE(int(f.world.alerts->alerts.size()), 1);
+        const AlertRequest &alert = f.world.alerts->alerts.first();
+        QCOMPARE(alert.title, title);
+        QVERIFY(alert.isError);
+        QVERIFY(!alert.debugMessage.isEmpty());
+        QVERIFY(env.log().contains(QStringLiteral("Failed subscribe after manual connect")));
+        QVERIFY(di::get<ServiceTerminals>()->connectData());
     }
 
     void statusMessages_data()

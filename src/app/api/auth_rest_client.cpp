@@ -1,15 +1,14 @@
 #include "app/api/auth_rest_client.h"
 
 #include "configs/config.h"
-#include "support/di/service_registry.h"
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/http_client_builder.h"
 
-AuthRestClient::AuthRestClient()
+AuthRestClient::AuthRestClient(std::shared_ptr<Config> config) : m_config(std::move(config))
 {
     m_client = HttpClientBuilder::instanceClient(
-        [](HttpClient &client) {
-            client.setBaseUrl([] { return di::get<Config>()->authBaseUrl(); }, QStringLiteral("auth_base_url"));
+        [config = m_config](HttpClient &client) {
+            client.setBaseUrl([config] { return config->authBaseUrl(); }, QStringLiteral("auth_base_url"));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
         // The token request carries no bearer header.
@@ -24,7 +23,7 @@ QCoro::Task<AuthData> AuthRestClient::getToken(QString password, QString realm, 
         + QStringLiteral("/protocol/openid-connect/token");
     options.body = HttpBody::form({
         {QStringLiteral("grant_type"), QStringLiteral("password")},
-        {QStringLiteral("client_id"), di::get<Config>()->authClientId()},
+        {QStringLiteral("client_id"), m_config->authClientId()},
         {QStringLiteral("username"), username},
         {QStringLiteral("password"), password},
     });

@@ -7,10 +7,13 @@
 
 #include <memory>
 
+class Config;
+
 // The OpenID Connect token endpoint: a password grant for the service account.
 class AuthRestClient {
 public:
-    AuthRestClient();
+    // `config` names the endpoint ("auth_base_url") and the client id, read at each request.
+    explicit AuthRestClient(std::shared_ptr<Config> config);
 
     // POST <auth base URL>/realms/<realm>/protocol/openid-connect/token, form fields
     // grant_type=password, client_id, username, password. Throws HttpError when the request
@@ -20,5 +23,6 @@ public:
     const std::shared_ptr<HttpClient> &client() const { return m_client; }
 
 private:
+    std::shared_ptr<Config> m_config;
     std::shared_ptr<HttpClient> m_client;
 };

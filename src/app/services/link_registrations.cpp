@@ -17,6 +17,7 @@
 #include "support/di/service_registry.h"
 #include "support/storage/tools_storage.h"
 #include "support/ui/alert_presenter.h"
+#include "support/ui/progress_presenter.h"
 #include "support/wrappers/wrapper_package_info.h"
 
 namespace LinkRegistrations {
@@ -27,10 +28,10 @@ BrokerTls brokerTls(const Config &config)
     return BrokerTls{BrokerTls::parse(config.brokerTls()).value_or(BrokerTls::Mode::Auto), config.brokerCaFile().trimmed()};
 }
 
-ServiceTerminals::Links terminalsLinks()
+ServiceTerminals::Collaborators terminalsCollaborators()
 {
     auto config = di::get<Config>();
-    return ServiceTerminals::Links{
+    return ServiceTerminals::Collaborators{
         .isRebuildIdle = [] { return di::get<ServiceReconnectManager>()->isIdle(); },
         .componentKey = config->componentKey(),
         .defaultSettingsPin = config->defaultSettingsPin(),
@@ -44,23 +45,25 @@ ServiceTerminals::Links terminalsLinks()
         .rabbit = [] { return di::get<ServiceRabbit>(); },
         .packageInfo = [] { return di::get<WrapperPackageInfo>(); },
         .alerts = [] { return di::get<AlertPresenter>(); },
+        .progress = [] { return di::get<ProgressPresenter>(); },
     };
 }
 
-ServiceAuth::Links authLinks()
+ServiceAuth::Collaborators authCollaborators()
 {
-    return ServiceAuth::Links{
+    return ServiceAuth::Collaborators{
         .storage = di::get<ToolsStorage>(),
         .payloads = di::get<ServicePayloads>(),
         .client = di::get<AuthRestClient>(),
         .config = di::get<Config>(),
+        .progress = [] { return di::get<ProgressPresenter>(); },
     };
 }
 
 void registerLinkServices(ServiceRegistry &registry)
 {
     registry.registerLazySingleton<ServiceTerminals>([] {
-        auto terminals = std::make_shared<ServiceTerminals>(terminalsLinks());
+        auto terminals = std::make_shared<ServiceTerminals>(terminalsCollaborators());
         QObject::connect(terminals.get(), &ServiceTerminals::rebuildWanted,
                          [](const QString &reason) { di::get<ServiceReconnectManager>()->requestFullReconnect(reason); });
         // Never throws; runs on by itself.
@@ -70,7 +73,7 @@ void registerLinkServices(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<ServiceConnectionHealth>([] { return std::make_shared<ServiceConnectionHealth>(); });
     registry.registerLazySingleton<ServiceRabbit>([] {
-        auto rabbit = std::make_shared<ServiceRabbit>(ServiceRabbit::Links{
+        auto rabbit = std::make_shared<ServiceRabbit>(ServiceRabbit::Collaborators{
             [] { return di::get<ServiceTerminals>()->terminalId(); }, di::get<Config>()->componentKey(), di::get<AmqpService>(),
             di::get<ServiceConnectionHealth>(), di::get<ServicePayloads>(), di::get<ServiceAppContext>(),
             brokerTls(*di::get<Config>())});
@@ -84,7 +87,7 @@ void registerLinkServices(ServiceRegistry &registry)
     });
     registry.registerLazySingleton<ServiceReconnectManager>([] {
         auto terminals = di::get<ServiceTerminals>();
-        auto manager = std::make_shared<ServiceReconnectManager>(ServiceReconnectManager::Links{
+        auto manager = std::make_shared<ServiceReconnectManager>(ServiceReconnectManager::Collaborators{
             di::get<ServiceRabbit>(), terminals, di::get<ServicePayloads>(), di::get<ServiceConnectionHealth>()});
         // Connected here, not where the terminal service is built: a manager that was never made
         // has nothing pending, and forgetting the connection (at disposal too) must not make one.

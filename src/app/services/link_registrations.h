@@ -16,9 +16,9 @@ namespace LinkRegistrations {
 // Part of the app core's registration (registerCore).
 void registerLinkServices(ServiceRegistry &registry);
 // The terminal service's collaborators, from the registry (which must hold them).
-ServiceTerminals::Links terminalsLinks();
+ServiceTerminals::Collaborators terminalsCollaborators();
 // The login service's collaborators, from the registry (which must hold them).
-ServiceAuth::Links authLinks();
+ServiceAuth::Collaborators authCollaborators();
 // The broker link's TLS from the settings `broker_tls` and `broker_ca_file`.
 BrokerTls brokerTls(const Config &config);
 } // namespace LinkRegistrations

@@ -9,13 +9,13 @@
 #include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
 
-ServiceAuth::ServiceAuth(Links links) : m_links(std::move(links)) {}
+ServiceAuth::ServiceAuth(Collaborators collaborators) : m_collaborators(std::move(collaborators)) {}
 
 void ServiceAuth::init()
 {
     m_authData.reset();
     try {
-        const auto stored = m_links.storage->getStringNullable(keyStorageAuthData);
+        const auto stored = m_collaborators.storage->getStringNullable(keyStorageAuthData);
         if (stored && !stored->isEmpty()) {
             m_authData = AuthData::fromJson(JsonText::parse(*stored));
         }
@@ -32,9 +32,9 @@ void ServiceAuth::setAuthData(std::optional<AuthData> data)
     m_authData = std::move(data);
     try {
         if (m_authData) {
-            m_links.storage->putString(keyStorageAuthData, JsonText::dump(m_authData->toJson()));
+            m_collaborators.storage->putString(keyStorageAuthData, JsonText::dump(m_authData->toJson()));
         } else {
-            m_links.storage->remove(keyStorageAuthData);
+            m_collaborators.storage->remove(keyStorageAuthData);
         }
     } catch (const std::exception &error) {
         logE(QStringLiteral("login data not stored"), error);
@@ -49,7 +49,7 @@ void ServiceAuth::clear()
 void ServiceAuth::clearApp()
 {
     clear();
-    m_links.payloads->clear();
+    m_collaborators.payloads->clear();
 }
 
 bool ServiceAuth::isContainsToken() const
@@ -70,16 +70,15 @@ std::optional<QString> ServiceAuth::accessToken() const
 
 QCoro::Task<Outcome<AuthData>> ServiceAuth::getNewToken(bool withProgressDialog)
 {
-    auto client = m_links.client;
-    const QString password = m_links.config->servicePassword();
-    const QString realm = m_links.config->authRealm();
-    const QString userName = m_links.config->authUserName();
+    auto client = m_collaborators.client;
+    const QString password = m_collaborators.config->servicePassword();
+    const QString realm = m_collaborators.config->authRealm();
+    const QString userName = m_collaborators.config->authUserName();
 
-    Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); },
-                              /*isShowDefaultErrors*/ false, /*isAutoCatchTokenError*/ false);
+    Request<AuthData> request([client, password, realm, userName] { return client->getToken(password, realm, userName); });
     request.onResponse([this](const AuthData &data) { setAuthData(data); });
-    if (withProgressDialog) {
-        request.withProgressDialog();
+    if (withProgressDialog && m_collaborators.progress) {
+        request.withProgressDialog(m_collaborators.progress());
     }
     const ResponseDetails<AuthData> details = co_await request.send();
     co_return Request<AuthData>::outcome(details, QStringLiteral("Failed auth.getToken"));

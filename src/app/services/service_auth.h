@@ -7,11 +7,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AuthRestClient;
 class Config;
+class ProgressPresenter;
 class ServicePayloads;
 class ToolsStorage;
 
@@ -23,17 +25,20 @@ public:
     static inline const QString keyStorageAuthData = QStringLiteral("ServiceAuth.keyStorageAuthData");
 
     // What the service works with, given when the registry builds it
-    // (LinkRegistrations::authLinks). Reading the stored login needs only the store.
-    struct Links {
+    // (LinkRegistrations::authCollaborators). Reading the stored login needs only the store.
+    struct Collaborators {
         std::shared_ptr<ToolsStorage> storage;
         // Forgotten with the login by `clearApp`.
         std::shared_ptr<ServicePayloads> payloads;
         std::shared_ptr<AuthRestClient> client;
         // The service account's password, realm and user name.
         std::shared_ptr<Config> config;
+        // Where the progress overlay of a token request shows, when its caller asks for one;
+        // asked for at the time, as the presenters are edges that a host may replace. Null: none.
+        std::function<std::shared_ptr<ProgressPresenter>()> progress;
     };
 
-    explicit ServiceAuth(Links links);
+    explicit ServiceAuth(Collaborators collaborators);
 
     // Reads the stored login data; a stored value that cannot be decoded reads as none.
     void init();
@@ -50,7 +55,8 @@ public:
     std::optional<QString> accessToken() const;
 
     // Requests a new token; on success keeps and stores it. Shows no alert of its own; with
-    // `withProgressDialog` the cancelable progress overlay is shown while it runs.
+    // `withProgressDialog` the cancelable progress overlay is shown while it runs. A failure
+    // tells how the request failed (`Outcome::requestFailure`).
     QCoro::Task<Outcome<AuthData>> getNewToken(bool withProgressDialog = false);
 
     // For a step of the terminal link: without login data (a refused renewal dropped them) a
@@ -63,7 +69,7 @@ public:
     const std::shared_ptr<SerialQueue> &renewalQueue() const { return m_renewalQueue; }
 
 private:
-    Links m_links;
+    Collaborators m_collaborators;
     std::optional<AuthData> m_authData;
     std::shared_ptr<SerialQueue> m_renewalQueue = SerialQueue::create();
 };

@@ -20,13 +20,13 @@ QCoro::Task<std::optional<AnyError>> fetchNewToken(std::shared_ptr<ServiceAuth> 
 
 QCoro::Task<std::optional<AnyError>> connectTerminal(std::shared_ptr<ServiceTerminals> terminals)
 {
-    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
+    auto connecting = terminals->sendConnect({.withProgressDialog = true});
     co_return failureOf(co_await connecting);
 }
 
 QCoro::Task<std::optional<AnyError>> subscribeTerminal(std::shared_ptr<ServiceTerminals> terminals)
 {
-    auto subscribing = terminals->sendSubscribe({.isShowDefaultErrors = false});
+    auto subscribing = terminals->sendSubscribe();
     co_return failureOf(co_await subscribing);
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/service_payloads.h"
 #include "support/async/attempt.h"
 #include "support/async/completion.h"
+#include "support/async/run_detached.h"
 #include "support/async/with_timeout.h"
 #include "support/json/raw_json_mask.h"
 #include "support/logger/log_values.h"
@@ -46,7 +47,7 @@ std::exception_ptr copyOf(const std::exception &error)
 
 } // namespace
 
-ServiceRabbit::ServiceRabbit(Links links) : m_links(std::move(links)) {}
+ServiceRabbit::ServiceRabbit(Collaborators collaborators) : m_collaborators(std::move(collaborators)) {}
 ServiceRabbit::~ServiceRabbit() = default;
 
 int ServiceRabbit::parsePort(const QString &text)
@@ -58,7 +59,7 @@ int ServiceRabbit::parsePort(const QString &text)
 
 QString ServiceRabbit::queueName() const
 {
-    return m_links.terminalId() + QLatin1Char('-') + m_links.componentKey;
+    return m_collaborators.terminalId() + QLatin1Char('-') + m_collaborators.componentKey;
 }
 
 AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &config) const
@@ -69,9 +70,9 @@ AmqpConnectionSettings ServiceRabbit::connectionSettings(const RabbitMQConfig &c
     settings.virtualHost = config.vhost;
     settings.user = config.user;
     settings.password = config.password;
-    settings.tls = BrokerTls::useTls(m_links.tls.mode, settings.port);
-    settings.caFile = m_links.tls.trustedCaFile();
-    settings.connectionName = m_links.componentKey;
+    settings.tls = BrokerTls::useTls(m_collaborators.tls.mode, settings.port);
+    settings.caFile = m_collaborators.tls.trustedCaFile();
+    settings.connectionName = m_collaborators.componentKey;
     settings.connectionAttempts = 5;
     settings.reconnectWait = std::chrono::milliseconds(1500);
     settings.maxChannels = 0;
@@ -91,7 +92,7 @@ QCoro::Task<> ServiceRabbit::startListen(RabbitMQConfig config)
     auto start = std::make_shared<Completion<>>();
     m_start = start;
     // Runs on by itself; the start ends with `start`, which a stop may end first.
-    startListenImpl(std::move(config), start);
+    runDetached(startListenImpl(std::move(config), start), QStringLiteral("ServiceRabbit.startListenImpl"));
     const std::optional<AnyError> failure = co_await attempt(start->future());
     if (m_start == start) {
         m_start.reset();
@@ -115,7 +116,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_
     }
     m_prevCreatedAt.reset();
 
-    auto amqp = m_links.amqp;
+    auto amqp = m_collaborators.amqp;
     amqp->createClient(connectionSettings(config));
     m_isClientCreated = true;
 
@@ -125,7 +126,7 @@ QCoro::Task<> ServiceRabbit::startListenImpl(RabbitMQConfig config, std::shared_
     AmqpService *session = amqp.get();
     amqp->onConnected = [weak, start, session] {
         if (auto self = weak.lock()) {
-            self->runConnectedCallback(start, session->session());
+            runDetached(self->runConnectedCallback(start, session->session()), QStringLiteral("ServiceRabbit.runConnectedCallback"));
         }
     };
     amqp->onDisconnected = [weak, start] {
@@ -160,7 +161,7 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<Completion<>> 
 {
     auto self = shared_from_this();
     co_await delay(kSettleAfterConnect);
-    if (m_links.amqp->session() != session) {
+    if (m_collaborators.amqp->session() != session) {
         // The session was closed during the wait (its start had already failed): the queue
         // set-up belongs to whatever session runs now, not to this one.
         logI(QStringLiteral("Rabbit onConnected: сессия AMQP [%1] уже закрыта, настройка очереди пропущена").arg(session));
@@ -178,9 +179,9 @@ QCoro::Task<> ServiceRabbit::runConnectedCallback(std::shared_ptr<Completion<>> 
 QCoro::Task<> ServiceRabbit::onConnected(int session)
 {
     auto self = shared_from_this();
-    auto amqp = m_links.amqp;
+    auto amqp = m_collaborators.amqp;
     logI(QStringLiteral("Подключено к AMQP серверу. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
-    m_links.health->markRabbitConnected();
+    m_collaborators.health->markRabbitConnected();
     m_isConnected = true;
 
     const QString queue = queueName();
@@ -234,7 +235,7 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
             return;
         }
         logE(QStringLiteral("Ошибка потока Rabbit consumer queue[%1]").arg(queue), error);
-        self->m_links.health->markRabbitError(error.message());
+        self->m_collaborators.health->markRabbitError(error.message());
         self->m_isConnected = false;
         self->requestFullReconnect(reasonConsumerError);
     });
@@ -244,7 +245,7 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
             return;
         }
         logI(QStringLiteral("Rabbit consumer завершен queue[%1]").arg(queue));
-        self->m_links.health->markRabbitDisconnected();
+        self->m_collaborators.health->markRabbitDisconnected();
         self->m_isConnected = false;
         self->requestFullReconnect(reasonConsumerDone);
     });
@@ -252,18 +253,18 @@ void ServiceRabbit::watchConsumer(const std::shared_ptr<AmqpConsumer> &consumer,
 
 void ServiceRabbit::onError(const std::exception &error)
 {
-    auto amqp = m_links.amqp;
+    auto amqp = m_collaborators.amqp;
     logE(QStringLiteral("Потеря соединения Rabbit: %1 client: %2, channel: %3")
              .arg(QString::fromUtf8(error.what()), identityOf(amqp->client()), identityOf(amqp->channel())));
-    m_links.health->markRabbitError(QString::fromUtf8(error.what()));
+    m_collaborators.health->markRabbitError(QString::fromUtf8(error.what()));
     m_isConnected = false;
 }
 
 void ServiceRabbit::onDisconnected()
 {
-    auto amqp = m_links.amqp;
+    auto amqp = m_collaborators.amqp;
     logI(QStringLiteral("Отключено от AMQP сервера. client: %1, channel: %2").arg(identityOf(amqp->client()), identityOf(amqp->channel())));
-    m_links.health->markRabbitDisconnected();
+    m_collaborators.health->markRabbitDisconnected();
     m_isConnected = false;
 }
 
@@ -286,7 +287,7 @@ QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
     ++m_listenGeneration;
     m_consumer.reset();
     if (m_isClientCreated) {
-        auto amqp = m_links.amqp;
+        auto amqp = m_collaborators.amqp;
         if (const std::optional<AnyError> failure = co_await attempt(amqp->close())) {
             logE(QStringLiteral("Rabbit stopListen: ошибка закрытия AMQP"), failure->toString());
         }
@@ -294,7 +295,7 @@ QCoro::Task<> ServiceRabbit::closeSession(bool suppressReconnect)
     }
     m_isConnected = false;
     if (!suppressReconnect) {
-        m_links.health->markRabbitDisconnected();
+        m_collaborators.health->markRabbitDisconnected();
     }
 }
 
@@ -333,22 +334,22 @@ void ServiceRabbit::onMessage(const QByteArray &body)
     // Bodies are logged with their secrets (a settings PIN of update_config) masked.
     const QString shown = RawJsonMask::masked(QString::fromUtf8(body));
     logD(QStringLiteral("Received ") + shown);
-    m_links.health->markRabbitMessageReceived();
+    m_collaborators.health->markRabbitMessageReceived();
     try {
         handleMessage(RabbitMessage::decode(body));
     } catch (const std::exception &error) {
         // A bad message is dropped; the consumer goes on with the next one.
         const AnyError failure = AnyError::fromException(std::current_exception());
         logE(QStringLiteral("Failed decode payload [%1]").arg(shown), error);
-        m_links.health->markRabbitDecodeError(failure.toString());
+        m_collaborators.health->markRabbitDecodeError(failure.toString());
         ErrorReports::captureError(failure.typeName(), failure.toString());
     }
 }
 
 void ServiceRabbit::handleMessage(const RabbitMessage &message)
 {
-    RabbitIntake::Expectation expected{m_links.terminalId(), m_links.componentKey, std::nullopt};
-    if (const auto &payload = m_links.payloads->payload()) {
+    RabbitIntake::Expectation expected{m_collaborators.terminalId(), m_collaborators.componentKey, std::nullopt};
+    if (const auto &payload = m_collaborators.payloads->payload()) {
         expected.payloadTerminalId = payload->payload.connection.terminalId;
     }
     const Clock::Stamp stamp = Clock::current().stamp();
@@ -370,7 +371,7 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
 
     switch (verdict.kind) {
     case IntakeVerdict::Kind::Ignore:
-        m_links.health->markRabbitIgnored(verdict.ignoreReason);
+        m_collaborators.health->markRabbitIgnored(verdict.ignoreReason);
         break;
     case IntakeVerdict::Kind::UpdateConfig:
         emit configReceived(message.updateConfigData()->data);
@@ -378,8 +379,8 @@ void ServiceRabbit::handleMessage(const RabbitMessage &message)
     case IntakeVerdict::Kind::ApplyContext: {
         const CreateTaskData &task = *message.createTaskData();
         ++m_appliedContexts;
-        m_links.contexts->setContext(task.payload);
-        m_links.health->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
+        m_collaborators.contexts->setContext(task.payload);
+        m_collaborators.health->markContextUpdated(task.createdAt ? std::optional<QDateTime>(task.createdAt->toDateTime()) : std::nullopt);
         break;
     }
     }

@@ -67,7 +67,7 @@ public:
     static inline const QString reasonConsumerMissing = QStringLiteral("rabbit_consumer_missing");
 
     // What the listener works with.
-    struct Links {
+    struct Collaborators {
         // The screen's terminal id, read whenever a queue is named or a message judged.
         std::function<QString()> terminalId;
         // This program's component key: the queue's suffix and the connection's name.
@@ -83,7 +83,7 @@ public:
         BrokerTls tls;
     };
 
-    explicit ServiceRabbit(Links links);
+    explicit ServiceRabbit(Collaborators collaborators);
     ~ServiceRabbit() override;
     ServiceRabbit(const ServiceRabbit &) = delete;
     ServiceRabbit &operator=(const ServiceRabbit &) = delete;
@@ -149,7 +149,7 @@ private:
     void handleMessage(const RabbitMessage &message);
     void requestFullReconnect(const QString &reason, bool suppressReconnect = false);
 
-    Links m_links;
+    Collaborators m_collaborators;
     bool m_isConnected = false;
     std::optional<IsoTimestamp> m_prevCreatedAt;
     quint64 m_appliedContexts = 0;

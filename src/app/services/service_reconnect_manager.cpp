@@ -5,6 +5,7 @@
 #include "app/services/service_rabbit.h"
 #include "app/services/service_terminals.h"
 #include "support/async/attempt.h"
+#include "support/async/run_detached.h"
 #include "support/async/with_timeout.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/any_error.h"
@@ -35,7 +36,7 @@ QCoro::Task<> stopListenStep(std::shared_ptr<ServiceRabbit> rabbit)
 
 QCoro::Task<> sendConnectStep(std::shared_ptr<ServiceTerminals> terminals)
 {
-    auto connecting = terminals->sendConnect(SendConnectOptions{.isShowDefaultErrors = false});
+    auto connecting = terminals->sendConnect(SendConnectOptions{});
     const auto outcome = co_await connecting;
     if (!outcome.isSuccess()) {
         rethrow(outcome.error());
@@ -45,7 +46,7 @@ QCoro::Task<> sendConnectStep(std::shared_ptr<ServiceTerminals> terminals)
 QCoro::Task<> subscribeStep(std::shared_ptr<ServiceTerminals> terminals, QString source)
 {
     auto subscribing = terminals->sendSubscribe(
-        SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = true, .source = source});
+        SendSubscribeOptions{.restartTimerOnSuccess = true, .source = source});
     const auto outcome = co_await subscribing;
     if (!outcome.isSuccess()) {
         rethrow(outcome.error());
@@ -57,7 +58,7 @@ QCoro::Task<> subscribeStep(std::shared_ptr<ServiceTerminals> terminals, QString
 
 } // namespace
 
-ServiceReconnectManager::ServiceReconnectManager(Links links) : m_links(std::move(links)) {}
+ServiceReconnectManager::ServiceReconnectManager(Collaborators collaborators) : m_collaborators(std::move(collaborators)) {}
 ServiceReconnectManager::~ServiceReconnectManager() = default;
 
 std::chrono::seconds ServiceReconnectManager::retryDelay(int attempt)
@@ -74,7 +75,7 @@ void ServiceReconnectManager::requestFullReconnect(const QString &source)
     if (m_isDisposed) {
         return;
     }
-    if (!m_links.payloads->payload()) {
+    if (!m_collaborators.payloads->payload()) {
         logI(prefix(source) + QStringLiteral("pluginConnectionData == null, пропускаем"));
         return;
     }
@@ -88,7 +89,7 @@ void ServiceReconnectManager::requestFullReconnect(const QString &source)
         }
         const QString queued = self->m_queuedSource.value_or(source);
         self->m_queuedSource.reset();
-        self->runFullReconnect(queued);
+        runDetached(self->runFullReconnect(queued), QStringLiteral("ServiceReconnectManager.runFullReconnect"));
     });
 }
 
@@ -125,7 +126,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
     m_retryTimer.cancel();
     m_debounceTimer.cancel();
     logI(prefix(source) + QStringLiteral("старт полного реконнекта attempt[%1]").arg(m_attempt + 1));
-    const auto rabbit = m_links.rabbit;
+    const auto rabbit = m_collaborators.rabbit;
     rabbit->setFullReconnectInProgress(true);
 
     const std::optional<AnyError> failure = co_await ::attempt(runSteps(source));
@@ -135,7 +136,7 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
             logI(prefix(source) + QStringLiteral("полный реконнект успешен"));
         } else {
             logE(prefix(source) + QStringLiteral("ошибка полного реконнекта"), failure->toString());
-            m_links.health->markReconnectFailed(failure->toString(), source);
+            m_collaborators.health->markReconnectFailed(failure->toString(), source);
             scheduleRetry(source);
         }
     } catch (const std::exception &error) {
@@ -154,11 +155,11 @@ QCoro::Task<> ServiceReconnectManager::runFullReconnect(QString source)
 
 QCoro::Task<> ServiceReconnectManager::runSteps(QString source)
 {
-    auto stopping = runStep([rabbit = m_links.rabbit] { return stopListenStep(rabbit); }, source, stepStopListen);
+    auto stopping = runStep([rabbit = m_collaborators.rabbit] { return stopListenStep(rabbit); }, source, stepStopListen);
     co_await stopping;
-    auto connecting = runStep([terminals = m_links.terminals] { return sendConnectStep(terminals); }, source, stepSendConnect);
+    auto connecting = runStep([terminals = m_collaborators.terminals] { return sendConnectStep(terminals); }, source, stepSendConnect);
     co_await connecting;
-    auto subscribing = runStep([terminals = m_links.terminals, source] { return subscribeStep(terminals, source); }, source,
+    auto subscribing = runStep([terminals = m_collaborators.terminals, source] { return subscribeStep(terminals, source); }, source,
                                stepSubscribe);
     co_await subscribing;
 }
@@ -185,11 +186,11 @@ void ServiceReconnectManager::scheduleRetry(const QString &source)
     // Spread, so that screens that lost the link together do not retry together.
     const auto wait = RetryJitter::current().spread(retryDelay(attempt));
     logI(prefix(source) + QStringLiteral("планируем повтор attempt[%1] delaySec[%2]").arg(attempt).arg(QString::number(wait.count() / 1000.0)));
-    m_links.health->markReconnectScheduled(attempt, wait, source);
+    m_collaborators.health->markReconnectScheduled(attempt, wait, source);
     std::weak_ptr<ServiceReconnectManager> weak = weak_from_this();
     m_retryTimer.startOnce(wait, [weak, source] {
         if (auto self = weak.lock()) {
-            self->runFullReconnect(source);
+            runDetached(self->runFullReconnect(source), QStringLiteral("ServiceReconnectManager.runFullReconnect"));
         }
     });
 }

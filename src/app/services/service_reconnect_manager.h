@@ -36,14 +36,14 @@ public:
     // What a rebuild works on: the listener it stops, the terminal service that connects and
     // subscribes again, the launch payload without which nothing is rebuilt, and the health
     // monitor that counts the failures.
-    struct Links {
+    struct Collaborators {
         std::shared_ptr<ServiceRabbit> rabbit;
         std::shared_ptr<ServiceTerminals> terminals;
         std::shared_ptr<ServicePayloads> payloads;
         std::shared_ptr<ServiceConnectionHealth> health;
     };
 
-    explicit ServiceReconnectManager(Links links);
+    explicit ServiceReconnectManager(Collaborators collaborators);
     ~ServiceReconnectManager();
     ServiceReconnectManager(const ServiceReconnectManager &) = delete;
     ServiceReconnectManager &operator=(const ServiceReconnectManager &) = delete;
@@ -80,7 +80,7 @@ private:
     void scheduleRetry(const QString &source);
     void queueRepeat(const QString &source);
 
-    Links m_links;
+    Collaborators m_collaborators;
     bool m_isDisposed = false;
     bool m_isRunning = false;
     bool m_hasQueuedRepeat = false;

@@ -16,6 +16,7 @@
 #include "app/services/service_payloads.h"
 #include "app/services/service_rabbit.h"
 #include "support/async/attempt.h"
+#include "support/async/run_detached.h"
 #include "support/logger/log_values.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reporter.h"
@@ -44,12 +45,9 @@ void report(const AnyError &error)
     ErrorReports::captureError(error.typeName(), error.toString());
 }
 
-// The request framework's 401 rule forgets the launch payload with the login; the link's own
-// requests never do. Their 401 (one that outlived the token renewal) fails the step, which the
-// caller retries; only the login data are dropped, so that the retry starts with a new token
-// by the password grant.
-constexpr bool kLinkForgetsLoginOn401 = false;
-
+// The link's own requests never forget the launch payload. Their 401 (one that outlived the
+// token renewal) fails the step, which the caller retries; only the login data are dropped
+// (dropLoginAfter401), so that the retry starts with a new token by the password grant.
 bool isUnauthorized(const std::optional<RequestException> &error)
 {
     return error && error->response().statusCode == 401;
@@ -57,13 +55,13 @@ bool isUnauthorized(const std::optional<RequestException> &error)
 
 } // namespace
 
-ServiceTerminals::ServiceTerminals(Links links) : m_links(std::move(links)) {}
+ServiceTerminals::ServiceTerminals(Collaborators collaborators) : m_collaborators(std::move(collaborators)) {}
 
 ServiceTerminals::~ServiceTerminals() = default;
 
 void ServiceTerminals::init()
 {
-    const std::shared_ptr<ToolsStorage> &storage = m_links.storage;
+    const std::shared_ptr<ToolsStorage> &storage = m_collaborators.storage;
     std::optional<QString> stored;
     try {
         stored = storage->getStringNullable(keyTerminalId);
@@ -113,13 +111,13 @@ void ServiceTerminals::noteSessionTimeout()
 QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
 {
     auto self = shared_from_this();
-    auto naming = m_links.device->getDeviceName();
+    auto naming = m_collaborators.device->getDeviceName();
     const QString deviceName = co_await naming;
 
     QString version;
     QString buildNumber;
     std::optional<AnyError> versionFailure;
-    auto packageInfo = m_links.packageInfo();
+    auto packageInfo = m_collaborators.packageInfo();
     if (!packageInfo->isInitialized()) {
         versionFailure = co_await attempt(packageInfo->init());
     }
@@ -148,9 +146,9 @@ QCoro::Task<ConnectData> ServiceTerminals::buildConnectData()
     };
     add(QStringLiteral("Device.os"), QStringLiteral("windows"));
     add(QStringLiteral("Device.name"), deviceName);
-    add(QStringLiteral("App.%1.Version").arg(m_links.componentKey), versionLabel);
+    add(QStringLiteral("App.%1.Version").arg(m_collaborators.componentKey), versionLabel);
     add(QStringLiteral("Device.DeviceGuid"), m_terminalId);
-    if (const auto &payload = m_links.payloads->payload()) {
+    if (const auto &payload = m_collaborators.payloads->payload()) {
         const TerminalInfo &info = payload->payload.terminalInfo;
         add(QStringLiteral("Iiko.Restaurant.Address"), info.restaurant.address);
         add(QStringLiteral("Iiko.Restaurant.CompanyName"), info.restaurant.companyName);
@@ -166,7 +164,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
 {
     auto self = shared_from_this();
     // After a refused renewal no login data are held: the link gets a new token by itself.
-    auto ensuring = m_links.auth->ensureToken(QStringLiteral("sendConnect"));
+    auto ensuring = m_collaborators.auth->ensureToken(QStringLiteral("sendConnect"));
     const std::optional<AnyError> noToken = co_await ensuring;
     if (noToken) {
         co_return Outcome<ConnectResponse>::failure(*noToken);
@@ -175,20 +173,19 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     // queue again: stopped after, it would leave the auto-delete queue without consumers, the
     // broker would delete it, and the new listener would find none (and what was published in
     // between would be lost).
-    if (auto rabbit = m_links.rabbit(); rabbit->isClientCreated() || rabbit->isStarting()) {
+    if (auto rabbit = m_collaborators.rabbit(); rabbit->isClientCreated() || rabbit->isStarting()) {
         auto stopping = rabbit->stopListen(true);
         co_await stopping;
     }
     auto building = buildConnectData();
     const ConnectData data = co_await building;
 
-    auto client = m_links.client;
-    const QString componentKey = m_links.componentKey;
+    auto client = m_collaborators.client;
+    const QString componentKey = m_collaborators.componentKey;
     const QString terminalId = m_terminalId;
-    Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); },
-                                     options.isShowDefaultErrors, kLinkForgetsLoginOn401);
-    if (options.withProgressDialog) {
-        request.withProgressDialog();
+    Request<ConnectResponse> request([client, componentKey, data, terminalId] { return client->sendConnect(componentKey, data, terminalId); });
+    if (options.withProgressDialog && m_collaborators.progress) {
+        request.withProgressDialog(m_collaborators.progress());
     }
     auto sending = request.send();
     const ResponseDetails<ConnectResponse> details = co_await sending;
@@ -199,7 +196,7 @@ QCoro::Task<Outcome<ConnectResponse>> ServiceTerminals::sendConnect(SendConnectO
     }
 
     setData(outcome.value());
-    auto rabbit = m_links.rabbit();
+    auto rabbit = m_collaborators.rabbit();
     if (std::optional<AnyError> listenFailure = co_await attempt(rabbit->startListen(outcome.value().rabbitMqConfig))) {
         // The response stays stored: the next subscription check renews from it.
         co_return Outcome<ConnectResponse>::failure(std::move(*listenFailure));
@@ -212,13 +209,13 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     using Result = Outcome<std::optional<TaskResponse>>;
     auto self = shared_from_this();
     const QString source = options.source;
-    auto naming = m_links.device->getDeviceName();
+    auto naming = m_collaborators.device->getDeviceName();
     const QString deviceName = co_await naming;
 
-    const auto &payload = m_links.payloads->payload();
+    const auto &payload = m_collaborators.payloads->payload();
     if (!payload) {
         logE(QStringLiteral("sendSubscribe[%1] пропущен: pluginConnectionData == null").arg(source));
-        m_links.health->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
+        m_collaborators.health->markSubscribeError(QStringLiteral("pluginConnectionData == null"), source);
         co_return Result::success(std::nullopt);
     }
     const Connection connection = payload->payload.connection;
@@ -227,11 +224,11 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
              .arg(source, connection.terminalId, connection.componentName, m_terminalId));
 
     // A context from the queue after this point may be newer than whatever the answer carries.
-    const quint64 queueContextsAtRequest = m_links.rabbit()->appliedContexts();
-    auto ensuring = m_links.auth->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
+    const quint64 queueContextsAtRequest = m_collaborators.rabbit()->appliedContexts();
+    auto ensuring = m_collaborators.auth->ensureToken(QStringLiteral("sendSubscribe[%1]").arg(source));
     const std::optional<AnyError> noToken = co_await ensuring;
     if (noToken) {
-        m_links.health->markSubscribeError(noToken->toString(), source);
+        m_collaborators.health->markSubscribeError(noToken->toString(), source);
         if (options.restartTimerOnSuccess) {
             startSubscriptionTimer();
         }
@@ -243,24 +240,23 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
     task.relativeExpiration = kSubscribeTaskExpiration;
     task.payload.terminalId = m_terminalId;
     task.payload.deviceName = deviceName;
-    task.payload.componentKey = m_links.componentKey;
-    auto client = m_links.client;
+    task.payload.componentKey = m_collaborators.componentKey;
+    auto client = m_collaborators.client;
     Request<TaskResponse> request(
-        [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); },
-        options.isShowDefaultErrors, kLinkForgetsLoginOn401);
+        [client, connection, task] { return client->sendTask(connection.componentName, task, connection.terminalId, true); });
     auto sending = request.send();
     const ResponseDetails<TaskResponse> details = co_await sending;
     const qint64 elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - startedAt).count();
 
     if (details.isError || !details.data) {
         logE(QStringLiteral("sendSubscribe[%1] ошибка запроса elapsedMs[%2] details[%3]").arg(source).arg(elapsedMs).arg(details.toString()));
-        m_links.health->markSubscribeError(details.toString(), source);
+        m_collaborators.health->markSubscribeError(details.toString(), source);
         dropLoginAfter401(details.errorApi, QStringLiteral("sendSubscribe[%1]").arg(source));
         if (options.restartTimerOnSuccess) {
             startSubscriptionTimer();
         }
         const auto failed = Request<TaskResponse>::outcome(details, kUnknownFailure);
-        co_return Result::failure(failed.error());
+        co_return Result::failure(failed.error(), failed.requestFailure());
     }
 
     const TaskResponse &response = *details.data;
@@ -286,18 +282,18 @@ QCoro::Task<Outcome<std::optional<TaskResponse>>> ServiceTerminals::sendSubscrib
 
 void ServiceTerminals::dropLoginAfter401(const std::optional<RequestException> &error, const QString &operation)
 {
-    if (!isUnauthorized(error) || !m_links.auth->authData()) {
+    if (!isUnauthorized(error) || !m_collaborators.auth->authData()) {
         return;
     }
     logW(QStringLiteral("%1: 401 после обновления токена, данные входа сброшены, payload сохранен").arg(operation));
-    m_links.auth->clear();
+    m_collaborators.auth->clear();
 }
 
 void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bool restartTimer, const QString &source,
                                                 quint64 queueContextsAtRequest)
 {
     m_timerErrorSince.reset();
-    m_links.health->markSubscribeSuccess(source);
+    m_collaborators.health->markSubscribeSuccess(source);
     updateSubscribedAt();
     if (restartTimer) {
         startSubscriptionTimer();
@@ -305,14 +301,14 @@ void ServiceTerminals::completeSubscribeSuccess(const TaskResponse &response, bo
     if (!response.result) {
         return;
     }
-    if (!SubscribeAnswer::mayApplyContext(queueContextsAtRequest, m_links.rabbit()->appliedContexts())) {
+    if (!SubscribeAnswer::mayApplyContext(queueContextsAtRequest, m_collaborators.rabbit()->appliedContexts())) {
         logI(QStringLiteral("sendSubscribe[%1] контекст ответа пропущен: после запроса применен более новый контекст из очереди").arg(source));
         return;
     }
     // The answer carries the POS's current state: shown at once, without waiting for the queue.
     try {
         const AppContext context = AppContext::fromJson(*response.result);
-        m_links.contexts->setContext(context);
+        m_collaborators.contexts->setContext(context);
         logI(QStringLiteral("sendSubscribe[%1] контекст применен terminalIdКонтекста[%2] currentIikoScreen[%3] orderOpened[%4]")
                  .arg(source, context.terminalId.value_or(QStringLiteral("null")),
                       context.currentIikoScreen.value_or(QStringLiteral("null")), LogValues::flag(context.orderOpened)));
@@ -328,7 +324,7 @@ AnyError ServiceTerminals::failedSubscribeErrorForResponse(const TaskResponse &r
     const std::optional<QString> message = extractTaskErrorMessage(response.result);
     const QString resultText = response.result ? logText(*response.result) : QStringLiteral("null");
     logE(QStringLiteral("sendSubscribe[%1] завершился неуспешно по статусу status[%2] result[%3]").arg(source).arg(response.status).arg(resultText));
-    m_links.health->markSubscribeError(QStringLiteral("status[%1] result[%2]").arg(response.status).arg(resultText), source);
+    m_collaborators.health->markSubscribeError(QStringLiteral("status[%1] result[%2]").arg(response.status).arg(resultText), source);
     return AnyError::from(FailedSubscribeError(message));
 }
 
@@ -363,7 +359,7 @@ void ServiceTerminals::armSubscriptionCheck(Clock::Duration delay)
     m_subscriptionTimer.startOnce(delay, [weak] {
         if (auto self = weak.lock()) {
             // Runs on by itself; every error ends inside it.
-            self->onSubscriptionTimerFire();
+            runDetached(self->onSubscriptionTimerFire(), QStringLiteral("ServiceTerminals.onSubscriptionTimerFire"));
         }
     });
 }
@@ -378,9 +374,9 @@ void ServiceTerminals::ensureListening()
     if (!m_connectData) {
         return;
     }
-    auto rabbit = m_links.rabbit();
+    auto rabbit = m_collaborators.rabbit();
     // Whatever lost the consumer without asking for a rebuild, the screen must not stay deaf.
-    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !m_links.isRebuildIdle()) {
+    if (rabbit->hasOpenConsumer() || rabbit->isStarting() || !m_collaborators.isRebuildIdle()) {
         return;
     }
     logI(QStringLiteral("_onSubscriptionTimerFire: consumer не открыт, полный reconnect"));
@@ -414,7 +410,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
     }
 
     const Outcome<std::optional<TaskResponse>> outcome = co_await attempt(
-        sendSubscribe(SendSubscribeOptions{.isShowDefaultErrors = false, .restartTimerOnSuccess = false, .source = sourceTimer}));
+        sendSubscribe(SendSubscribeOptions{.restartTimerOnSuccess = false, .source = sourceTimer}));
     const std::optional<AnyError> failure = outcome.isSuccess() ? std::nullopt : std::optional<AnyError>(outcome.error());
     if (m_isDisposed) {
         co_return;
@@ -423,7 +419,7 @@ QCoro::Task<> ServiceTerminals::onSubscriptionTimerFire()
         startSubscriptionTimer();
         co_return;
     }
-    m_links.health->markSubscribeError(failure->toString(), sourceTimerCallbackError);
+    m_collaborators.health->markSubscribeError(failure->toString(), sourceTimerCallbackError);
     logE(QStringLiteral("_onSubscriptionTimerFire завершился с ошибкой, включаем восстановление"), failure->toString());
     auto recovering = handleSubscriptionTimerError(*failure);
     co_await recovering;
@@ -462,7 +458,7 @@ QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
 
     AlertClosing closing = AlertClosing::NotShown;
     std::optional<AnyError> showFailure;
-    if (auto presenter = m_links.alerts()) {
+    if (auto presenter = m_collaborators.alerts()) {
         m_isErrorPopupShown = true;
         const Outcome<AlertClosing> shown = co_await attempt(presenter->showAlertAndWait(alert));
         if (shown.isSuccess()) {
@@ -490,7 +486,7 @@ QCoro::Task<> ServiceTerminals::showSubscriptionErrorPopup(AnyError error)
         break;
     case AlertClosing::ButtonPressed:
         // The retry runs on by itself, so that alert after alert does not nest.
-        onSubscriptionTimerFire();
+        runDetached(onSubscriptionTimerFire(), QStringLiteral("ServiceTerminals.onSubscriptionTimerFire"));
         break;
     case AlertClosing::Dismissed:
         // Closed because display data arrived: the link may work again, but nothing would check
@@ -518,7 +514,7 @@ QString ServiceTerminals::getSettingsPin() const
     const std::optional<QString> terminalPin = (m_connectData && m_connectData->config.data)
                                                    ? m_connectData->config.data->settingsPin
                                                    : std::nullopt;
-    return SettingsAccess::decide(terminalPin, m_links.defaultSettingsPin).pin;
+    return SettingsAccess::decide(terminalPin, m_collaborators.defaultSettingsPin).pin;
 }
 
 void ServiceTerminals::clear()

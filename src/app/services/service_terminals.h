@@ -21,6 +21,7 @@
 #include <optional>
 
 class AlertPresenter;
+class ProgressPresenter;
 class ServiceAppContext;
 class ServiceAuth;
 class ServiceConnectionHealth;
@@ -33,16 +34,12 @@ class WrapperPackageInfo;
 
 // How `ServiceTerminals::sendConnect` runs its request.
 struct SendConnectOptions {
-    // The request framework shows its own error alerts; with false the caller alone reports.
-    bool isShowDefaultErrors = true;
     // The cancelable progress overlay is shown while the request runs.
     bool withProgressDialog = false;
 };
 
 // How `ServiceTerminals::sendSubscribe` runs its request.
 struct SendSubscribeOptions {
-    // The request framework shows its own error alerts; with false the caller alone reports.
-    bool isShowDefaultErrors = true;
     // Re-arm the subscription timer after every outcome of the request (not when the launch
     // payload is missing and no request is made).
     bool restartTimerOnSuccess = true;
@@ -64,10 +61,12 @@ struct SendSubscribeOptions {
 // `connectionForgotten`); the registry connects them to the full-reconnect manager, which in
 // turn calls down into this service to connect and subscribe.
 //
-// A lazy singleton of the registry. Backend calls never throw: they complete with an Outcome.
+// A lazy singleton of the registry. Backend calls never throw: they complete with an Outcome,
+// and show nothing: a failed request's outcome tells how it failed (`Outcome::requestFailure`),
+// for a caller that shows it (RequestFailureUi).
 //
-//     auto connected = co_await terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
-//     auto subscribed = co_await terminals->sendSubscribe({.isShowDefaultErrors = false});
+//     auto connected = co_await terminals->sendConnect({.withProgressDialog = true});
+//     auto subscribed = co_await terminals->sendSubscribe();
 class ServiceTerminals : public QObject, public std::enable_shared_from_this<ServiceTerminals> {
     Q_OBJECT
 
@@ -85,8 +84,8 @@ public:
     static constexpr qint64 kSubscribeTaskExpiration = 60;
 
     // What this service works with, given when the registry builds it
-    // (LinkRegistrations::terminalsLinks).
-    struct Links {
+    // (LinkRegistrations::terminalsCollaborators).
+    struct Collaborators {
         // Whether no rebuild of the link runs, waits for its debounce or waits for a retry; the
         // subscription check asks it before it asks for a rebuild of its own.
         std::function<bool()> isRebuildIdle;
@@ -112,9 +111,12 @@ public:
         // Shows the subscription error alert; asked for at the time, because the application
         // puts its own presenter in place once its window exists. Null: no alert can be shown.
         std::function<std::shared_ptr<AlertPresenter>()> alerts;
+        // Where the connect's progress overlay shows when its caller asks for one; asked for at
+        // the time, like `alerts`. Null: no overlay.
+        std::function<std::shared_ptr<ProgressPresenter>()> progress;
     };
 
-    explicit ServiceTerminals(Links links);
+    explicit ServiceTerminals(Collaborators collaborators);
     ~ServiceTerminals() override;
     ServiceTerminals(const ServiceTerminals &) = delete;
     ServiceTerminals &operator=(const ServiceTerminals &) = delete;
@@ -201,7 +203,7 @@ private:
                                   quint64 queueContextsAtRequest);
     AnyError failedSubscribeErrorForResponse(const TaskResponse &response, const QString &source);
 
-    Links m_links;
+    Collaborators m_collaborators;
     QString m_terminalId;
     std::optional<ConnectResponse> m_connectData;
     Timer m_subscriptionTimer;

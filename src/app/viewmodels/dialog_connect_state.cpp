@@ -3,6 +3,7 @@
 #include "app/api/payloads_rest_client.h"
 #include "app/api/request.h"
 #include "app/app_translates.h"
+#include "app/dialogs/request_failure_ui.h"
 #include "app/dialogs/widget_alert.h"
 #include "app/dialogs/widget_general_dialog.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
@@ -19,6 +20,8 @@
 #include "support/reporting/error_reports.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
+#include "support/ui/alert_presenter.h"
+#include "support/ui/progress_presenter.h"
 #include "support/ui/service_display_scale.h"
 
 #include <QPointer>
@@ -43,13 +46,16 @@ QString withFirst(QString text, const QString &value)
     return text.trimmed();
 }
 
-// Starts the subscription after a manual connect without waiting for it; a failure is only
-// logged and reported, as the subscription check retries.
+// Starts the subscription after a manual connect without waiting for it; a failed request shows
+// its error alert, and every failure is logged and reported, as the subscription check retries.
 QCoro::Task<> subscribeAfterManualConnect(std::shared_ptr<ServiceTerminals> terminals)
 {
     auto subscribing = terminals->sendSubscribe();
     const auto outcome = co_await subscribing;
     if (!outcome.isSuccess()) {
+        if (auto alert = RequestFailureUi::alertFor(outcome)) {
+            di::get<AlertPresenter>()->showAlert(*alert);
+        }
         reportFailure(QStringLiteral("Failed subscribe after manual connect"), outcome.error());
     }
 }
@@ -61,8 +67,8 @@ QCoro::Task<> connectAfterConfirmation()
     // A listener of an earlier binding (left running by an unbind) is stopped by the connect
     // itself, before the backend declares the queue again.
     auto terminals = di::get<ServiceTerminals>();
-    // Its failure is shown below, once: the request's own alert would stack a second one.
-    auto connecting = terminals->sendConnect({.isShowDefaultErrors = false, .withProgressDialog = true});
+    // Its failure is shown below, once.
+    auto connecting = terminals->sendConnect({.withProgressDialog = true});
     const auto connected = co_await connecting;
     auto navigator = di::get<ToolsNavigator>();
     if (!connected.isSuccess()) {
@@ -78,7 +84,7 @@ QCoro::Task<> connectAfterConfirmation()
             alert.isError = true;
             // The reconnect manager brings the link up: the alert goes with the first context.
             alert.closesOnContext = true;
-            WidgetAlert::show(std::move(alert));
+            runDetached(WidgetAlert::show(std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
         }
         co_return;
     }
@@ -225,26 +231,25 @@ QCoro::Task<> DialogConnectState::handleCode(QString code)
     }
 
     auto client = di::get<PayloadsRestClient>();
-    auto request = std::make_shared<Request<RootPayload>>([client, code] { return client->getPayload(code); },
-                                                          true, false);
-    request->withProgressDialog();
-    request->onErrorApi(
-        [self](const RequestException &) {
-            // The code is unknown or expired.
-            if (self && self->m_isShown) {
-                self->m_hasError = true;
-                emit self->changed();
-            }
-        },
-        404);
+    auto request = std::make_shared<Request<RootPayload>>([client, code] { return client->getPayload(code); });
+    request->withProgressDialog(di::get<ProgressPresenter>());
     std::optional<RootPayload> payload;
     const Outcome<ResponseDetails<RootPayload>> sent = co_await attempt(request->send());
     if (!sent.isSuccess()) {
         releaseAfterWait();
         std::rethrow_exception(sent.error().exception());
     }
-    if (!sent.value().isError && sent.value().data) {
-        payload = *sent.value().data;
+    const ResponseDetails<RootPayload> &details = sent.value();
+    if (!details.isError && details.data) {
+        payload = *details.data;
+    } else if (details.errorApi && details.errorApi->response().statusCode == 404) {
+        // The code is unknown or expired.
+        if (self && self->m_isShown) {
+            self->m_hasError = true;
+            emit self->changed();
+        }
+    } else if (auto alert = RequestFailureUi::alertFor(details)) {
+        di::get<AlertPresenter>()->showAlert(*alert);
     }
     if (!self || !self->m_isShown || !payload) {
         releaseAfterWait();

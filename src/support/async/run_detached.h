@@ -9,3 +9,21 @@
 //
 //     runDetached(sendLogs(), QStringLiteral("ServiceLogSender.sendLogs"));
 void runDetached(QCoro::Task<> task, QString what);
+
+namespace RunDetached {
+// The task awaited, its value dropped.
+template <class T>
+QCoro::Task<> withoutValue(QCoro::Task<T> task)
+{
+    co_await task;
+}
+} // namespace RunDetached
+
+// The same for a task with a value that nobody reads (an alert nobody waits for):
+//
+//     runDetached(WidgetAlert::show(std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
+template <class T>
+void runDetached(QCoro::Task<T> task, QString what)
+{
+    runDetached(RunDetached::withoutValue(std::move(task)), std::move(what));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/rest/any_error.h"
+#include "support/rest/request_failure_kind.h"
 
 #include <optional>
 #include <utility>
@@ -25,6 +26,13 @@ public:
         outcome.m_error = std::move(error);
         return outcome;
     }
+    // The failure of a backend request, with how it failed (nothing: not a request's failure).
+    static Outcome failure(AnyError error, std::optional<RequestFailureKind> kind)
+    {
+        Outcome outcome = failure(std::move(error));
+        outcome.m_requestFailure = kind;
+        return outcome;
+    }
 
     bool isSuccess() const { return m_value.has_value(); }
     const T &value() const { return *m_value; }
@@ -35,7 +43,12 @@ public:
         return m_error ? *m_error : none;
     }
 
+    // How the backend request that this outcome passes on failed; nothing on success and for
+    // a failure that is no request's. A caller that shows failures chooses by it.
+    std::optional<RequestFailureKind> requestFailure() const { return m_requestFailure; }
+
 private:
     std::optional<T> m_value;
     std::optional<AnyError> m_error;
+    std::optional<RequestFailureKind> m_requestFailure;
 };

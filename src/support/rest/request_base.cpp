@@ -1,10 +1,7 @@
 #include "support/rest/request_base.h"
 
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
-#include "support/tools/tools_flushbar.h"
-#include "support/ui/progress_presenter.h"
 
 namespace {
 
@@ -30,22 +27,4 @@ void RequestSupport::catchInternalError(const AnyError &error)
         ? QStringLiteral("\n\nException[\n") + error.toString() + QStringLiteral("\n]\n") + QStringLiteral("\n\n")
         : QStringLiteral("\n\nException[") + error.typeName() + QStringLiteral("][\n") + error.toString() + QStringLiteral("\n]");
     TaggedLogger::error(QStringLiteral("RequestBase catchInternalError"), text);
-}
-
-void RequestSupport::showInMessageBar(const std::optional<QString> &text)
-{
-    if (!text) {
-        return;
-    }
-    di::get<ToolsFlushbar>()->showError(*text);
-}
-
-std::optional<QString> RequestSupport::showProgress(bool isCancelable, std::function<void()> onCancel)
-{
-    return di::get<ProgressPresenter>()->show(isCancelable, std::move(onCancel));
-}
-
-void RequestSupport::hideProgress(const QString &key)
-{
-    di::get<ProgressPresenter>()->hide(key);
 }

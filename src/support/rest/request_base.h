@@ -5,6 +5,7 @@
 #include "support/rest/http_error.h"
 #include "support/rest/request_exception_mapper_base.h"
 #include "support/rest/response_details.h"
+#include "support/ui/progress_presenter.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -21,35 +22,32 @@ namespace RequestSupport {
 void reportNetworkError(const AnyError &error);
 // Reports an internal failure and logs it with the tag "RequestBase catchInternalError".
 void catchInternalError(const AnyError &error);
-// The default display: a non-null text in the message bar as an error.
-void showInMessageBar(const std::optional<QString> &text);
 
 // The progress overlay request of one request object; shared with the overlay's cancel action,
 // which may outlive the request.
 struct ProgressState {
     bool skip = false;
+    // Where the overlay is shown; none: no overlay.
+    std::shared_ptr<ProgressPresenter> presenter;
     std::optional<QString> progressKey;
     QList<std::function<void()>> hideCallbacks;
 };
-// Opens an overlay request; `onCancel` runs when the user cancels it.
-std::optional<QString> showProgress(bool isCancelable, std::function<void()> onCancel);
-void hideProgress(const QString &key);
 } // namespace RequestSupport
 
 // One backend call with its error handling. It awaits the call, sorts the outcome into data,
-// network error, API error or internal error, optionally shows the blocking progress overlay,
-// and runs the caller's handlers in a fixed order. `send` never throws: every failure ends in
-// the returned ResponseDetails and in the handlers. One object serves one `send`; handlers are
-// registered before it and run on the UI thread in registration order.
+// network error, API error or internal error (`ResponseDetails::failureKind`), and runs the
+// caller's handlers in a fixed order. It shows nothing by itself: the caller decides what the
+// screen shows of a failure, and hands in the progress presenter when the blocking overlay is
+// to be shown while the request runs. `send` never throws: every failure ends in the returned
+// ResponseDetails and in the handlers. One object serves one `send`; handlers are registered
+// before it and run on the UI thread in registration order.
 template <class T>
 class RequestBase {
 public:
     using Call = std::function<QCoro::Task<T>()>;
-    using Display = std::function<void(const std::optional<QString> &)>;
 
     RequestBase(Call call, std::shared_ptr<RequestExceptionMapperBase> mapper)
-        : m_call(std::move(call)), m_mapper(std::move(mapper)), m_state(std::make_shared<RequestSupport::ProgressState>()),
-          m_display(&RequestSupport::showInMessageBar)
+        : m_call(std::move(call)), m_mapper(std::move(mapper)), m_state(std::make_shared<RequestSupport::ProgressState>())
     {
     }
     virtual ~RequestBase() = default;
@@ -90,10 +88,12 @@ public:
     void onProgressShown(std::function<void()> callback) { m_showCallbacks.append(std::move(callback)); }
     void onProgressHidden(std::function<void()> callback) { m_state->hideCallbacks.append(std::move(callback)); }
 
-    // Shows the blocking progress overlay while the request runs; the user may cancel it.
-    void withProgressDialog()
+    // Shows the blocking progress overlay through `presenter` while the request runs; the user
+    // may cancel it. A null presenter shows none.
+    void withProgressDialog(std::shared_ptr<ProgressPresenter> presenter)
     {
-        m_isShowProgress = true;
+        m_state->presenter = std::move(presenter);
+        m_isShowProgress = m_state->presenter != nullptr;
         m_isCancelable = true;
     }
     bool isShowProgress() const { return m_isShowProgress; }
@@ -109,6 +109,7 @@ public:
             // Cancelled by the user: no handler runs, whatever the call brought.
             ResponseDetails<T> skipped;
             skipped.message = AnyError::fromText(QStringLiteral("Was Skip"));
+            skipped.isCancelled = true;
             skipped.isError = true;
             co_return skipped;
         }
@@ -123,33 +124,25 @@ public:
         cancelState(m_state);
     }
 
-    void displayError(const std::optional<QString> &text)
-    {
-        if (!m_display) {
-            return;
-        }
-        try {
-            m_display(text);
-        } catch (...) {
-            // Showing is best effort: a failure to show changes nothing for the request.
-        }
-    }
-
 protected:
-    void setDisplay(Display display) { m_display = std::move(display); }
-
-    // An HTTP error response, before it is mapped: reports and rules of the application.
+    // An HTTP error response, before it is mapped: the application's reports.
     virtual void onApiError(const HttpError &) {}
 
+private:
     void hideProgress()
     {
-        if (const auto key = std::exchange(m_state->progressKey, std::nullopt)) {
-            RequestSupport::hideProgress(*key);
-            runCallbacks(m_state->hideCallbacks);
+        cancelOverlay(m_state);
+    }
+
+    // Closes the overlay request, if one is open.
+    static void cancelOverlay(const std::shared_ptr<RequestSupport::ProgressState> &state)
+    {
+        if (const auto key = std::exchange(state->progressKey, std::nullopt)) {
+            state->presenter->hide(*key);
+            runCallbacks(state->hideCallbacks);
         }
     }
 
-private:
     static ErrorExecutor<AnyError> defaultExecutor(std::function<void(const AnyError &)> handler)
     {
         ErrorExecutor<AnyError> executor;
@@ -160,10 +153,7 @@ private:
 
     static void cancelState(const std::shared_ptr<RequestSupport::ProgressState> &state)
     {
-        if (const auto key = std::exchange(state->progressKey, std::nullopt)) {
-            RequestSupport::hideProgress(*key);
-            runCallbacks(state->hideCallbacks);
-        }
+        cancelOverlay(state);
         state->skip = true;
     }
 
@@ -189,7 +179,7 @@ private:
     {
         hideProgress();
         std::weak_ptr<RequestSupport::ProgressState> weak = m_state;
-        m_state->progressKey = RequestSupport::showProgress(m_isCancelable, [weak] {
+        m_state->progressKey = m_state->presenter->show(m_isCancelable, [weak] {
             if (auto state = weak.lock()) {
                 cancelState(state);
             }
@@ -243,6 +233,7 @@ private:
     {
         onApiError(error);
         ResponseDetails<T> details;
+        details.errorMarks = error.extra();
         if (!error.response()) {
             details.message = AnyError::fromText(QStringLiteral("HTTP error has a null response [") + error.toString() + QLatin1Char(']'));
             return details;
@@ -285,7 +276,6 @@ private:
     Call m_call;
     std::shared_ptr<RequestExceptionMapperBase> m_mapper;
     std::shared_ptr<RequestSupport::ProgressState> m_state;
-    Display m_display;
     bool m_isShowProgress = false;
     bool m_isCancelable = false;
     QList<std::function<void()>> m_showCallbacks;

@@ -2,6 +2,9 @@
 
 #include "support/rest/any_error.h"
 #include "support/rest/request_exception.h"
+#include "support/rest/request_failure_kind.h"
+
+#include <QVariantMap>
 
 #include <optional>
 
@@ -15,6 +18,10 @@ struct ResponseDetails {
     std::optional<AnyError> message;
     // An HTTP error response.
     std::optional<RequestException> errorApi;
+    // The marks the interceptors left on the HTTP error of `errorApi` (HttpError::extra).
+    QVariantMap errorMarks;
+    // The user cancelled the progress overlay (`message` is then "Was Skip").
+    bool isCancelled = false;
     // False only on success.
     bool isError = true;
 
@@ -24,6 +31,24 @@ struct ResponseDetails {
         details.data = std::move(value);
         details.isError = false;
         return details;
+    }
+
+    // How the request failed; nothing on success.
+    std::optional<RequestFailureKind> failureKind() const
+    {
+        if (!isError) {
+            return std::nullopt;
+        }
+        if (isCancelled) {
+            return RequestFailureKind::Cancelled;
+        }
+        if (errorApi) {
+            return errorApi->response().statusCode == 401 ? RequestFailureKind::Unauthorized : RequestFailureKind::HttpStatus;
+        }
+        if (errorNetwork) {
+            return RequestFailureKind::Network;
+        }
+        return RequestFailureKind::Internal;
     }
 
     // The error a caller completes with: errorApi, else errorNetwork, else message.
