@@ -84,8 +84,8 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
                                     di::get<ServiceTerminals>()});
     });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(di::get<Config>()); });
-    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(di::get<Config>()); });
-    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(di::get<Config>()); });
+    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(di::get<Config>(), di::get<ServiceAuth>()); });
+    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(di::get<Config>(), di::get<ServiceAuth>()); });
     registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });
 
     // The log sender's output handed to the logger, once what the sender is built with is

@@ -6,16 +6,16 @@
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/http_client_builder.h"
 
-PayloadsRestClient::PayloadsRestClient(std::shared_ptr<Config> settings)
+PayloadsRestClient::PayloadsRestClient(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAuth> auth)
 {
     // Token renewal, request configuration (bearer header), compact log, error reporting.
     m_client = HttpClientBuilder::instanceClient(
-        [settings = std::move(settings)](HttpClient &client) {
+        [settings = std::move(settings), auth](HttpClient &client) {
             client.setBaseUrl([settings] { return settings->payloadsBaseUrl(); }, QStringLiteral("payloads_base_url"));
-            client.insertInterceptor(0, std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+            client.insertInterceptor(0, RefreshTokenInterceptor::create(auth));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
-        &BearerHeader::apply);
+        BearerHeader::from(auth));
 }
 
 QCoro::Task<RootPayload> PayloadsRestClient::getPayload(QString code)

@@ -16,16 +16,16 @@ QString componentPath(const QString &terminalId, const QString &component)
 
 } // namespace
 
-TerminalsRestClient::TerminalsRestClient(std::shared_ptr<Config> settings)
+TerminalsRestClient::TerminalsRestClient(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAuth> auth)
 {
     // Request configuration (bearer header), compact log, token renewal, error reporting.
     m_client = HttpClientBuilder::instanceClient(
-        [settings = std::move(settings)](HttpClient &client) {
+        [settings = std::move(settings), auth](HttpClient &client) {
             client.setBaseUrl([settings] { return settings->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
-            client.addInterceptor(std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+            client.addInterceptor(RefreshTokenInterceptor::create(auth));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
-        &BearerHeader::apply);
+        BearerHeader::from(auth));
 }
 
 QCoro::Task<ConnectResponse> TerminalsRestClient::sendConnect(QString componentKey, ConnectData data, QString terminalId)
