@@ -1,6 +1,7 @@
 #include "support/app/support_di.h"
 
 #include "support/app/app_paths.h"
+#include "support/di/current.h"
 #include "support/images/base_cache_manager.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
@@ -88,8 +89,24 @@ void registerPresenters(ServiceRegistry &registry, const SupportEdges &edges)
     }
 }
 
+// The registered T, or none.
+template <class T>
+void installRegistered()
+{
+    Current<T>::install([]() -> std::shared_ptr<T> { return di::isRegistered<T>() ? di::get<T>() : nullptr; });
+}
+
+void installCurrents()
+{
+    installRegistered<Logger>();
+    installRegistered<LimitedFileOutput>();
+    installRegistered<ErrorReporter>();
+    installRegistered<SlowRequestSimulation>();
+}
+
 QCoro::Task<> registerSupport(ServiceRegistry &registry, SupportEdges edges)
 {
+    installCurrents();
     registry.registerLazySingleton<ToolsDelay>([] { return std::make_shared<ToolsDelay>(); });
     registry.registerLazySingleton<ToolsStorage>([keychain = edges.keychain] {
         return std::make_shared<ToolsStorage>(QString(), keychain ? keychain() : std::shared_ptr<SecretStore>());

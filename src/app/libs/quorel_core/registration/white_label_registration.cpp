@@ -7,6 +7,7 @@
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
 #include "configs/config.h"
+#include "support/di/current.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/rest/slow_request_simulation.h"
@@ -18,8 +19,27 @@ ServiceQuorelBuildConfig::DesignRebuild registeredDesignRebuild()
     return [] { di::get<ServiceQuorelDesign>()->onBuildConfigUpdate(); };
 }
 
+namespace {
+
+// The registered T, or none.
+template <class T>
+void installRegistered()
+{
+    Current<T>::install([]() -> std::shared_ptr<T> { return di::isRegistered<T>() ? di::get<T>() : nullptr; });
+}
+
+} // namespace
+
+void installWhiteLabelCurrents()
+{
+    installRegistered<ServiceQuorelDesign>();
+    installRegistered<ServiceQuorelBuildConfig>();
+    installRegistered<Translate>();
+}
+
 void registerWhiteLabel(ServiceRegistry &registry, WhiteLabelEdges edges)
 {
+    installWhiteLabelCurrents();
     registry.registerLazySingleton<TranslatorService>([] { return std::make_shared<TranslatorService>(); });
     registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(di::get<TranslatorService>(), di::get<Config>()->languageCode()); });
     // The debug configuration source starts from the settings, read when asked.
