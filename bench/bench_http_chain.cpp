@@ -5,6 +5,7 @@
 // log (a subscribe answer carrying a 100-line display context). Prints microseconds.
 // Usage: bench_http_chain [requests]
 
+#include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger.h"
 #include "support/reporting/error_reporting_interceptor.h"
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
     auto &registry = ServiceRegistry::instance();
     registry.registerLazySingleton<Logger>([] { return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{}, std::vector<std::shared_ptr<LogOutput>>{}); });
     registry.registerLazySingleton<ErrorReporter>([] { return std::make_shared<LoggingErrorReporter>(); });
+    // The log functions and the chain's reporting use these, as in the program.
+    support_di::installCurrents();
 
     TinyHttpServer server;
     const QUrl url(server.url());

@@ -6,7 +6,7 @@
 
 #include "app/services/service_app_context.h"
 #include "app/services/service_log_sender.h"
-#include "support/di/service_registry.h"
+#include "configs/config_product.h"
 #include "support/reporting/sentry_event_builder.h"
 #include "support/reporting/stack_trace.h"
 #include "support/reporting/symbolizer.h"
@@ -55,8 +55,9 @@ int main(int argc, char **argv)
     const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     // The stream's labels name the context on screen: none here.
-    ServiceRegistry::instance().registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(); });
-    auto sender = std::make_shared<ServiceLogSender>([] { return QStringLiteral("3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f"); });
+    auto sender = std::make_shared<ServiceLogSender>(std::make_shared<ConfigProduct>(QHash<QString, QString>{}),
+                                                     std::make_shared<ServiceAppContext>(),
+                                                     [] { return QStringLiteral("3f2c9d1e-7b4a-4c21-9e55-0a1b2c3d4e5f"); });
     constexpr int kEvents = 100000;
     std::vector<LogEvent> events;
     events.reserve(kEvents);

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/app_shutdown.h"
+#include "app/di.h"
 #include "app/previews/preview_renderer.h"
 #include "app/viewmodels/view_registration.h"
 #include "configs/config_product.h"
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
     }
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
-    AppShutdown::install(application);
+    AppShutdown::install(application, di::programServices().logSender);
     QCoro::connect(App::start(config, options, [](ServiceRegistry &registry) { registerViews(registry, ViewEdges{}); }), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);

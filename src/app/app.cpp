@@ -45,17 +45,15 @@ namespace {
 AppView *g_view = nullptr;
 
 // "guest-screen@<version>[.<build number>]", as reports name the running program.
-QString releaseName()
+QString releaseName(const WrapperPackageInfo &packageInfo)
 {
-    const QString version = di::get<WrapperPackageInfo>()->isInitialized()
-        ? di::get<WrapperPackageInfo>()->versionLabel()
-        : QStringLiteral(GUEST_SCREEN_VERSION);
+    const QString version = packageInfo.isInitialized() ? packageInfo.versionLabel() : QStringLiteral(GUEST_SCREEN_VERSION);
     return QStringLiteral("guest-screen@") + version;
 }
 
 // What start-up does once the services are up: the launch payload, error reporting and log
 // shipping.
-void startAfterInit(const Config &config, const LaunchOptions &options)
+void startAfterInit(const ProgramServices &services, const Config &config, const LaunchOptions &options)
 {
     App::startPayloadData = App::tryParsePayloadData(options.payloadArguments);
     if (App::startPayloadData) {
@@ -63,19 +61,19 @@ void startAfterInit(const Config &config, const LaunchOptions &options)
         RootPayload launchPayload;
         launchPayload.secondsLeft = 1;
         launchPayload.payload = *App::startPayloadData;
-        di::get<ServicePayloads>()->setData(launchPayload);
+        services.payloads()->setData(launchPayload);
     }
 
     // The error reporter, with the crash reports that earlier runs left.
     SentryOptions reporting;
     reporting.dsn = config.sentryDsn();
-    reporting.release = releaseName();
+    reporting.release = releaseName(*services.packageInfo());
     reporting.crashReportDirectory = AppPaths::dataDir();
-    di::get<SentryErrorReporter>()->start(reporting);
+    services.sentry()->start(reporting);
 
     // Remote log shipping. The home screen starts it as well when it is first shown; whichever
     // comes first starts it, the other call does nothing.
-    di::get<ServiceLogSender>()->init();
+    services.logSender()->init();
 }
 
 // Outgoing HTTP is HTTPS: a setting with a plain http:// address of a host that is not a
@@ -115,33 +113,32 @@ void checkBrokerTls(const Config &config)
 
 } // namespace
 
-QCoro::Task<> App::init(std::shared_ptr<Config> config, di::ViewsRegistration views)
+QCoro::Task<ProgramServices> App::init(std::shared_ptr<Config> config, di::ViewsRegistration views)
 {
-    auto &registry = ServiceRegistry::instance();
-
     AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
-    registry.registerSingleton<Config>(config);
+    ServiceRegistry::instance().registerSingleton<Config>(config);
     // A data folder of the old layout moves to the platform's places before anything opens it.
     const QStringList moved = AppPaths::moveOldLayout();
     co_await di::setupDI(std::move(views));
+    const ProgramServices services = di::programServices();
     for (const QString &line : moved) {
         logI(line);
     }
     // The fonts the application ships are available before anything is drawn.
     FontsLoader::loadShippedFonts();
 
-    auto packageInfo = di::get<WrapperPackageInfo>();
+    auto packageInfo = services.packageInfo();
     co_await packageInfo->init();
 
     ErrorHooks::install();
     // Page changes travel with later error reports.
-    new NavigationBreadcrumbs(di::get<ToolsNavigator>().get());
+    new NavigationBreadcrumbs(services.navigator().get(), services.errorReporter());
     // A crash writes a report that the error reporter sends at the next start.
-    if (!CrashHandler::install(AppPaths::dataDir(), releaseName())) {
+    if (!CrashHandler::install(AppPaths::dataDir(), releaseName(*packageInfo))) {
         logE(QStringLiteral("Crash reports are off: the report file cannot be opened in the data directory"));
     }
 
-    auto device = di::get<ToolsDevice>();
+    auto device = services.device();
     device->lockScreenLandscape();
     device->setStatusBarDark();
 
@@ -153,11 +150,13 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config, di::ViewsRegistration vi
             logE(QStringLiteral("Data folder [%1]: some modes could not be set to the owner only").arg(folder));
         }
     }
-    co_await AppSupport::init();
+    // The key-value store opens.
+    auto storage = services.storage();
+    co_await storage->init();
     checkAddressSchemes(*config);
     checkBrokerTls(*config);
     logI(QStringLiteral("Secrets are kept in: ")
-         + (di::get<ToolsStorage>()->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
+         + (storage->usesKeychain() ? QStringLiteral("keychain") : QStringLiteral("settings file")));
 
     logI(QStringLiteral("Версия приложения: ") + packageInfo->versionLabel());
     for (const Config::Note &note : config->startNotes()) {
@@ -171,40 +170,42 @@ QCoro::Task<> App::init(std::shared_ptr<Config> config, di::ViewsRegistration vi
     // Full screen: the window goes full screen on the customer's screen when it is shown
     // (App::instanceApp), unless the program runs windowed.
 
-    di::get<ToolsProgressIndicator>()->setBuilder(buildProgressDialog());
+    services.progress()->setBuilder(buildProgressDialog());
 
     // The translation table must be readable: without it start-up ends here.
-    co_await di::get<Translate>()->init();
-    co_await di::get<ServiceQuorelBuildConfig>()->init();
-    co_await di::get<ServiceAssets>()->init();
+    co_await services.translate()->init();
+    co_await services.buildConfig()->init();
+    co_await services.assets()->init();
 
-    di::get<ToolsFigma>()->init(di::get<Config>()->figmaToken(), di::get<Config>()->figmaApiBaseUrl());
+    services.figma()->init(config->figmaToken(), config->figmaApiBaseUrl());
 
-    di::get<ServiceAuth>()->init();
-    auto serviceDevice = di::get<ServiceDevice>();
+    services.auth()->init();
+    auto serviceDevice = services.deviceName();
     serviceDevice->init();
     co_await serviceDevice->getDeviceName();
-    di::get<ServicePayloads>()->init();
+    services.payloads()->init();
 
-    di::get<ServiceTerminals>()->init();
-    const QString defaultPin = di::get<Config>()->defaultSettingsPin();
+    services.terminals()->init();
+    const QString defaultPin = config->defaultSettingsPin();
     if (!defaultPin.isEmpty() && !SettingsAccess::isTypablePin(defaultPin)) {
         // Never the value: it is the PIN.
         logE(QStringLiteral("default_settings_pin is not four digits: refused, the service screens stay closed"));
     }
 
-    di::get<ServiceAppContext>();
+    // The display context exists from here on.
+    services.context();
 
-    di::get<ServiceConnectionHealth>()->init();
-    if (di::get<Config>()->healthPort() != 0) {
-        di::get<HealthEndpoint>()->start();
+    services.connectionHealth()->init();
+    if (config->healthPort() != 0) {
+        services.healthEndpoint()->start();
     }
 
     // From here on the debug switch is read from the store.
-    di::get<ServiceQuorelDebug>()->setDebugEnabled(true);
+    services.debug()->setDebugEnabled(true);
 
     // The views' network images go through the registered cache from now on.
-    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
+    BaseCacheManager::setDefault(services.imageCache());
+    co_return services;
 }
 
 std::optional<PayloadData> App::tryParsePayloadData(const QStringList &args)
@@ -235,8 +236,9 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
 {
     // A step that fails (the translation table cannot be read) ends start-up: the program
     // reports it and exits instead of waiting without a window.
+    ProgramServices services;
     try {
-        co_await init(config, std::move(views));
+        services = co_await init(config, std::move(views));
     } catch (const std::exception &error) {
         logE(QStringLiteral("Start-up failed"), error);
         co_return false;
@@ -245,14 +247,14 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
     // Nothing waits for start-up but the window: an error of a later step is logged and
     // reported here, and the screen still opens.
     try {
-        startAfterInit(*config, options);
+        startAfterInit(services, *config, options);
     } catch (const std::exception &error) {
         TaggedLogger::error(QStringLiteral("Unhandled error:"),
                             QStringLiteral("App.start  ERROR: ") + QString::fromUtf8(error.what()));
         ErrorReports::captureException(error);
     }
     try {
-        co_return instanceApp(options) != nullptr;
+        co_return instanceApp(services, options) != nullptr;
     } catch (const std::exception &error) {
         TaggedLogger::error(QStringLiteral("Unhandled error:"),
                             QStringLiteral("App.instanceApp  ERROR: ") + QString::fromUtf8(error.what()));
@@ -261,10 +263,11 @@ QCoro::Task<bool> App::start(std::shared_ptr<Config> config, LaunchOptions optio
     }
 }
 
-AppView *App::instanceApp(const LaunchOptions &options)
+AppView *App::instanceApp(const ProgramServices &services, const LaunchOptions &options)
 {
     if (!g_view) {
-        auto *view = new AppView(AppView::Options{options.windowed, {options.screen, options.screenName}, options.screenshotDir});
+        auto *view = new AppView(services,
+                                 AppView::Options{options.windowed, {options.screen, options.screenName}, options.screenshotDir});
         if (!view->show()) {
             delete view;
             return nullptr;

@@ -3,6 +3,7 @@
 #include "app/di.h"
 #include "app/launch_options.h"
 #include "app/models/payload/payload_data.h"
+#include "app/program_services.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -22,15 +23,15 @@ public:
     // `views` registers the views (di::setupDI).
     static QCoro::Task<bool> start(std::shared_ptr<Config> config, LaunchOptions options, di::ViewsRegistration views);
 
-    // Registry and services, in order.
-    static QCoro::Task<> init(std::shared_ptr<Config> config, di::ViewsRegistration views);
+    // Registry and services, in order; the services start-up goes on with.
+    static QCoro::Task<ProgramServices> init(std::shared_ptr<Config> config, di::ViewsRegistration views);
 
     // The connection payload in the launch arguments (own "--" options already taken out),
     // or nothing.
     static std::optional<PayloadData> tryParsePayloadData(const QStringList &args);
 
     // Builds and shows the root view.
-    static AppView *instanceApp(const LaunchOptions &options);
+    static AppView *instanceApp(const ProgramServices &services, const LaunchOptions &options);
     static AppView *view();
     // Deletes the root view and its QML engine (once the event loop has ended).
     static void releaseView();

@@ -1,12 +1,11 @@
 #include "app/app_assets.h"
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
 
-QString designedAsset()
+QString designedAsset(const ServiceQuorelDesign &design)
 {
     const QString basic = QStringLiteral("assets/basic/image_promo.png");
-    return di::get<ServiceQuorelDesign>()->configSwitch(
+    return design.configSwitch(
         [&](const DesignConfigBasic &) { return basic; },
         [](const DesignConfigClassic &) { return QStringLiteral("assets/classic/image_promo.png"); },
         [](const DesignConfigModern &) { return QStringLiteral("assets/modern/image_promo.png"); });

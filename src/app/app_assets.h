@@ -2,6 +2,9 @@
 
 #include <QString>
 
-// The active preset's built-in promotion placeholder image: "assets/basic/image_promo.png",
-// "assets/classic/image_promo.png" or "assets/modern/image_promo.png".
-QString designedAsset();
+class ServiceQuorelDesign;
+
+// The built-in promotion placeholder image of the design's active preset:
+// "assets/basic/image_promo.png", "assets/classic/image_promo.png" or
+// "assets/modern/image_promo.png".
+QString designedAsset(const ServiceQuorelDesign &design);

@@ -19,6 +19,7 @@
 namespace {
 
 bool g_requested = false;
+ProgramServices::Source<ServiceLogSender> g_logSender;
 
 #ifdef Q_OS_UNIX
 // The signal handler only writes the signal's number here; the event loop reads it.
@@ -59,8 +60,9 @@ void installSignalHandlers(QGuiApplication &application)
 
 } // namespace
 
-void AppShutdown::install(QGuiApplication &application)
+void AppShutdown::install(QGuiApplication &application, ProgramServices::Source<ServiceLogSender> logSender)
 {
+    g_logSender = std::move(logSender);
     // The window's closing ends the program through the shutdown, not at once.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application,
@@ -76,10 +78,10 @@ void AppShutdown::request(const QString &reason)
         return;
     }
     SystemdNotifier::stopping(QStringLiteral("stopping: ") + reason);
-    QCoro::connect(run(reason), QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoro::connect(run(reason, g_logSender), QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
 }
 
-QCoro::Task<> AppShutdown::run(QString reason)
+QCoro::Task<> AppShutdown::run(QString reason, ProgramServices::Source<ServiceLogSender> logSender)
 {
     logI(QStringLiteral("Завершение работы [%1]").arg(reason));
     auto disposing = ServiceRegistry::instance().disposeAll();
@@ -88,8 +90,7 @@ QCoro::Task<> AppShutdown::run(QString reason)
     // event loop has ended.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     logI(QStringLiteral("Завершение работы: сервисы освобождены"));
-    if (di::isRegistered<ServiceLogSender>()) {
-        auto sender = di::get<ServiceLogSender>();
+    if (auto sender = logSender ? logSender() : nullptr) {
         auto flushing = sender->sendRemaining(kLogFlushLimit);
         co_await flushing;
     }

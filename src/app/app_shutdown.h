@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/program_services.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -15,11 +17,13 @@ class AppShutdown {
 public:
     static constexpr std::chrono::seconds kLogFlushLimit{2};
 
-    // Installs the triggers: the last window closing, SIGTERM and SIGINT. Once, before the
-    // event loop runs.
-    static void install(QGuiApplication &application);
+    // Installs the triggers: the last window closing, SIGTERM and SIGINT, and the log sender
+    // whose queue the shutdown pushes (asked for at the end; none pushes nothing). Once, before
+    // the event loop runs.
+    static void install(QGuiApplication &application, ProgramServices::Source<ServiceLogSender> logSender);
     // Starts the shutdown, naming what asked for it; a second request does nothing.
     static void request(const QString &reason);
-    // The shutdown itself, without ending the event loop (tests run it alone).
-    static QCoro::Task<> run(QString reason);
+    // The shutdown itself, without ending the event loop (tests run it alone), pushing what
+    // `logSender` holds.
+    static QCoro::Task<> run(QString reason, ProgramServices::Source<ServiceLogSender> logSender);
 };

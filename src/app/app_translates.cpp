@@ -3,7 +3,7 @@
 #include "app/libs/extensions/upper_case_extension.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/translate/translate.h"
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 
 #include <array>
 #include <cmath>
@@ -93,8 +93,7 @@ QString AppTranslates::toString(Key key)
     const QString keyName = name(key);
     // Without a build configuration (none loaded yet, or it could not be read) the other two
     // layers still answer.
-    if (di::isRegistered<ServiceQuorelBuildConfig>()) {
-        const auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+    if (const auto buildConfig = Current<ServiceQuorelBuildConfig>::get()) {
         if (buildConfig->hasBuildConfig()) {
             const auto text = buildConfig->getBuildConfig().getTranslate(keyName);
             if (text && !text->isEmpty()) {
@@ -102,8 +101,8 @@ QString AppTranslates::toString(Key key)
             }
         }
     }
-    if (di::isRegistered<Translate>()) {
-        if (auto text = di::get<Translate>()->getTranslate(keyName)) {
+    if (const auto table = Current<Translate>::get()) {
+        if (auto text = table->getTranslate(keyName)) {
             return *text;
         }
     }

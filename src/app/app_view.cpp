@@ -7,7 +7,6 @@
 #include "app/screen_choice.h"
 #include "app/screen_saver_inhibitor.h"
 #include "support/ui/service_display_scale.h"
-#include "support/di/service_registry.h"
 #include "support/images/cached_image_provider.h"
 #include "support/logger/logger_extension.h"
 
@@ -20,7 +19,10 @@
 
 #include <utility>
 
-AppView::AppView(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+AppView::AppView(ProgramServices services, Options options, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_options(std::move(options))
+{
+}
 
 AppView::~AppView() = default;
 
@@ -123,7 +125,7 @@ bool AppView::show()
     updateScale();
 
     if (qEnvironmentVariable("GUEST_SCREEN_LOG_FRAMES") == QLatin1String("1")) {
-        new ContextFrameLog(m_window, this);
+        new ContextFrameLog(m_window, m_services.events(), this);
     }
     if (!m_options.screenshotDir.isEmpty()) {
         // The first frame that reaches the screen.
@@ -134,7 +136,7 @@ bool AppView::show()
         });
         // And one after each new display context, once it is drawn.
         // Each is named after what the home page shows ("order", "payment", "idle").
-        new ContextScreenshots(m_window, [this] { writeScreenshot(shownState()); }, this);
+        new ContextScreenshots(m_window, m_services.events(), [this] { writeScreenshot(shownState()); }, this);
     }
     return true;
 }
@@ -148,7 +150,7 @@ QString AppView::shownState() const
 
 void AppView::updateScale()
 {
-    di::get<ServiceDisplayScale>()->init(m_window);
+    m_services.displayScale()->init(m_window);
 }
 
 QString AppView::writeScreenshot(const QString &name)

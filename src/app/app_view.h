@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_services.h"
 #include "app/screen_choice.h"
 
 #include <QObject>
@@ -27,7 +28,8 @@ public:
         QString screenshotDir;
     };
 
-    explicit AppView(Options options, QObject *parent = nullptr);
+    // `services`: the display scale that follows the window, the bus of the context pictures.
+    AppView(ProgramServices services, Options options, QObject *parent = nullptr);
     ~AppView() override;
 
     // Loads the root view and shows it; false when the view could not be loaded.
@@ -53,6 +55,7 @@ private:
     // What the home page shows, for the name of a picture; "context" before it is there.
     QString shownState() const;
 
+    ProgramServices m_services;
     Options m_options;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<CursorHider> m_cursorHider;

@@ -1,12 +1,12 @@
 #include "app/context_frame_log.h"
 
 #include "app/models/events.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
 #include <QQuickWindow>
 
-ContextFrameLog::ContextFrameLog(QQuickWindow *window, QObject *parent) : QObject(parent), m_bus(di::get<ToolsEventBus>())
+ContextFrameLog::ContextFrameLog(QQuickWindow *window, std::shared_ptr<ToolsEventBus> bus, QObject *parent)
+    : QObject(parent), m_bus(std::move(bus))
 {
     m_subscription =
         EventSubscription(m_bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { m_pending = true; }));

@@ -14,7 +14,8 @@ class ContextFrameLog : public QObject {
     Q_OBJECT
 
 public:
-    explicit ContextFrameLog(QQuickWindow *window, QObject *parent = nullptr);
+    // `bus` tells of each new display context.
+    ContextFrameLog(QQuickWindow *window, std::shared_ptr<ToolsEventBus> bus, QObject *parent = nullptr);
     ~ContextFrameLog() override;
 
 private:

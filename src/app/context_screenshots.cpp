@@ -1,12 +1,12 @@
 #include "app/context_screenshots.h"
 
 #include "app/models/events.h"
-#include "support/di/service_registry.h"
 
 #include <QQuickWindow>
 
-ContextScreenshots::ContextScreenshots(QQuickWindow *window, std::function<void()> take, QObject *parent)
-    : QObject(parent), m_take(std::move(take)), m_bus(di::get<ToolsEventBus>())
+ContextScreenshots::ContextScreenshots(QQuickWindow *window, std::shared_ptr<ToolsEventBus> bus,
+                                       std::function<void()> take, QObject *parent)
+    : QObject(parent), m_take(std::move(take)), m_bus(std::move(bus))
 {
     m_subscription = EventSubscription(
         m_bus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) { onContextChanged(); }));

@@ -22,7 +22,9 @@ public:
     static constexpr std::chrono::milliseconds settle{400};
     static constexpr std::chrono::milliseconds limit{3000};
 
-    ContextScreenshots(QQuickWindow *window, std::function<void()> take, QObject *parent = nullptr);
+    // `bus` tells of each new display context.
+    ContextScreenshots(QQuickWindow *window, std::shared_ptr<ToolsEventBus> bus, std::function<void()> take,
+                       QObject *parent = nullptr);
     ~ContextScreenshots() override;
 
     bool isPending() const { return m_pending; }

@@ -3,10 +3,12 @@
 #include "app/api/auth_rest_client.h"
 #include "app/api/payloads_rest_client.h"
 #include "app/api/terminals_rest_client.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
 #include "app/services/dish_images/shared_image_file_cache.h"
 #include "app/services/health/health_endpoint.h"
 #include "app/services/link_registrations.h"
+#include "app/services/service_link_bring_up.h"
 #include "app/services/log_sender_output.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
@@ -41,12 +43,11 @@ QString terminalIdForLogs()
 
 QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
 {
-    // Remote log shipping: its service, and with `shipLogs` its output handed to the logger.
-    registry.registerLazySingleton<ServiceLogSender>([] { return std::make_shared<ServiceLogSender>(terminalIdForLogs); });
-    if (edges.shipLogs) {
-        support_di::LogOutputs shipping;
-        shipping.push_back(std::make_shared<LogSenderOutput>(registry.get<ServiceLogSender>()));
-        co_await support_di::registerLogger(false, {}, std::move(shipping));
+    // Remote log shipping: its service (with `shipLogs` its output goes to the logger, below).
+    if (edges.logSender) {
+        registry.registerLazySingleton<ServiceLogSender>([] {
+            return std::make_shared<ServiceLogSender>(di::get<Config>(), di::get<ServiceAppContext>(), terminalIdForLogs);
+        });
     }
 
     // The error reporter is the Sentry client (the program hands it to the support library as its
@@ -56,18 +57,24 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
     // The package information read by init stays available: one instance from now on.
     registry.registerLazySingleton<WrapperPackageInfo>([] { return std::make_shared<WrapperPackageInfo>(); });
 
-    registry.registerLazySingleton<ServiceAssets>([] { return std::make_shared<ServiceAssets>(); });
+    registry.registerLazySingleton<ServiceAssets>(
+        [] { return std::make_shared<ServiceAssets>(di::get<ServiceQuorelBuildConfig>(), di::get<ToolsEventBus>()); });
     registry.registerLazySingleton<ServiceDishImages>([] {
         return std::make_shared<ServiceDishImages>(
             std::make_shared<SharedImageFileCache>(di::get<BaseCacheManager>()), di::get<ServiceQuorelDesign>(),
+            di::get<ToolsEventBus>(),
             ServiceDishImages::readConcurrentFetches(
                 di::get<ToolsStorage>()->getStringNullable(ServiceDishImages::keyConcurrentFetches)));
     });
     registry.registerLazySingleton<ServiceAuth>([] { return std::make_shared<ServiceAuth>(LinkRegistrations::authCollaborators()); });
     registry.registerLazySingleton<ServicePayloads>([] { return std::make_shared<ServicePayloads>(di::get<ToolsStorage>()); });
     registry.registerLazySingleton<ServiceAppContext>([] { return std::make_shared<ServiceAppContext>(di::get<ToolsEventBus>()); });
-    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(); });
+    registry.registerLazySingleton<ServiceDevice>([] { return std::make_shared<ServiceDevice>(di::get<ToolsStorage>()); });
     LinkRegistrations::registerLinkServices(registry);
+    if (edges.offlineLink) {
+        registry.registerLazySingleton<ServiceLinkBringUp>(
+            [] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
+    }
     // The health pages, started by the application when a port is set.
     registry.registerLazySingleton<HealthEndpoint>([] {
         return std::make_shared<HealthEndpoint>(
@@ -77,7 +84,15 @@ QCoro::Task<> registerCore(ServiceRegistry &registry, CoreEdges edges)
                                     di::get<ServiceTerminals>()});
     });
     registry.registerLazySingleton<AuthRestClient>([] { return std::make_shared<AuthRestClient>(di::get<Config>()); });
-    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(); });
-    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(); });
+    registry.registerLazySingleton<PayloadsRestClient>([] { return std::make_shared<PayloadsRestClient>(di::get<Config>(), di::get<ServiceAuth>()); });
+    registry.registerLazySingleton<TerminalsRestClient>([] { return std::make_shared<TerminalsRestClient>(di::get<Config>(), di::get<ServiceAuth>()); });
     registry.registerLazySingleton<ToolsMapperDecimal>([] { return std::make_shared<ToolsMapperDecimal>(); });
+
+    // The log sender's output handed to the logger, once what the sender is built with is
+    // registered.
+    if (edges.shipLogs && edges.logSender) {
+        support_di::LogOutputs shipping;
+        shipping.push_back(std::make_shared<LogSenderOutput>(registry.get<ServiceLogSender>()));
+        co_await support_di::registerLogger(false, {}, std::move(shipping));
+    }
 }

@@ -11,6 +11,12 @@ struct CoreEdges {
     // Ships the log to the remote log store: the program's logger gets the log sender's output.
     // A test keeps its own logger.
     bool shipLogs = false;
+    // False registers no remote log sender at all (the previews ship nothing, and nothing starts
+    // a sender).
+    bool logSender = true;
+    // The home screen's link check finds the link up and reaches nothing (the previews' link and
+    // the views' tests).
+    bool offlineLink = false;
 };
 
 // Registers the app core over the support library and the white-label core: the remote log

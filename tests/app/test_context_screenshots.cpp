@@ -49,9 +49,9 @@ struct DrawnWindow {
 constexpr auto kSettle = 400ms;
 constexpr auto kLimit = 3000ms;
 
-void postContextChanged()
+void postContextChanged(ToolsEventBus &bus)
 {
-    di::get<ToolsEventBus>()->post(EventAppContextChanged());
+    bus.post(EventAppContextChanged());
 }
 
 } // namespace
@@ -66,16 +66,16 @@ private slots:
     void contextsCloseTogetherShareOnePicture()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+        const auto bus = std::make_shared<ToolsEventBus>();
         DrawnWindow drawn;
         int taken = 0;
-        ContextScreenshots screenshots(&drawn.window, [&] { ++taken; });
+        ContextScreenshots screenshots(&drawn.window, bus, [&] { ++taken; });
         env.clock().advance(10s);
         QCOMPARE(taken, 0);
 
-        postContextChanged();
+        postContextChanged(*bus);
         env.clock().advance(100ms);
-        postContextChanged();
+        postContextChanged(*bus);
         env.clock().advance(kSettle - 1ms);
         QCOMPARE(taken, 0);
         env.clock().advance(1ms);
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(taken, 1);
 
         // The next context gets a picture of its own.
-        postContextChanged();
+        postContextChanged(*bus);
         env.clock().advance(kSettle);
         QCOMPARE(taken, 2);
     }
@@ -92,11 +92,11 @@ private slots:
     void aNewFrameWaitsForTheNextOneToSettle()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+        const auto bus = std::make_shared<ToolsEventBus>();
         DrawnWindow drawn;
         int taken = 0;
-        ContextScreenshots screenshots(&drawn.window, [&] { ++taken; });
-        postContextChanged();
+        ContextScreenshots screenshots(&drawn.window, bus, [&] { ++taken; });
+        postContextChanged(*bus);
         env.clock().advance(300ms);
         drawn.drawFrame();
         env.clock().advance(300ms);
@@ -112,11 +112,11 @@ private slots:
     void aViewThatKeepsMovingIsTakenAtTheLimit()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+        const auto bus = std::make_shared<ToolsEventBus>();
         DrawnWindow drawn;
         int taken = 0;
-        ContextScreenshots screenshots(&drawn.window, [&] { ++taken; });
-        postContextChanged();
+        ContextScreenshots screenshots(&drawn.window, bus, [&] { ++taken; });
+        postContextChanged(*bus);
         for (auto elapsed = 0ms; elapsed < kLimit - 300ms; elapsed += 300ms) {
             env.clock().advance(300ms);
             drawn.drawFrame();

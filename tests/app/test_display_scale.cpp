@@ -1,5 +1,6 @@
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
+#include "program_wiring.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -44,11 +45,12 @@ private slots:
     void beforeTheFirstInitEverythingIsOne()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<ServiceDisplayScale>([] { return std::make_shared<ServiceDisplayScale>(); });
-        QCOMPARE(NumExtensions::h(10), 10.0);
-        QCOMPARE(NumExtensions::w(10), 10.0);
-        QCOMPARE(NumExtensions::f(10), 10.0);
-        QCOMPARE(di::get<ServiceDisplayScale>()->defaultSize(), QSizeF(1024, 768));
+        registerProgramWiring();
+        const auto scale = di::get<ServiceDisplayScale>();
+        QCOMPARE(scale->scaleH(10), 10.0);
+        QCOMPARE(scale->scaleW(10), 10.0);
+        QCOMPARE(scale->scaleF(10), 10.0);
+        QCOMPARE(scale->defaultSize(), QSizeF(1024, 768));
     }
 
     void eachRecomputationSignalsOnceWithTheNewFactors()

@@ -178,7 +178,7 @@ private slots:
             DialogSettingsPinState pin(services);
             ScreenDebugState debug(services, [] {});
             ScreenLogsState logs(services, {}, services.ringLines(), services.fileLines());
-            ScreenDebugDataState data{DebugPayload(QStringLiteral("wiring"))};
+            ScreenDebugDataState data(DebugPayload(QStringLiteral("wiring")), services.clipboard());
         } catch (const std::logic_error &error) {
             QFAIL(error.what());
         }

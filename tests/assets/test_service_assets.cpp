@@ -1,6 +1,9 @@
 #include "app/libs/quorel_core/models/quorel_events.h"
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/services/service_assets.h"
+#include "configs/config_product.h"
 #include "design_fixture.h"
+#include "program_wiring.h"
 #include "recording_error_reporter.h"
 #include "support/reporting/stack_trace.h"
 #include "support/app/app_assets.h"
@@ -13,14 +16,15 @@
 #include <QtTest>
 
 namespace {
-// A started asset service over the asset list at `listPath`, with a build configuration whose
-// design is `design`.
+// The program's wiring with `edges`, and a started asset service of it over the asset list at
+// `listPath`, with a build configuration whose design is `design`.
 std::shared_ptr<ServiceAssets> startedAssets(const QString &listPath = ServiceAssets::kAssetListPath,
-                                             const Json &design = Json::object())
+                                             const Json &design = Json::object(), TestEdges edges = {})
 {
-    ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
+    ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
+    registerProgramWiring(std::move(edges));
     applyBuildConfig(design);
-    auto assets = std::make_shared<ServiceAssets>(listPath);
+    auto assets = std::make_shared<ServiceAssets>(di::get<ServiceQuorelBuildConfig>(), di::get<ToolsEventBus>(), listPath);
     QCoro::waitFor(assets->init());
     return assets;
 }
@@ -77,8 +81,9 @@ private slots:
         QFETCH(bool, failureLogged);
         TestEnvironment env;
         auto reporter = std::make_shared<RecordingErrorReporter>();
-        ServiceRegistry::instance().registerSingleton<ErrorReporter>(std::static_pointer_cast<ErrorReporter>(reporter));
-        const auto assets = startedAssets(listPath, Json{{"preloader_file", "images/profile_male.svg"}});
+        TestEdges edges;
+        edges.errors = [reporter] { return std::static_pointer_cast<ErrorReporter>(reporter); };
+        const auto assets = startedAssets(listPath, Json{{"preloader_file", "images/profile_male.svg"}}, edges);
         QVERIFY(!assets->isAssetExists(u"close"_qs));
         QVERIFY(!assets->isAssetExists(u"assets/icons/close.32.svg"_qs));
         QCOMPARE(env.log().contains(u"[E] [ServiceAssets.loadAssets] Failed load assets"_qs), failureLogged);

@@ -29,7 +29,7 @@ private slots:
         QFETCH(QString, asset);
         TestEnvironment env;
         applyPreset(qPrintable(preset));
-        QCOMPARE(designedAsset(), asset);
+        QCOMPARE(designedAsset(*di::get<ServiceQuorelDesign>()), asset);
         // A square picture that covers a promotion card.
         const QImage image(AppAssets::resourcePath(asset));
         QVERIFY(!image.isNull());

@@ -1,7 +1,6 @@
 #include "app/models/events.h"
 #include "app/services/service_app_context.h"
 #include "model_test_helpers.h"
-#include "support/di/service_registry.h"
 #include "test_main.h"
 
 #include <QtTest>
@@ -49,7 +48,6 @@ void TestServiceAppContext::init()
 {
     m_environment = std::make_unique<TestEnvironment>();
     auto bus = std::make_shared<ToolsEventBus>();
-    di::registry().registerSingleton<ToolsEventBus>(bus);
     m_service = std::make_unique<ServiceAppContext>(bus);
     m_events = 0;
     m_signals = 0;

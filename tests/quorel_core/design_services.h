@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/libs/quorel_core/registration/white_label_registration.h"
 #include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
@@ -11,13 +12,13 @@
 
 #include <memory>
 
-// The program's wiring (registerProgramWiring), with `buildConfig` as the build configuration
-// service: the build configuration is the edge these tests replace.
-inline void registerDesignServices(
-    std::shared_ptr<ServiceQuorelBuildConfig> buildConfig = std::make_shared<ServiceQuorelBuildConfig>())
+// The program's wiring (registerProgramWiring), with the build configuration service reading
+// the asset at `assetPath`: the build configuration is the edge these tests replace.
+inline void registerDesignServices(const QString &assetPath = ServiceQuorelBuildConfig::defaultAssetPath())
 {
     registerProgramWiring();
-    ServiceRegistry::instance().registerSingleton<ServiceQuorelBuildConfig>(buildConfig);
+    ServiceRegistry::instance().registerSingleton<ServiceQuorelBuildConfig>(
+        std::make_shared<ServiceQuorelBuildConfig>(registeredDesignRebuild(), assetPath));
 }
 
 // The colour of the active design's preset as "#aarrggbb", "none" when it has no such key.

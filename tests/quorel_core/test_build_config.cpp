@@ -225,6 +225,7 @@ private slots:
         ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>(QHash<QString, QString>{
             {QStringLiteral("debug_config_url"), QStringLiteral("https://cfg.example/api/v01/config-app/u/")},
             {QStringLiteral("debug_config_secret"), QStringLiteral("Api-Key abc")}}));
+        registerDesignServices();
         QCOMPARE(ServiceQuorelBuildConfig::debugUrl(), QStringLiteral("https://cfg.example/api/v01/config-app/u/"));
         QCOMPARE(ServiceQuorelBuildConfig::debugSecret(), QStringLiteral("Api-Key abc"));
         QVERIFY(!ServiceQuorelBuildConfig::debugMode());
@@ -238,7 +239,7 @@ private slots:
 
     void getBuildConfigBeforeLoadIsAnError()
     {
-        ServiceQuorelBuildConfig service;
+        ServiceQuorelBuildConfig service({});
         QVERIFY(!service.hasBuildConfig());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, service.getBuildConfig());
     }
@@ -284,7 +285,7 @@ private slots:
     {
         QFETCH(QString, asset);
         TestEnvironment env;
-        registerDesignServices(std::make_shared<ServiceQuorelBuildConfig>(asset));
+        registerDesignServices(asset);
         auto service = di::get<ServiceQuorelBuildConfig>();
         QVERIFY(!QCoro::waitFor(service->initFromFile()));
         QVERIFY(!service->hasBuildConfig());
@@ -304,7 +305,7 @@ private slots:
     void initWhenTheDesignFails()
     {
         TestEnvironment env;
-        registerDesignServices(std::make_shared<ServiceQuorelBuildConfig>(QStringLiteral("test_assets/design_fails.json")));
+        registerDesignServices(QStringLiteral("test_assets/design_fails.json"));
         auto service = di::get<ServiceQuorelBuildConfig>();
         QVERIFY(!QCoro::waitFor(service->initFromFile()));
         QVERIFY(service->hasBuildConfig());
@@ -317,7 +318,7 @@ private slots:
     void initLogsNoSecrets()
     {
         TestEnvironment env;
-        registerDesignServices(std::make_shared<ServiceQuorelBuildConfig>(QStringLiteral("test_assets/build_config_full.json")));
+        registerDesignServices(QStringLiteral("test_assets/build_config_full.json"));
         QVERIFY(QCoro::waitFor(di::get<ServiceQuorelBuildConfig>()->initFromFile()));
         const QString all = env.log().all();
         QVERIFY(all.contains(QStringLiteral("текст файла[")));

@@ -401,7 +401,7 @@ private slots:
         auto reporter = registeredReporter();
         reporter->start(optionsFor(sentry.dsn()));
         ToolsNavigator navigator;
-        new NavigationBreadcrumbs(&navigator);
+        new NavigationBreadcrumbs(&navigator, reporter);
 
         auto page = navigator.push(QUrl(QStringLiteral("qrc:/test/ScreenDebug.qml")), QStringLiteral("ScreenDebug"));
         NavigatorRoute::Settings dialogSettings;

@@ -4,6 +4,7 @@
 #include "app/services/service_app_context.h"
 #include "app/services/service_auth.h"
 #include "app/services/service_log_sender.h"
+#include "configs/config.h"
 #include "backend_world.h"
 #include "fake_loki.h"
 #include "fake_sentry.h"
@@ -58,7 +59,8 @@ private slots:
         auto &registry = ServiceRegistry::instance();
         auto reporter = std::make_shared<SentryErrorReporter>();
         registry.registerSingleton<ErrorReporter>(std::static_pointer_cast<ErrorReporter>(reporter));
-        auto sender = std::make_shared<ServiceLogSender>([] { return QStringLiteral("guest-terminal-1"); });
+        auto sender = std::make_shared<ServiceLogSender>(registry.get<Config>(), registry.get<ServiceAppContext>(),
+                                                         [] { return QStringLiteral("guest-terminal-1"); });
         std::vector<std::shared_ptr<LogOutput>> outputs{std::make_shared<ForwardingOutput>(env.log()),
                                                          std::make_shared<LogSenderOutput>(sender)};
         registry.unregister<Logger>();

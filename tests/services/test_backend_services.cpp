@@ -338,7 +338,7 @@ private slots:
             QVERIFY(!storage()->getBool(key));
             QVERIFY(!storage()->getBool(key, false));
         } else {
-            ServiceDevice device([]() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+            ServiceDevice device(storage(), []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
             device.init();
             QVERIFY(env.log().contains(QStringLiteral("[ServiceDevice.init] Вызван null")));
         }
@@ -383,7 +383,7 @@ private slots:
         TestEnvironment env;
         BackendWorld world;
         int fetches = 0;
-        ServiceDevice device([&fetches]() -> QCoro::Task<std::optional<QString>> {
+        ServiceDevice device(storage(), [&fetches]() -> QCoro::Task<std::optional<QString>> {
             ++fetches;
             return [](int) -> QCoro::Task<std::optional<QString>> {
                 co_await delay(1s);

@@ -1,10 +1,9 @@
 #include "app/models/events.h"
-#include "app/services/dish_images/shared_image_file_cache.h"
-#include "support/images/base_cache_manager.h"
 #include "app/services/service_dish_images.h"
 #include "design_fixture.h"
 #include "fake_image_host.h"
 #include "support/events/tools_event_bus.h"
+#include "support/storage/tools_storage.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -17,18 +16,15 @@ namespace {
 
 using Color = std::optional<QColor>;
 
-// The dish image service over a shared image cache in the test's data directory, linked to the
-// design the test applied (the built-in one when it applied none), with the bus registered.
-std::shared_ptr<ServiceDishImages> makeService(const TestEnvironment &env,
-                                               int concurrentFetches = ServiceDishImages::defaultConcurrentFetches)
+// The program's dish image service (its cache in the test's data folder, the design the test
+// applied), with `concurrentFetches` stored as its download bound when one is given.
+std::shared_ptr<ServiceDishImages> makeService(int concurrentFetches = 0)
 {
-    ServiceRegistry::instance().registerLazySingleton<ToolsEventBus>([] { return std::make_shared<ToolsEventBus>(); });
-    if (!di::isRegistered<ServiceQuorelDesign>()) {
-        applyBuildConfig();
+    wireProgramOnce();
+    if (concurrentFetches > 0) {
+        di::get<ToolsStorage>()->putString(ServiceDishImages::keyConcurrentFetches, QString::number(concurrentFetches));
     }
-    auto cache = std::make_shared<BaseCacheManager>(QDir(env.dataDir()).filePath(QStringLiteral("images")));
-    return std::make_shared<ServiceDishImages>(std::make_shared<SharedImageFileCache>(cache),
-                                               di::get<ServiceQuorelDesign>(), concurrentFetches);
+    return di::get<ServiceDishImages>();
 }
 
 void applyBackground(const QString &mode)
@@ -77,7 +73,7 @@ private slots:
         QFETCH(int, events);
         TestEnvironment env;
         applyBackground(mode);
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         server.addImage("dish", FakeImageHost::photo(left, right));
         int posted = 0;
@@ -102,7 +98,7 @@ private slots:
     {
         TestEnvironment env;
         applyBackground(QString());
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::white));
         const ImageFile file = waitTask(service->getImageFile(server.imageUrl("dish")));
@@ -121,7 +117,7 @@ private slots:
     {
         TestEnvironment env;
         applyBackground(QString());
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::red));
         const QString url = server.imageUrl("dish");
@@ -155,7 +151,7 @@ private slots:
     {
         TestEnvironment env;
         applyBackground(QString());
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         QImage plate(600, 400, QImage::Format_RGB32);
         plate.fill(Qt::red);
@@ -230,7 +226,7 @@ private slots:
         QFETCH(bool, fails);
         TestEnvironment env;
         applyBackground(mode);
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         int posted = 0;
         auto subscription = EventSubscription(di::get<ToolsEventBus>()->subscribe<EventDishImageLoaded>(
@@ -253,7 +249,7 @@ private slots:
     {
         TestEnvironment env;
         applyBackground("color_left");
-        auto service = makeService(env);
+        auto service = makeService();
         FakeImageHost server;
         server.addImage("dish", FakeImageHost::photo(Qt::white, Qt::black));
         const QString url = server.imageUrl("dish");
@@ -271,7 +267,7 @@ private slots:
     {
         TestEnvironment env;
         applyBackground(QString());
-        auto service = makeService(env, 2);
+        auto service = makeService(2);
         QCOMPARE(service->concurrentFetches(), 2);
         FakeImageHost server;
         for (int i = 0; i < 5; ++i) {

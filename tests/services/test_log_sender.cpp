@@ -42,7 +42,8 @@ struct LokiWorld {
         // The program's wiring, with this sender (its guest id fixed) and a log that forwards to
         // the test's recorder and the sender.
         registerProgramWiring();
-        sender = std::make_shared<ServiceLogSender>([] { return kGuestId; });
+        sender = std::make_shared<ServiceLogSender>(registry.get<Config>(), registry.get<ServiceAppContext>(),
+                                                    [] { return kGuestId; });
         registry.registerSingleton<ServiceLogSender>(sender);
         std::vector<std::shared_ptr<LogOutput>> outputs{std::make_shared<ForwardingOutput>(env.log()),
                                                          std::make_shared<LogSenderOutput>(sender)};

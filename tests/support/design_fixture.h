@@ -1,44 +1,35 @@
 #pragma once
 
 #include "app/libs/quorel_core/models/build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_base_url.h"
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "configs/config_product.h"
+#include "program_wiring.h"
 #include "support/di/service_registry.h"
-#include "support/events/tools_event_bus.h"
-#include "support/ui/service_display_scale.h"
 #include "support/json/json.h"
 
 #include <memory>
 
-// The registered service of type T, or none.
-template <class T>
-std::shared_ptr<T> registeredOrNone()
+// The program's wiring, unless the test built it already; with empty settings unless the test
+// registered its own. Call inside a TestEnvironment.
+inline void wireProgramOnce()
 {
-    return di::isRegistered<T>() ? di::get<T>() : nullptr;
+    if (programWiringRegistered()) {
+        return;
+    }
+    if (!di::isRegistered<Config>()) {
+        ServiceRegistry::instance().registerSingleton<Config>(std::make_shared<ConfigProduct>());
+    }
+    registerProgramWiring();
 }
 
-// Registers the build configuration and design services (when not yet registered) and applies a
-// build configuration whose design is `design` and whose "texts_model" is `textsModel`, as if
-// read from the asset at start-up. Call inside a TestEnvironment.
+// Applies to the program's build configuration service (wiring the program first when the test
+// has not) a build configuration whose design is `design` and whose "texts_model" is
+// `textsModel`, as if read from the asset at start-up; the design follows it. Call inside a
+// TestEnvironment.
 inline void applyBuildConfig(const Json &design = Json::object(), const Json &textsModel = Json::object())
 {
-    auto &registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ServiceQuorelDesign>()) {
-        // Linked to the build configuration, and to the localization, event bus and display scale
-        // that the test registered.
-        registry.registerLazySingleton<ServiceQuorelDesign>([] {
-            ServiceQuorelDesign::Collaborators collaborators;
-            collaborators.buildConfig = di::get<ServiceQuorelBuildConfig>();
-            collaborators.baseUrl = registeredOrNone<ServiceQuorelBaseUrl>();
-            collaborators.events = registeredOrNone<ToolsEventBus>();
-            collaborators.displayScale = registeredOrNone<ServiceDisplayScale>();
-            return std::make_shared<ServiceQuorelDesign>(std::move(collaborators));
-        });
-    }
-    if (!registry.isRegistered<ServiceQuorelBuildConfig>()) {
-        registry.registerLazySingleton<ServiceQuorelBuildConfig>([] { return std::make_shared<ServiceQuorelBuildConfig>(); });
-    }
+    wireProgramOnce();
     Json document = Json::object();
     document["general_config"] = Json{{"config", design}};
     document["texts_model"] = textsModel;

@@ -2,7 +2,6 @@
 
 #include "app/core_registration.h"
 #include "app/libs/quorel_core/registration/white_label_registration.h"
-#include "app/services/service_link_bring_up.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/reporting/error_reporter.h"
@@ -34,12 +33,8 @@ void registerProgramWiring(TestEdges edges)
     auto support = supportEdges(std::move(edges));
     QCoro::waitFor(support_di::registerSupport(registry, std::move(support)));
     registerWhiteLabel(registry, WhiteLabelEdges{});
-    QCoro::waitFor(registerCore(registry, CoreEdges{}));
+    QCoro::waitFor(registerCore(registry, CoreEdges{.offlineLink = offlineLink}));
     registerViews(registry, ViewEdges{});
-    if (offlineLink) {
-        registry.registerLazySingleton<ServiceLinkBringUp>(
-            [] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
-    }
     QCoro::waitFor(registry.get<ToolsStorage>()->init());
 }
 

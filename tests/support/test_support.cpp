@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "app/libs/quorel_core/registration/white_label_registration.h"
+#include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger.h"
 #include "support/time/retry_jitter.h"
@@ -23,6 +25,10 @@ TestEnvironment::TestEnvironment(bool virtualClock) : m_log(std::make_shared<Log
     m_previousDataDir = qgetenv("GUEST_SCREEN_DATA_DIR");
     qputenv("GUEST_SCREEN_DATA_DIR", m_dataDir.path().toUtf8());
     ServiceRegistry::instance().reset();
+    // The helpers called from anywhere (the log functions, the error reports, the texts) read
+    // the registry's instances, as in the program.
+    support_di::installCurrents();
+    installWhiteLabelCurrents();
     auto recorder = m_log;
     ServiceRegistry::instance().registerLazySingleton<Logger>([recorder] {
         return std::make_shared<Logger>(LogFilterAll{}, SupportPrinter{},

@@ -2,6 +2,7 @@
 #include "support/time/timer.h"
 #include "support/time/virtual_clock.h"
 #include "support/utils/utils_timer.h"
+#include "program_wiring.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -132,12 +133,7 @@ private slots:
     void utilsTimerFromTheRegistryIsStartedAndRestartable()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerFactoryParam<UtilsTimer, Clock::Duration, UtilsTimer::Callback>(
-            [](Clock::Duration period, UtilsTimer::Callback callback) {
-                auto timer = std::make_shared<UtilsTimer>(period, std::move(callback));
-                timer->start();
-                return timer;
-            });
+        registerProgramWiring();
         int ticks = 0;
         auto timer = di::get<UtilsTimer, Clock::Duration, UtilsTimer::Callback>(
             60s, [&](UtilsTimer &) { ++ticks; });

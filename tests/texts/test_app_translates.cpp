@@ -10,13 +10,13 @@
 #include <QtTest>
 
 namespace {
-// A registry with the translation table at `tablePath` (the shipped one when empty) read.
+// The program's wiring with the translation table at `tablePath` (the shipped one when empty)
+// read.
 void registerTranslations(const QString &tablePath = {})
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerLazySingleton<TranslatorService>(
+    wireProgramOnce();
+    ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
         [tablePath] { return std::make_shared<TranslatorService>(tablePath); });
-    registry.registerLazySingleton<Translate>([] { return std::make_shared<Translate>(); });
     QCoro::waitFor(di::get<Translate>()->init());
 }
 } // namespace
@@ -118,8 +118,7 @@ private slots:
         TestEnvironment env;
         registerTranslations();
         // The service exists, but no configuration was loaded yet: the table answers.
-        ServiceRegistry::instance().registerLazySingleton<ServiceQuorelBuildConfig>(
-            [] { return std::make_shared<ServiceQuorelBuildConfig>(); });
+        QVERIFY(!di::get<ServiceQuorelBuildConfig>()->hasBuildConfig());
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Заказ"_qs);
         applyBuildConfig(Json::object(), JsonText::parse(QString::fromUtf8(R"({"orderTitle":"Ваш заказ"})")));
         QCOMPARE(AppTranslates::toString(AppTranslates::orderTitle), u"Ваш заказ"_qs);
@@ -161,9 +160,7 @@ private slots:
     void missingTableFailsInit()
     {
         TestEnvironment env;
-        Translate translate;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(u"/nonexistent/translate.txt"_qs); });
+        Translate translate(std::make_shared<TranslatorService>(u"/nonexistent/translate.txt"_qs));
         bool failed = false;
         QCoro::waitFor([&]() -> QCoro::Task<> {
             try {

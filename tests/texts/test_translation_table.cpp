@@ -1,7 +1,6 @@
 #include "app/app_translates.h"
 #include "app/libs/quorel_core/translate/translate.h"
 #include "app/libs/quorel_core/translate/translator_service.h"
-#include "support/di/service_registry.h"
 #include "test_support.h"
 #include "test_main.h"
 
@@ -78,9 +77,7 @@ private slots:
     void shippedTableGivesEveryKeyItsDefault()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(); });
-        const auto rows = di::get<TranslatorService>()->readTranslate().rows;
+        const auto rows = TranslatorService().readTranslate().rows;
         QStringList keys;
         for (const TranslateRow &row : rows) {
             const AppTranslates::Key key = AppTranslates::fromName(row.key);
@@ -96,14 +93,13 @@ private slots:
     void translateKeepsTheConfiguredLanguage()
     {
         TestEnvironment env;
-        ServiceRegistry::instance().registerLazySingleton<TranslatorService>(
-            [] { return std::make_shared<TranslatorService>(); });
-        Translate english(u"en"_qs);
+        const auto table = std::make_shared<TranslatorService>();
+        Translate english(table, u"en"_qs);
         QCoro::waitFor(english.init());
         QCOMPARE(english.size(), 0);
         QCOMPARE(english.getTranslate(u"alertAccept"_qs), std::nullopt);
 
-        Translate russian;
+        Translate russian(table);
         QCOMPARE(russian.language(), u"ru"_qs);
         QCOMPARE(russian.getTranslate(u"alertAccept"_qs), std::nullopt);
         QCoro::waitFor(russian.init());

@@ -1,12 +1,15 @@
 #include "qml_scene.h"
 
+#include "support/di/service_registry.h"
+#include "support/ui/service_display_scale.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtTest>
 
-QmlScene::QmlScene(QSize size) : OffscreenScene(size)
+QmlScene::QmlScene(QSize size) : OffscreenScene(size, di::get<ServiceDisplayScale>())
 {
     if (!window()) {
         qFatal("Main.qml did not load");

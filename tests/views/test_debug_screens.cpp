@@ -575,7 +575,7 @@ private slots:
         payload.put(QStringLiteral("debug_config_secret"), Json(kConfigSecret.toStdString()));
         payload.put(QStringLiteral("client"), JsonText::parse(QByteArray(
             R"({"name":"Анна","surname":"Смирнова","phoneNumber":"+7 916 123-45-67","cardNumber":"7700 1234 5678 9012"})")));
-        ScreenDebugDataState data(payload);
+        ScreenDebugDataState data(payload, viewServices().clipboard());
         QFile exported(data.onShareTap());
         QVERIFY(exported.open(QIODevice::ReadOnly));
         const QString exportText = QString::fromUtf8(exported.readAll());

@@ -743,7 +743,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         QmlScene scene(QSize(1024, 768));
-        ContextFrameLog log(scene.window());
+        ContextFrameLog log(scene.window(), di::get<ToolsEventBus>());
         const auto drawnLines = [&] { return env.log().matching(QStringLiteral("Контекст нарисован")).size(); };
         // A frame as the window shows one, up to its swap (a grab swaps nothing).
         const auto drawFrame = [&] {

@@ -1,16 +1,17 @@
 #include "app/api/bearer_header.h"
 
 #include "app/services/service_auth.h"
-#include "support/di/service_registry.h"
 
-void BearerHeader::apply(HttpRequestOptions &options)
+RequestConfigureInterceptor::Configure BearerHeader::from(std::shared_ptr<ServiceAuth> auth)
 {
-    if (options.extra.contains(kNotAuth)) {
-        return;
-    }
-    const auto token = di::get<ServiceAuth>()->accessToken();
-    if (!token) {
-        return;
-    }
-    options.setHeader("Authorization", "Bearer " + token->toUtf8());
+    return [auth = std::move(auth)](HttpRequestOptions &options) {
+        if (options.extra.contains(kNotAuth)) {
+            return;
+        }
+        const auto token = auth->accessToken();
+        if (!token) {
+            return;
+        }
+        options.setHeader("Authorization", "Bearer " + token->toUtf8());
+    };
 }

@@ -1,6 +1,6 @@
 #include "app/api/failed_request_interceptor.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/rest/http_log_text.h"
 
 namespace {
@@ -35,7 +35,10 @@ std::optional<qint64> contentLength(const HttpResponse &response)
 
 void FailedRequestInterceptor::report(const HttpError &error) const
 {
-    auto reporter = di::get<ErrorReporter>();
+    const auto reporter = Current<ErrorReporter>::get();
+    if (!reporter) {
+        return;
+    }
     if (!error.response()) {
         reporter->captureException(ReportedException{QStringLiteral("HttpError"), error.toString(), {}});
         return;

@@ -3,20 +3,19 @@
 #include "app/api/bearer_header.h"
 #include "app/api/refresh_token_interceptor.h"
 #include "configs/config.h"
-#include "support/di/service_registry.h"
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/http_client_builder.h"
 
-PayloadsRestClient::PayloadsRestClient()
+PayloadsRestClient::PayloadsRestClient(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAuth> auth)
 {
     // Token renewal, request configuration (bearer header), compact log, error reporting.
     m_client = HttpClientBuilder::instanceClient(
-        [](HttpClient &client) {
-            client.setBaseUrl([] { return di::get<Config>()->payloadsBaseUrl(); }, QStringLiteral("payloads_base_url"));
-            client.insertInterceptor(0, std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+        [settings = std::move(settings), auth](HttpClient &client) {
+            client.setBaseUrl([settings] { return settings->payloadsBaseUrl(); }, QStringLiteral("payloads_base_url"));
+            client.insertInterceptor(0, RefreshTokenInterceptor::create(auth));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
-        &BearerHeader::apply);
+        BearerHeader::from(auth));
 }
 
 QCoro::Task<RootPayload> PayloadsRestClient::getPayload(QString code)

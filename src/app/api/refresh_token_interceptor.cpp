@@ -3,7 +3,6 @@
 #include "app/api/bearer_header.h"
 #include "app/api/request.h"
 #include "app/services/service_auth.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
 #include "support/reporting/error_reporting_interceptor.h"
@@ -24,20 +23,26 @@ QByteArray bearer(const QString &token)
 
 } // namespace
 
-RefreshTokenInterceptor::RefreshTokenInterceptor(std::shared_ptr<HttpClient> repeatClient)
-    : m_repeatClient(std::move(repeatClient)),
+RefreshTokenInterceptor::RefreshTokenInterceptor(std::shared_ptr<ServiceAuth> auth, std::shared_ptr<HttpClient> repeatClient)
+    : m_auth(std::move(auth)), m_repeatClient(std::move(repeatClient)),
       m_failedRequestInterceptor(FailedRequestInterceptor::Options{.includeRequestBody = false, .wholeResponseBody = true})
 {
 }
 
-std::shared_ptr<HttpClient> RefreshTokenInterceptor::instanceRepeatClient()
+std::shared_ptr<RefreshTokenInterceptor> RefreshTokenInterceptor::create(std::shared_ptr<ServiceAuth> auth)
+{
+    auto repeatClient = instanceRepeatClient(auth);
+    return std::make_shared<RefreshTokenInterceptor>(std::move(auth), std::move(repeatClient));
+}
+
+std::shared_ptr<HttpClient> RefreshTokenInterceptor::instanceRepeatClient(std::shared_ptr<ServiceAuth> auth)
 {
     return HttpClientBuilder::instanceClient(
         [](HttpClient &client) {
             client.addInterceptor(std::make_shared<CompactLogInterceptor>());
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
-        &BearerHeader::apply, HttpLogType::None);
+        BearerHeader::from(std::move(auth)), HttpLogType::None);
 }
 
 QCoro::Task<HttpResult> RefreshTokenInterceptor::onError(HttpError error)
@@ -48,7 +53,7 @@ QCoro::Task<HttpResult> RefreshTokenInterceptor::onError(HttpError error)
         co_return HttpResult(std::move(error));
     }
 
-    auto auth = di::get<ServiceAuth>();
+    const auto &auth = m_auth;
     const auto queue = auth->renewalQueue();
     const SerialQueue::Turn turn = co_await queue->enter();
 

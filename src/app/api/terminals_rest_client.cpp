@@ -3,7 +3,6 @@
 #include "app/api/bearer_header.h"
 #include "app/api/refresh_token_interceptor.h"
 #include "configs/config.h"
-#include "support/di/service_registry.h"
 #include "support/reporting/error_reporting_interceptor.h"
 #include "support/rest/http_client_builder.h"
 
@@ -17,16 +16,16 @@ QString componentPath(const QString &terminalId, const QString &component)
 
 } // namespace
 
-TerminalsRestClient::TerminalsRestClient()
+TerminalsRestClient::TerminalsRestClient(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAuth> auth)
 {
     // Request configuration (bearer header), compact log, token renewal, error reporting.
     m_client = HttpClientBuilder::instanceClient(
-        [](HttpClient &client) {
-            client.setBaseUrl([] { return di::get<Config>()->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
-            client.addInterceptor(std::make_shared<RefreshTokenInterceptor>(RefreshTokenInterceptor::instanceRepeatClient()));
+        [settings = std::move(settings), auth](HttpClient &client) {
+            client.setBaseUrl([settings] { return settings->terminalsBaseUrl(); }, QStringLiteral("terminals_base_url"));
+            client.addInterceptor(RefreshTokenInterceptor::create(auth));
             client.addInterceptor(std::make_shared<ErrorReportingInterceptor>());
         },
-        &BearerHeader::apply);
+        BearerHeader::from(auth));
 }
 
 QCoro::Task<ConnectResponse> TerminalsRestClient::sendConnect(QString componentKey, ConnectData data, QString terminalId)

@@ -11,12 +11,17 @@
 #include <memory>
 #include <optional>
 
+class Config;
+class ServiceAuth;
+
 // The terminal-plugin backend: connect this guest screen as a component of a terminal, and
 // post tasks to a terminal's component. Every request carries the bearer token; a 401 renews
 // the token and repeats the request.
 class TerminalsRestClient {
 public:
-    TerminalsRestClient();
+    // `settings` name the backend ("terminals_base_url"), read at each request; `auth`
+    // gives the bearer token and renews it.
+    TerminalsRestClient(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAuth> auth);
 
     // PUT /api/v1/terminals/<terminalId>/components/<componentKey>/connect with the ConnectData.
     QCoro::Task<ConnectResponse> sendConnect(QString componentKey, ConnectData data, QString terminalId);

@@ -2,7 +2,6 @@
 
 #include "app/libs/quorel_core/fonts/fonts_loader.h"
 #include "app/viewmodels/dish_image_item.h"
-#include "support/di/service_registry.h"
 #include "support/images/cached_image_provider.h"
 #include "support/ui/service_display_scale.h"
 #include "support/ui/stepped_animation_driver.h"
@@ -54,7 +53,8 @@ void OffscreenScene::loadFonts()
     Q_UNUSED(loaded);
 }
 
-OffscreenScene::OffscreenScene(QSize size) : m_driver(std::make_unique<SteppedAnimationDriver>())
+OffscreenScene::OffscreenScene(QSize size, std::shared_ptr<ServiceDisplayScale> displayScale)
+    : m_displayScale(std::move(displayScale)), m_driver(std::make_unique<SteppedAnimationDriver>())
 {
     loadFonts();
     m_driver->install();
@@ -101,7 +101,7 @@ OffscreenScene::~OffscreenScene()
 void OffscreenScene::resize(QSize size)
 {
     m_window->resize(size);
-    di::get<ServiceDisplayScale>()->init(QSizeF(size), 1.0);
+    m_displayScale->init(QSizeF(size), 1.0);
     settle();
 }
 

@@ -8,18 +8,19 @@
 
 class QQmlApplicationEngine;
 class QQuickWindow;
+class ServiceDisplayScale;
 class SteppedAnimationDriver;
 
 // The application's root view (Main.qml) in a window that nobody looks at, drawn on demand and
 // grabbed as a picture, with the display scale following the window's size. Its animations run
 // on a stepped clock, so a picture shows the same moment on every run.
 //
-// Build it with the view services registered, after `prepareEnvironment` chose the software
+// Build it with the view services registered and the display scale that follows its size, after `prepareEnvironment` chose the software
 // scene graph and the render loop on the GUI thread (before the application object exists),
 // and destroy it before those services.
 class OffscreenScene {
 public:
-    explicit OffscreenScene(QSize size);
+    OffscreenScene(QSize size, std::shared_ptr<ServiceDisplayScale> displayScale);
     virtual ~OffscreenScene();
 
     OffscreenScene(const OffscreenScene &) = delete;
@@ -48,6 +49,7 @@ public:
     static void loadFonts();
 
 private:
+    std::shared_ptr<ServiceDisplayScale> m_displayScale;
     std::unique_ptr<SteppedAnimationDriver> m_driver;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;

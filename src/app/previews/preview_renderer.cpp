@@ -12,8 +12,6 @@
 #include "app/previews/preview_samples.h"
 #include "app/services/service_app_context.h"
 #include "app/services/service_assets.h"
-#include "app/services/service_link_bring_up.h"
-#include "app/services/service_log_sender.h"
 #include "app/services/service_payloads.h"
 #include "app/viewmodels/dialog_connect_state.h"
 #include "app/viewmodels/dialog_settings_pin_state.h"
@@ -22,10 +20,10 @@
 #include "app/viewmodels/view_services.h"
 #include "configs/config.h"
 #include "support/app/app_assets.h"
-#include "support/app/app_support.h"
 #include "support/async/run_detached.h"
 #include "support/di/service_registry.h"
 #include "support/images/base_cache_manager.h"
+#include "support/storage/tools_storage.h"
 #include "support/tools/tools_navigator.h"
 
 #include <QCoreApplication>
@@ -76,23 +74,32 @@ Json readBuildConfig(const QString &file)
     return document;
 }
 
-// The application's services as start-up registers them, without what reaches out: no link,
-// no log shipping. The data folder is a temporary one.
-QCoro::Task<> startServices(std::shared_ptr<Config> config)
+// The application's services as start-up registers them, and the views' services, which open
+// the dialogs drawn here.
+struct PreviewServices : ProgramServices {
+    std::shared_ptr<ViewServices> views;
+};
+
+// The application's services as start-up registers them, without what reaches out (the
+// previews' wiring: no link, no log shipping). The data folder is a temporary one.
+QCoro::Task<PreviewServices> startServices(std::shared_ptr<Config> config)
 {
-    auto &registry = ServiceRegistry::instance();
-    registry.registerSingleton<Config>(config);
+    ServiceRegistry::instance().registerSingleton<Config>(config);
+    auto views = std::make_shared<std::shared_ptr<ViewServices>>();
     // Named first: GCC 12 mishandles a lambda inside a co_await expression.
-    di::ViewsRegistration views = [](ServiceRegistry &registry) { registerViews(registry, ViewEdges{}); };
-    co_await di::setupDI(std::move(views));
-    registry.unregister<ServiceLinkBringUp>();
-    registry.registerLazySingleton<ServiceLinkBringUp>([] { return std::make_shared<ServiceLinkBringUp>(ServiceLinkBringUp::Steps::offline()); });
-    registry.unregister<ServiceLogSender>();
-    co_await AppSupport::init();
-    co_await di::get<Translate>()->init();
+    di::ViewsRegistration registration = [views](ServiceRegistry &registry) {
+        *views = registerViews(registry, ViewEdges{});
+    };
+    co_await di::setupDI(std::move(registration), di::Wiring::previews);
+    PreviewServices services;
+    static_cast<ProgramServices &>(services) = di::programServices();
+    services.views = *views;
+    co_await services.storage()->init();
+    co_await services.translate()->init();
     // The design follows the build configuration alone, whatever a debug switch says.
-    di::get<ServiceQuorelDesign>()->setUseDefaultConfigSource([] { return false; });
-    BaseCacheManager::setDefault(di::get<BaseCacheManager>());
+    services.design()->setUseDefaultConfigSource([] { return false; });
+    BaseCacheManager::setDefault(services.imageCache());
+    co_return services;
 }
 
 QCoro::Task<> showAlert(AlertRequest request)
@@ -100,9 +107,9 @@ QCoro::Task<> showAlert(AlertRequest request)
     co_await WidgetAlert::show(std::move(request));
 }
 
-QCoro::Task<> askPin()
+QCoro::Task<> askPin(ViewServices views)
 {
-    co_await DialogSettingsPinState::show(*di::get<ViewServices>());
+    co_await DialogSettingsPinState::show(views);
 }
 
 // What the run asks for besides the looks: where pictures go and whether they are checked.
@@ -117,8 +124,9 @@ struct Run {
 // Draws the previews of one look into the output folder, and checks them.
 class LookRenderer {
 public:
-    LookRenderer(const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
-        : m_samples(samples), m_run(run), m_pictures(pictures)
+    LookRenderer(const PreviewServices &services, const PreviewSamples &samples, Run &run,
+                 QList<PreviewPicture> &pictures)
+        : m_services(services), m_samples(samples), m_run(run), m_pictures(pictures)
     {
     }
 
@@ -126,13 +134,13 @@ public:
     bool render(const QString &preset, const QString &theme, QSize size)
     {
         m_look = PreviewPicture{preset, theme, size, {}, {}};
-        OffscreenScene scene(size);
+        OffscreenScene scene(size, m_services.displayScale());
         if (!scene.window()) {
             say(stderr, QStringLiteral("guest-screen: the views did not load"));
             return false;
         }
         bool written = true;
-        auto context = di::get<ServiceAppContext>();
+        auto context = m_services.context();
         for (const auto &sample : m_samples.contexts) {
             context->setContext(sample.context);
             settleWithPictures(scene);
@@ -145,14 +153,14 @@ public:
         AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
         retry.isCancelable = false;
         written &= dialog(scene, QStringLiteral("alert-retry"), showAlert(std::move(retry)));
-        written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(*di::get<ViewServices>(), false));
-        written &= dialog(scene, QStringLiteral("dialog-pin"), askPin());
+        written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(*m_services.views, false));
+        written &= dialog(scene, QStringLiteral("dialog-pin"), askPin(*m_services.views));
         if (m_samples.connection) {
-            di::get<ServicePayloads>()->setData(*m_samples.connection);
-            written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show(*di::get<ViewServices>()));
+            m_services.payloads()->setData(*m_samples.connection);
+            written &= dialog(scene, QStringLiteral("dialog-status"), DialogStatus::show(*m_services.views));
             // The question its button asks; closed unanswered, nothing is unbound.
-            written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap(*di::get<ViewServices>()));
-            di::get<ServicePayloads>()->clear();
+            written &= dialog(scene, QStringLiteral("dialog-unbind"), DialogStatus::onButtonTap(*m_services.views));
+            m_services.payloads()->clear();
         }
         context->clear();
         scene.settle();
@@ -178,7 +186,7 @@ private:
         runDetached(std::move(shown), QStringLiteral("Preview ") + name);
         scene.animate(500);
         const bool written = write(scene, name);
-        di::get<ToolsNavigator>()->clearBackStack();
+        m_services.navigator()->clearBackStack();
         scene.animate(500);
         return written;
     }
@@ -215,6 +223,7 @@ private:
         return true;
     }
 
+    const PreviewServices &m_services;
     const PreviewSamples &m_samples;
     Run &m_run;
     QList<PreviewPicture> &m_pictures;
@@ -222,9 +231,10 @@ private:
 };
 
 // Draws every look and writes the contact sheet; the exit status.
-int drawAll(const Json &document, const PreviewSamples &samples, Run &run, QList<PreviewPicture> &pictures)
+int drawAll(const PreviewServices &services, const Json &document, const PreviewSamples &samples, Run &run,
+            QList<PreviewPicture> &pictures)
 {
-    auto buildConfig = di::get<ServiceQuorelBuildConfig>();
+    auto buildConfig = services.buildConfig();
     try {
         buildConfig->setBuildConfig(BuildConfig::fromJson(document));
     } catch (const std::exception &error) {
@@ -232,9 +242,9 @@ int drawAll(const Json &document, const PreviewSamples &samples, Run &run, QList
         return PreviewRenderer::kBadInput;
     }
     // The fonts and images that this configuration names.
-    QCoro::waitFor(di::get<ServiceAssets>()->init());
+    QCoro::waitFor(services.assets()->init());
 
-    LookRenderer renderer(samples, run, pictures);
+    LookRenderer renderer(services, samples, run, pictures);
     bool complete = true;
     for (const QString &preset : PreviewLooks::presets()) {
         for (const QString &theme : PreviewLooks::themes()) {
@@ -330,8 +340,8 @@ int PreviewRenderer::run(std::shared_ptr<Config> config, const Options &options)
     int status = kDone;
     QList<PreviewPicture> pictures;
     try {
-        QCoro::waitFor(startServices(std::move(config)));
-        status = drawAll(document, samples, drawing, pictures);
+        const PreviewServices services = QCoro::waitFor(startServices(std::move(config)));
+        status = drawAll(services, document, samples, drawing, pictures);
     } catch (const std::exception &error) {
         say(stderr, QStringLiteral("guest-screen: the previews stopped: %1").arg(QString::fromUtf8(error.what())));
         status = kRenderFailed;

@@ -5,15 +5,18 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 #include "support/app/app_assets.h"
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
 #include "support/json/json.h"
 #include "support/logger/logger_extension.h"
 #include "support/reporting/error_reports.h"
 
 #include <stdexcept>
 
-ServiceAssets::ServiceAssets(QString assetListPath, QObject *parent)
-    : QObject(parent), m_assetListPath(std::move(assetListPath))
+ServiceAssets::ServiceAssets(std::shared_ptr<ServiceQuorelBuildConfig> buildConfigs,
+                             std::shared_ptr<ToolsEventBus> eventBus, QString assetListPath, QObject *parent)
+    : QObject(parent),
+      m_buildConfigs(std::move(buildConfigs)),
+      m_assetListPath(std::move(assetListPath)),
+      m_eventBus(std::move(eventBus))
 {
 }
 
@@ -29,8 +32,7 @@ QCoro::Task<> ServiceAssets::init()
 
     // The configuration of this moment: one loaded later on the debug screen reloads neither
     // assets nor fonts.
-    const auto buildConfigs = di::get<ServiceQuorelBuildConfig>();
-    const BuildConfig buildConfig = buildConfigs->hasBuildConfig() ? buildConfigs->getBuildConfig() : BuildConfig();
+    const BuildConfig buildConfig = m_buildConfigs->hasBuildConfig() ? m_buildConfigs->getBuildConfig() : BuildConfig();
     const QString preloader = buildConfig.generalConfig.designConfig.preloaderFile().value_or(QString());
     const QString preloaderName = preloader.section(QLatin1Char('/'), -1);
     if (!preloaderName.isEmpty()) {
@@ -40,7 +42,6 @@ QCoro::Task<> ServiceAssets::init()
     // Started, not awaited: the first frames may draw with the fallback family.
     runDetached(FontsLoader::loadFonts(buildConfig), QStringLiteral("FontsLoader.loadFonts"));
 
-    m_eventBus = di::get<ToolsEventBus>();
     m_designUpdate = EventSubscription(m_eventBus->subscribe<EventDesignUpdate>([](const EventDesignUpdate &) {}));
 }
 

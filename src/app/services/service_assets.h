@@ -9,17 +9,21 @@
 
 #include <memory>
 
+class ServiceQuorelBuildConfig;
+
 // Knows which application assets could be loaded: the images listed in the asset list
 // ("assets/build_assets.json", name -> asset path) and the busy indicator's image named by the
 // design ("preloader_file", looked up under "assets/images/"). Its start-up also starts font
-// loading for the build configuration of that moment. A registry singleton.
+// loading for the build configuration of that moment. A registry singleton, built with the build
+// configuration and the event bus.
 class ServiceAssets : public QObject {
     Q_OBJECT
 
 public:
     static inline const QString kAssetListPath = QStringLiteral("assets/build_assets.json");
 
-    explicit ServiceAssets(QString assetListPath = kAssetListPath, QObject *parent = nullptr);
+    ServiceAssets(std::shared_ptr<ServiceQuorelBuildConfig> buildConfigs, std::shared_ptr<ToolsEventBus> eventBus,
+                  QString assetListPath = kAssetListPath, QObject *parent = nullptr);
 
     // Loads the listed assets and the busy indicator's image, then starts font loading without
     // waiting for it. Runs once; later calls only log.
@@ -36,6 +40,7 @@ private:
     // Reads the asset and records whether that worked.
     bool loadAsset(const QString &path);
 
+    std::shared_ptr<ServiceQuorelBuildConfig> m_buildConfigs;
     QString m_assetListPath;
     bool m_initialised = false;
     // Asset path -> whether it loaded.

@@ -1,7 +1,6 @@
 #include "app/services/service_device.h"
 
 #include "support/async/run_detached.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/storage/stored_value_log.h"
 #include "support/storage/tools_storage.h"
@@ -20,12 +19,15 @@ constexpr qsizetype kMaxDeviceNameLength = 256;
 
 } // namespace
 
-ServiceDevice::ServiceDevice(Fetch fetch) : m_fetch(fetch ? std::move(fetch) : Fetch(&platformDeviceName)) {}
+ServiceDevice::ServiceDevice(std::shared_ptr<ToolsStorage> storage, Fetch fetch)
+    : m_storage(std::move(storage)), m_fetch(fetch ? std::move(fetch) : Fetch(&platformDeviceName))
+{
+}
 
 void ServiceDevice::init()
 {
     try {
-        m_deviceName = di::get<ToolsStorage>()->getStringNullable(keyDeviceName);
+        m_deviceName = m_storage->getStringNullable(keyDeviceName);
     } catch (const std::exception &error) {
         logE(QStringLiteral("stored device name cannot be read"), error);
         m_deviceName.reset();

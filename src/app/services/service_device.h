@@ -9,8 +9,11 @@
 #include <memory>
 #include <optional>
 
+class ToolsStorage;
+
 // The device name sent with connect and subscribe: the stored one, else what the platform
-// gives (nothing on the desktop, so the name is ""). A lazy singleton of the registry.
+// gives (nothing on the desktop, so the name is ""). A lazy singleton of the registry, built with
+// the store.
 class ServiceDevice {
 public:
     static inline const QString keyDeviceName = QStringLiteral("ServiceDevice.keyDeviceName");
@@ -18,7 +21,7 @@ public:
     using Fetch = std::function<QCoro::Task<std::optional<QString>>()>;
 
     // `fetch` asks the platform for the name; by default it has none.
-    explicit ServiceDevice(Fetch fetch = {});
+    explicit ServiceDevice(std::shared_ptr<ToolsStorage> storage, Fetch fetch = {});
 
     // Reads the stored name (nothing when absent).
     void init();
@@ -31,6 +34,7 @@ public:
 private:
     QCoro::Task<> runFetch(std::shared_ptr<QPromise<void>> done);
 
+    std::shared_ptr<ToolsStorage> m_storage;
     Fetch m_fetch;
     std::optional<QString> m_deviceName;
     std::optional<QFuture<void>> m_pending;

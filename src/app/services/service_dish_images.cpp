@@ -46,8 +46,12 @@ QString decodedKey(const QString &url, const QSize &bound)
 } // namespace
 
 ServiceDishImages::ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::shared_ptr<ServiceQuorelDesign> design,
-                                     int concurrentFetches, QObject *parent)
-    : QObject(parent), m_cache(std::move(cache)), m_design(std::move(design)), m_slots(concurrentFetches)
+                                     std::shared_ptr<ToolsEventBus> events, int concurrentFetches, QObject *parent)
+    : QObject(parent),
+      m_cache(std::move(cache)),
+      m_design(std::move(design)),
+      m_events(std::move(events)),
+      m_slots(concurrentFetches)
 {
 }
 
@@ -215,7 +219,7 @@ QCoro::Task<ImageFile> ServiceDishImages::fetch(QString url)
             throw ImageFileError(QStringLiteral("не изображение: %1").arg(url).toStdString());
         }
         m_colors.insert(url, *color);
-        di::get<ToolsEventBus>()->post(EventDishImageLoaded(url));
+        m_events->post(EventDishImageLoaded(url));
     }
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::current().nowPoint() - started);

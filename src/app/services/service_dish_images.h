@@ -14,6 +14,7 @@
 #include <optional>
 
 class ServiceQuorelDesign;
+class ToolsEventBus;
 
 // The card colours of recommended dishes and the image files of their pictures. Dish images are
 // fetched through the shared image cache; in the corner modes of the design's
@@ -37,10 +38,12 @@ public:
     enum class Corner { left, right };
 
     // `cache` is the shared image cache, `design` the design whose "background_dish" picks the
-    // card colours, `concurrentFetches` the bound on downloads at once (see
-    // readConcurrentFetches for the stored setting).
+    // card colours, `events` the bus that hears of a photo whose colour was found,
+    // `concurrentFetches` the bound on downloads at once (see readConcurrentFetches for the
+    // stored setting).
     ServiceDishImages(std::shared_ptr<ImageFileCache> cache, std::shared_ptr<ServiceQuorelDesign> design,
-                      int concurrentFetches = defaultConcurrentFetches, QObject *parent = nullptr);
+                      std::shared_ptr<ToolsEventBus> events, int concurrentFetches = defaultConcurrentFetches,
+                      QObject *parent = nullptr);
 
     // The card colour for the dish image at `url` by the design's "background_dish": none for
     // absent, "" and "default"; the remembered corner colour in the corner modes; otherwise that
@@ -89,6 +92,7 @@ private:
 
     std::shared_ptr<ImageFileCache> m_cache;
     std::shared_ptr<ServiceQuorelDesign> m_design;
+    std::shared_ptr<ToolsEventBus> m_events;
     // Decoded pictures by bound and address, while something shows them.
     QHash<QString, std::weak_ptr<const QImage>> m_decoded;
     QHash<QString, QColor> m_colors;

@@ -3,7 +3,6 @@
 #include "app/services/service_app_context.h"
 #include "configs/config.h"
 #include "support/async/attempt.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/async/run_detached.h"
 #include "support/async/with_timeout.h"
@@ -25,8 +24,12 @@ std::string text(const QString &value)
 
 } // namespace
 
-ServiceLogSender::ServiceLogSender(GuestIdSource guestId)
-    : m_guestId(std::move(guestId)), m_client(std::make_shared<HttpClient>())
+ServiceLogSender::ServiceLogSender(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAppContext> context,
+                                   GuestIdSource guestId)
+    : m_settings(std::move(settings)),
+      m_context(std::move(context)),
+      m_guestId(std::move(guestId)),
+      m_client(std::make_shared<HttpClient>())
 {
 }
 
@@ -37,11 +40,10 @@ void ServiceLogSender::init()
     if (m_started || m_disposed) {
         return;
     }
-    const auto settings = di::get<Config>();
-    if (!settings->remoteLogShippingEnabled()) {
+    if (!m_settings->remoteLogShippingEnabled()) {
         return;
     }
-    if (settings->lokiBaseUrl().trimmed().isEmpty()) {
+    if (m_settings->lokiBaseUrl().trimmed().isEmpty()) {
         // Once: start-up and the home screen may both ask.
         if (!std::exchange(m_toldNotConfigured, true)) {
             logI(QStringLiteral("Remote log shipping is off: loki_base_url is not configured"));
@@ -185,7 +187,7 @@ HttpRequestOptions ServiceLogSender::pushRequest(const Snapshot &snapshot) const
 {
     HttpRequestOptions request;
     request.method = "POST";
-    request.baseUrl = di::get<Config>()->lokiBaseUrl().trimmed();
+    request.baseUrl = m_settings->lokiBaseUrl().trimmed();
     request.path = kPushPath;
     request.headers = headers();
     request.body = HttpBody::json(getBody(snapshot));
@@ -228,7 +230,7 @@ Json ServiceLogSender::getStreamLabels() const
 {
     Json labels = Json::object();
     labels["guest_id"] = text(m_guestId ? m_guestId() : QString());
-    const auto &context = di::get<ServiceAppContext>()->appContext();
+    const auto &context = m_context->appContext();
     if (!context) {
         return labels;
     }
@@ -257,11 +259,10 @@ Json ServiceLogSender::logsToJson(const Snapshot &snapshot)
     return values;
 }
 
-QList<QPair<QByteArray, QByteArray>> ServiceLogSender::headers()
+QList<QPair<QByteArray, QByteArray>> ServiceLogSender::headers() const
 {
-    const auto settings = di::get<Config>();
-    const QString user = settings->lokiUser();
-    const QString password = settings->lokiPassword();
+    const QString user = m_settings->lokiUser();
+    const QString password = m_settings->lokiPassword();
     return {
         {"Content-Type", "application/json"},
         {"X-Scope-OrgID", kTenant},

@@ -16,8 +16,10 @@
 #include <optional>
 #include <vector>
 
+class Config;
 class HttpClient;
 class HttpRequestOptions;
+class ServiceAppContext;
 
 // Ships the program's log to the Loki log server. Events queue up (the newest 1001, none older
 // than a day) and go out in one push 5 minutes after the previous push ended, or as soon as the
@@ -26,7 +28,8 @@ class HttpRequestOptions;
 // Events the queue bound drops are counted: the next push begins with one line saying how many
 // and since when. The server's acceptance removes exactly the events that were sent, so events
 // logged during a push stay; a failed push keeps them for the next one. A lazy singleton of the
-// registry.
+// registry, built with the settings (the log server, its login) and the display context (the
+// labels).
 class ServiceLogSender : public std::enable_shared_from_this<ServiceLogSender> {
 public:
     // The screen's own terminal id ("guest_id").
@@ -48,7 +51,8 @@ public:
     };
     using Snapshot = std::vector<QueuedLog>;
 
-    explicit ServiceLogSender(GuestIdSource guestId = {});
+    ServiceLogSender(std::shared_ptr<Config> settings, std::shared_ptr<ServiceAppContext> context,
+                     GuestIdSource guestId = {});
     ~ServiceLogSender();
 
     // Starts shipping (arms the timer) when the product ships logs and the log server is
@@ -88,7 +92,7 @@ public:
     // The line that reports them: "Dropped <n> log lines (queue bound 1001) since <time>".
     static QString droppedLine(int count, const QDateTime &since);
     // Headers of the push: content type, tenant and Basic authorisation from the settings.
-    static QList<QPair<QByteArray, QByteArray>> headers();
+    QList<QPair<QByteArray, QByteArray>> headers() const;
 
     void onSuccessLogSend(const Snapshot &snapshot);
     void onErrorLogSend(const QString &error);
@@ -113,6 +117,8 @@ private:
         Clock::TimePoint last{};
     };
 
+    std::shared_ptr<Config> m_settings;
+    std::shared_ptr<ServiceAppContext> m_context;
     GuestIdSource m_guestId;
     Dropped m_dropped;
     int m_droppedInFlight = 0;

@@ -1,7 +1,7 @@
 #include "app/viewmodels/screen_debug_data_state.h"
 
 #include "support/tools/tools_navigator.h"
-#include "support/tools/tools_share.h"
+#include "support/tools/tools_clipboard.h"
 
 QUrl ScreenDebugDataState::viewSource()
 {
@@ -10,12 +10,13 @@ QUrl ScreenDebugDataState::viewSource()
 
 QCoro::Task<> ScreenDebugDataState::show(ViewServices services, DebugPayload payload)
 {
-    auto *state = new ScreenDebugDataState(std::move(payload));
+    auto *state = new ScreenDebugDataState(std::move(payload), services.clipboard());
     co_await services.navigator()->push(viewSource(), QString::fromLatin1(routeName), state);
 }
 
-ScreenDebugDataState::ScreenDebugDataState(DebugPayload payload, QObject *parent)
-    : QObject(parent), m_payload(std::move(payload))
+ScreenDebugDataState::ScreenDebugDataState(DebugPayload payload, std::shared_ptr<ToolsClipboard> clipboard,
+                                           QObject *parent)
+    : QObject(parent), m_payload(std::move(payload)), m_clipboard(std::move(clipboard))
 {
     refresh();
 }
@@ -41,8 +42,8 @@ void ScreenDebugDataState::onRowTap(int row)
 
 QString ScreenDebugDataState::onShareTap()
 {
-    return ToolsShare::saveToDocuments(QStringLiteral("debug.txt"), m_payload.toFilteredText(m_search),
-                                       QStringLiteral("ScreenDebugData"));
+    return m_clipboard->saveToDocuments(QStringLiteral("debug.txt"), m_payload.toFilteredText(m_search),
+                                     QStringLiteral("ScreenDebugData"));
 }
 
 void ScreenDebugDataState::refresh()

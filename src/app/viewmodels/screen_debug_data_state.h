@@ -12,6 +12,8 @@
 
 // The data behind a screen: its payload as a tree with a search, and its export to
 // "debug.txt" in the documents folder. The screen's view model; lives as long as its route.
+class ToolsClipboard;
+
 class ScreenDebugDataState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +30,7 @@ public:
     // Pushes the screen; completes when it closes.
     static QCoro::Task<> show(ViewServices services, DebugPayload payload);
 
-    explicit ScreenDebugDataState(DebugPayload payload, QObject *parent = nullptr);
+    ScreenDebugDataState(DebugPayload payload, std::shared_ptr<ToolsClipboard> clipboard, QObject *parent = nullptr);
 
     QString title() const { return m_payload.title(); }
     DebugDataRowsModel *rows() { return &m_rows; }
@@ -47,6 +49,7 @@ private:
     void refresh();
 
     DebugPayload m_payload;
+    std::shared_ptr<ToolsClipboard> m_clipboard;
     QString m_search;
     QSet<QString> m_opened;
     DebugDataRowsModel m_rows;

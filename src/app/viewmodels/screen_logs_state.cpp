@@ -3,7 +3,7 @@
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_navigator.h"
-#include "support/tools/tools_share.h"
+#include "support/tools/tools_clipboard.h"
 #include "support/time/clock.h"
 
 
@@ -92,7 +92,7 @@ void ScreenLogsState::onItemCopyTap(int row)
     if (row < 0 || row >= m_shown.size()) {
         return;
     }
-    ToolsShare::toClipboard(m_items.at(m_shown.at(row)).rawText);
+    ToolsClipboard::setText(m_items.at(m_shown.at(row)).rawText);
     m_services.messages()->showMessage(QStringLiteral("Скопировано"));
 }
 
@@ -112,7 +112,7 @@ QString ScreenLogsState::allText() const
 
 QString ScreenLogsState::onShareTap()
 {
-    return ToolsShare::saveToDocuments(
+    return m_services.clipboard()->saveToDocuments(
         QStringLiteral("logs-%1.txt").arg(Clock::current().now().toMSecsSinceEpoch()), allText(), kTag);
 }
 

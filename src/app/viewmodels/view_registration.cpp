@@ -21,6 +21,7 @@
 #include "app/viewmodels/views_qml.h"
 #include "app/viewmodels/widget_styles.h"
 #include "configs/config.h"
+#include "support/tools/tools_clipboard.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"
 #include "support/figma/tools_figma.h"
@@ -54,6 +55,7 @@ ViewServices servicesOf(ServiceRegistry &registry, ViewEdges edges)
     services.dishImages = registered<ServiceDishImages>(registry);
     services.alerts = registered<AlertPresenter>(registry);
     services.messages = registered<ToolsFlushbar>(registry);
+    services.clipboard = registered<ToolsClipboard>(registry);
     services.progress = registered<ProgressPresenter>(registry);
     services.storage = registered<ToolsStorage>(registry);
     services.events = registered<ToolsEventBus>(registry);
@@ -94,7 +96,7 @@ ViewServices servicesOf(ServiceRegistry &registry, ViewEdges edges)
 
 } // namespace
 
-void registerViews(ServiceRegistry &registry, ViewEdges edges)
+std::shared_ptr<ViewServices> registerViews(ServiceRegistry &registry, ViewEdges edges)
 {
     auto services = std::make_shared<ViewServices>(servicesOf(registry, std::move(edges)));
     registry.registerSingleton<ViewServices>(services);
@@ -103,4 +105,5 @@ void registerViews(ServiceRegistry &registry, ViewEdges edges)
     registry.registerLazySingleton<DialogStyles>([services] { return std::make_shared<DialogStyles>(*services); });
     registry.registerLazySingleton<TextsQml>([services] { return std::make_shared<TextsQml>(*services); });
     registry.registerLazySingleton<PricesQml>([services] { return std::make_shared<PricesQml>(*services); });
+    return services;
 }

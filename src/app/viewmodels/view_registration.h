@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ServiceRegistry;
+struct ViewServices;
 
 // What the views reach outside the process through.
 struct ViewEdges {
@@ -18,5 +20,6 @@ struct ViewEdges {
 // "Views" (which hands the services to what QML makes), "WidgetStyles", "DialogStyles", "Texts"
 // and "Prices". Lazy: each is built at its
 // first lookup. The program (di::setupDI), the previews and the tests' worlds call it after
-// registerCore.
-void registerViews(ServiceRegistry &registry, ViewEdges edges);
+// registerCore. Gives the views' services it registered, for a host that opens views itself
+// (the previews).
+std::shared_ptr<ViewServices> registerViews(ServiceRegistry &registry, ViewEdges edges);

@@ -23,6 +23,7 @@ class ServiceQuorelDebug;
 class ServiceQuorelDesign;
 class ServiceReconnectManager;
 class ServiceTerminals;
+class ToolsClipboard;
 class ToolsEventBus;
 class ToolsFigma;
 class ToolsFlushbar;
@@ -51,6 +52,8 @@ struct ViewServices {
     // The presenters: alerts, the message bar, the progress overlay.
     ViewService<AlertPresenter> alerts;
     ViewService<ToolsFlushbar> messages;
+    // The clipboard, and the share of a text as a file.
+    ViewService<ToolsClipboard> clipboard;
     ViewService<ProgressPresenter> progress;
     // The stored settings, the event bus, the debug switches and the design overlay tool.
     ViewService<ToolsStorage> storage;

@@ -73,7 +73,7 @@ QVariantList WidgetPromoModel::tags() const
     const auto banner = design().designConfig().bannerLabelTextColor();
     // A chip's label in the preset's key while it reads on the chip (4.5:1: the labels are
     // small), else whichever of the text keys "basic_1" and "basic_3" stands out there.
-    const auto readableOn = [](const QColor &chip, const QColor &preferred) {
+    const auto readableOn = [this](const QColor &chip, const QColor &preferred) {
         if (ToolsColor::contrast(preferred, chip) >= 4.5) {
             return preferred;
         }

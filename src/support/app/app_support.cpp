@@ -1,12 +1,5 @@
 #include "support/app/app_support.h"
 
-#include "support/di/service_registry.h"
-#include "support/storage/tools_storage.h"
 
 QColor AppSupport::color_flushbar_error = QColor(0xE7, 0x4C, 0x3C);
 QColor AppSupport::color_flushbar_message = QColor(0x8F, 0xC0, 0x56);
-
-QCoro::Task<> AppSupport::init()
-{
-    co_await di::get<ToolsStorage>()->init();
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QCoro/QCoroTask>
 
 // Start-up state of the support library.
 class AppSupport {
@@ -9,7 +8,4 @@ public:
     // Colours of the message bar.
     static QColor color_flushbar_error;
     static QColor color_flushbar_message;
-
-    // Opens the key-value store.
-    static QCoro::Task<> init();
 };

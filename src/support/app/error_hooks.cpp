@@ -1,6 +1,6 @@
 #include "support/app/error_hooks.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/logger/limited_file_output.h"
 #include "support/logger/logger_extension.h"
 
@@ -24,8 +24,8 @@ void flushLogFile()
     if (app && QThread::currentThread() != app->thread()) {
         return;
     }
-    if (di::isRegistered<LimitedFileOutput>()) {
-        di::get<LimitedFileOutput>()->flush();
+    if (const auto file = Current<LimitedFileOutput>::get()) {
+        file->flush();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/app/support_di.h"
 
 #include "support/app/app_paths.h"
+#include "support/di/current.h"
 #include "support/images/base_cache_manager.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
@@ -14,6 +15,7 @@
 #include "support/storage/keychain_secret_store.h"
 #include "support/storage/tools_storage.h"
 #include "support/tools/platform_tools.h"
+#include "support/tools/tools_clipboard.h"
 #include "support/tools/tools_device.h"
 #include "support/tools/tools_flushbar.h"
 #include "support/tools/tools_mapper.h"
@@ -21,6 +23,7 @@
 #include "support/tools/tools_progress_indicator.h"
 #include "support/time/timer.h"
 #include "support/ui/flushbar_overlay.h"
+#include "support/ui/flushbar_presenter.h"
 #include "support/ui/logging_alert_presenter.h"
 #include "support/utils/utils_timer.h"
 #include "support/wrappers/wrapper_package_info.h"
@@ -86,13 +89,34 @@ void registerPresenters(ServiceRegistry &registry, const SupportEdges &edges)
     }
 }
 
+// The registered T, or none.
+template <class T>
+void installRegistered()
+{
+    Current<T>::install([]() -> std::shared_ptr<T> { return di::isRegistered<T>() ? di::get<T>() : nullptr; });
+}
+
+void installCurrents()
+{
+    installRegistered<Logger>();
+    installRegistered<LimitedFileOutput>();
+    installRegistered<ErrorReporter>();
+    installRegistered<SlowRequestSimulation>();
+}
+
 QCoro::Task<> registerSupport(ServiceRegistry &registry, SupportEdges edges)
 {
+    installCurrents();
     registry.registerLazySingleton<ToolsDelay>([] { return std::make_shared<ToolsDelay>(); });
     registry.registerLazySingleton<ToolsStorage>([keychain = edges.keychain] {
         return std::make_shared<ToolsStorage>(QString(), keychain ? keychain() : std::shared_ptr<SecretStore>());
     });
-    registry.registerLazySingleton<ToolsFlushbar>([] { return std::make_shared<ToolsFlushbar>(Qt::AlignCenter, std::chrono::seconds(7)); });
+    // The message bar asks for the presenter at each message: a world may replace it.
+    registry.registerLazySingleton<ToolsFlushbar>([] {
+        return std::make_shared<ToolsFlushbar>([] { return di::get<FlushbarPresenter>(); }, Qt::AlignCenter,
+                                               std::chrono::seconds(7));
+    });
+    registry.registerLazySingleton<ToolsClipboard>([] { return std::make_shared<ToolsClipboard>(di::get<ToolsFlushbar>()); });
     // The message bar shows its notifications on the root view's overlay.
     registry.registerLazySingleton<FlushbarOverlay>([] { return std::make_shared<FlushbarOverlay>(); });
     registry.registerLazySingleton<ToolsNavigator>([] { return std::make_shared<ToolsNavigator>(); });

@@ -50,6 +50,12 @@ struct FileOutputLimits {
 // folder.
 QCoro::Task<> registerSupport(ServiceRegistry &registry, SupportEdges edges);
 
+// Where the helpers called from anywhere find the logger, the log file, the error reporter and
+// the slow request switch (`Current<T>`, support/di/current.h): the registry's, asked at each
+// call, none while the registry has none. Part of registerSupport; the tests' environment
+// installs them as well.
+void installCurrents();
+
 // The presenters of alerts, messages and progress and the error reporter of `edges` (part of
 // registerSupport). A world that shows a scene over a wiring with recorders replaces them again
 // with this.

@@ -1,6 +1,6 @@
 #include "support/logger/logger_extension.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/logger/logger.h"
 
 #include <QCoreApplication>
@@ -24,8 +24,8 @@ Logger &fallbackLogger()
 
 void deliver(const LogEvent &event)
 {
-    if (di::isRegistered<Logger>()) {
-        di::get<Logger>()->log(event);
+    if (const auto logger = Current<Logger>::get()) {
+        logger->log(event);
     } else {
         fallbackLogger().log(event);
     }

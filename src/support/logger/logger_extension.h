@@ -35,5 +35,6 @@ QString modifyLogMessage(const QString &message);
 QString callerName(const char *functionSignature);
 } // namespace LoggerTools
 
-// Writes one event through the registered Logger (or standard error before there is one).
+// Writes one event through the process's Logger (`Current<Logger>`, installed by the support
+// registration), or to standard error while there is none.
 void writeLog(LogLevel level, const QString &message, const QString &error = {});

@@ -1,18 +1,19 @@
 #include "support/reporting/error_reporting_interceptor.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/reporting/error_reporter.h"
 
 namespace {
 
 void leave(const HttpRequestOptions &request, std::optional<int> status, QString reason)
 {
-    if (!di::isRegistered<ErrorReporter>()) {
+    const auto reporter = Current<ErrorReporter>::get();
+    if (!reporter) {
         return;
     }
     QUrl url = request.uri();
     url.setQuery(QString());
-    di::get<ErrorReporter>()->addBreadcrumb(
+    reporter->addBreadcrumb(
         HttpBreadcrumb{QString::fromLatin1(request.method), url.toString(QUrl::FullyEncoded), status, std::move(reason)});
 }
 

@@ -1,6 +1,6 @@
 #include "support/reporting/error_reports.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/reporting/stack_trace.h"
 #include "support/rest/any_error.h"
 
@@ -12,8 +12,8 @@ constexpr int kOwnFrames = 2;
 void send(ReportedException exception)
 {
     try {
-        if (di::isRegistered<ErrorReporter>()) {
-            di::get<ErrorReporter>()->captureException(exception);
+        if (const auto reporter = Current<ErrorReporter>::get()) {
+            reporter->captureException(exception);
         }
     } catch (...) {
         // Reporting never fails the code that reports.

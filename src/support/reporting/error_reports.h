@@ -5,7 +5,8 @@
 #include <exception>
 
 // Reporting from the place where an error is caught. Each call sends one exception to the
-// registered ErrorReporter and does nothing when none is registered; none of them throws.
+// process's ErrorReporter (Current<ErrorReporter>, installed by the support registration) and
+// does nothing when there is none; none of them throws.
 namespace ErrorReports {
 
 enum class Trace {

@@ -1,22 +1,11 @@
 #include "support/reporting/navigation_breadcrumbs.h"
 
-#include "support/di/service_registry.h"
 #include "support/reporting/error_reporter.h"
 #include "support/tools/navigator_route.h"
 #include "support/tools/tools_navigator.h"
 
-namespace {
-
-void leave(const QString &from, const QString &to)
-{
-    if (di::isRegistered<ErrorReporter>()) {
-        di::get<ErrorReporter>()->addNavigationBreadcrumb(NavigationBreadcrumb{from, to});
-    }
-}
-
-} // namespace
-
-NavigationBreadcrumbs::NavigationBreadcrumbs(ToolsNavigator *navigator) : QObject(navigator), m_navigator(navigator)
+NavigationBreadcrumbs::NavigationBreadcrumbs(ToolsNavigator *navigator, std::shared_ptr<ErrorReporter> reporter)
+    : QObject(navigator), m_navigator(navigator), m_reporter(std::move(reporter))
 {
     connect(navigator, &ToolsNavigator::routePushed, this, &NavigationBreadcrumbs::onPushed);
 }
@@ -29,6 +18,13 @@ void NavigationBreadcrumbs::onPushed(NavigatorRoute *route)
     leave(topPageName(route), route->name());
     const QString name = route->name();
     connect(route, &NavigatorRoute::removed, this, [this, name] { leave(name, topPageName(nullptr)); });
+}
+
+void NavigationBreadcrumbs::leave(const QString &from, const QString &to) const
+{
+    if (m_reporter) {
+        m_reporter->addNavigationBreadcrumb(NavigationBreadcrumb{from, to});
+    }
 }
 
 QString NavigationBreadcrumbs::topPageName(const NavigatorRoute *except) const

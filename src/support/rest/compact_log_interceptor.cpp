@@ -1,6 +1,6 @@
 #include "support/rest/compact_log_interceptor.h"
 
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/http_log_text.h"
 #include "support/rest/slow_request_simulation.h"
@@ -52,8 +52,8 @@ QCoro::Task<HttpRequestOptions> CompactLogInterceptor::onRequest(HttpRequestOpti
 
 QCoro::Task<HttpResponse> CompactLogInterceptor::onResponse(HttpResponse response)
 {
-    if (di::isRegistered<SlowRequestSimulation>()) {
-        const auto slowBy = di::get<SlowRequestSimulation>()->delayFor(response.request.uriText());
+    if (const auto simulation = Current<SlowRequestSimulation>::get()) {
+        const auto slowBy = simulation->delayFor(response.request.uriText());
         if (slowBy) {
             TaggedLogger::error(kTag, QStringLiteral("!= ") + bracketedTarget(response.request) + QStringLiteral(" headers[")
                                           + HttpLogText::headers(response.headers) + QStringLiteral("] Запрос замедлен!"));

@@ -1,12 +1,11 @@
 #include "support/tools/tools_flushbar.h"
 
 #include "support/app/app_support.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/ui/flushbar_presenter.h"
 
-ToolsFlushbar::ToolsFlushbar(Qt::Alignment textAlignment, std::chrono::milliseconds duration)
-    : m_textAlignment(textAlignment), m_duration(duration)
+ToolsFlushbar::ToolsFlushbar(PresenterSource presenter, Qt::Alignment textAlignment, std::chrono::milliseconds duration)
+    : m_presenter(std::move(presenter)), m_textAlignment(textAlignment), m_duration(duration)
 {
 }
 
@@ -22,5 +21,5 @@ void ToolsFlushbar::showMessage(const QString &text)
 
 void ToolsFlushbar::show(const QString &text, const QColor &color)
 {
-    di::get<FlushbarPresenter>()->present(FlushbarMessage{text, color, m_textAlignment, m_duration});
+    m_presenter()->present(FlushbarMessage{text, color, m_textAlignment, m_duration});
 }

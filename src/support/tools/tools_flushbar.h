@@ -4,13 +4,19 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+
+class FlushbarPresenter;
 
 // The message bar at the top of the screen: a notification in the error or message colour of
-// AppSupport, its text centred, shown for 7 seconds. Shown through the registered
-// FlushbarPresenter.
+// AppSupport, its text centred, shown for 7 seconds. Shown through the presenter its
+// registration hands in, asked for at each message (a world may replace the presenter).
 class ToolsFlushbar {
 public:
-    explicit ToolsFlushbar(Qt::Alignment textAlignment = Qt::AlignCenter,
+    using PresenterSource = std::function<std::shared_ptr<FlushbarPresenter>()>;
+
+    explicit ToolsFlushbar(PresenterSource presenter, Qt::Alignment textAlignment = Qt::AlignCenter,
                            std::chrono::milliseconds duration = std::chrono::seconds(7));
 
     void showError(const QString &text);
@@ -21,6 +27,7 @@ public:
     std::chrono::milliseconds duration() const { return m_duration; }
 
 private:
+    PresenterSource m_presenter;
     Qt::Alignment m_textAlignment;
     std::chrono::milliseconds m_duration;
 };

@@ -1,6 +1,5 @@
 #include "support/ui/service_display_scale.h"
 
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
 #include <QWindow>
@@ -41,19 +40,4 @@ void ServiceDisplayScale::init(QSizeF logicalSize, double devicePixelRatio)
     logI(QStringLiteral("ScaleFactor in app w[%1] h[%2] fs[%3]").arg(m_widthFactor).arg(m_heightFactor).arg(m_fontFactor));
 
     emit scaleChanged();
-}
-
-double NumExtensions::h(double value)
-{
-    return di::get<ServiceDisplayScale>()->scaleH(value);
-}
-
-double NumExtensions::w(double value)
-{
-    return di::get<ServiceDisplayScale>()->scaleW(value);
-}
-
-double NumExtensions::f(double value)
-{
-    return di::get<ServiceDisplayScale>()->scaleF(value);
 }

@@ -47,10 +47,3 @@ private:
     double m_widthFactor = 1.0;
     double m_fontFactor = 1.0;
 };
-
-// Number extensions of the views: a design length scaled to the window.
-namespace NumExtensions {
-double h(double value);
-double w(double value);
-double f(double value);
-} // namespace NumExtensions

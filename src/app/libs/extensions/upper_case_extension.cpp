@@ -1,9 +1,12 @@
 #include "app/libs/extensions/upper_case_extension.h"
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 
 QString UpperCaseExtension::toUpperCaseIfDefault(const QString &text)
 {
-    return di::get<ServiceQuorelDesign>()->isDefaultUpperCase() ? text.toUpper() : text;
+    // Before the design service exists, the built-in design answers.
+    static const auto builtIn = std::make_shared<ServiceQuorelDesign>();
+    const auto design = Current<ServiceQuorelDesign>::get();
+    return (design ? design : builtIn)->isDefaultUpperCase() ? text.toUpper() : text;
 }

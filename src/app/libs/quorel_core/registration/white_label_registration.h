@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/libs/quorel_core/services/service_quorel_build_config.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -18,3 +20,13 @@ struct WhiteLabelEdges {
 // until start-up sets the debug switch) and the base URLs. Lazy: each is built at its first
 // lookup, from the support library's services.
 void registerWhiteLabel(ServiceRegistry &registry, WhiteLabelEdges edges);
+
+// Where the helpers called from anywhere (the texts, the capitals, the rich text) find the
+// design, the build configuration and the translation table (`Current<T>`): the registry's,
+// asked at each call, none while the registry has none. Part of registerWhiteLabel; the tests'
+// environment installs them as well.
+void installWhiteLabelCurrents();
+
+// The build configuration's design rebuild in the registry's wiring: the registered design
+// follows the stored configuration (for a world that builds its own build configuration service).
+ServiceQuorelBuildConfig::DesignRebuild registeredDesignRebuild();

@@ -1,10 +1,7 @@
 #include "app/libs/quorel_core/services/service_quorel_build_config.h"
 
 #include "app/libs/quorel_core/models/build_config_fetch_error.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "configs/config.h"
 #include "support/app/app_assets.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/rest/reply_finished.h"
 #include "support/time/timer.h"
@@ -26,12 +23,19 @@ struct DebugSource {
     std::optional<QString> url;
     std::optional<QString> secret;
     bool mode = false;
+    std::function<ServiceQuorelBuildConfig::DebugDefaults()> defaults;
 };
 
 DebugSource &debugSource()
 {
     static DebugSource source;
     return source;
+}
+
+// Nothing before the registration named the defaults.
+ServiceQuorelBuildConfig::DebugDefaults debugDefaults()
+{
+    return debugSource().defaults ? debugSource().defaults() : ServiceQuorelBuildConfig::DebugDefaults{};
 }
 
 // A document for a log line: secrets masked; text that is not JSON only by its size.
@@ -118,7 +122,9 @@ QCoro::Task<BuildConfig> ServiceQuorelBuildConfig::fetchFromBackEnd(QString secr
 void ServiceQuorelBuildConfig::setBuildConfig(BuildConfig config)
 {
     m_buildConfig = std::move(config);
-    di::get<ServiceQuorelDesign>()->onBuildConfigUpdate();
+    if (m_rebuildDesign) {
+        m_rebuildDesign();
+    }
 }
 
 const BuildConfig &ServiceQuorelBuildConfig::getBuildConfig() const
@@ -134,7 +140,7 @@ QString ServiceQuorelBuildConfig::debugUrl()
     if (debugSource().url) {
         return *debugSource().url;
     }
-    return di::get<Config>()->debugConfigUrl();
+    return debugDefaults().url;
 }
 
 void ServiceQuorelBuildConfig::setDebugUrl(const QString &url)
@@ -147,7 +153,7 @@ QString ServiceQuorelBuildConfig::debugSecret()
     if (debugSource().secret) {
         return *debugSource().secret;
     }
-    return di::get<Config>()->debugConfigSecret();
+    return debugDefaults().secret;
 }
 
 void ServiceQuorelBuildConfig::setDebugSecret(const QString &secret)
@@ -169,4 +175,9 @@ void ServiceQuorelBuildConfig::resetDebugSource()
 {
     debugSource().url.reset();
     debugSource().secret.reset();
+}
+
+void ServiceQuorelBuildConfig::setDebugDefaults(std::function<DebugDefaults()> defaults)
+{
+    debugSource().defaults = std::move(defaults);
 }

@@ -40,12 +40,6 @@ void addTextStyles(QVariantMap &map, const Preset &preset, const ServiceQuorelDe
 
 } // namespace
 
-ServiceQuorelDesign::Collaborators ServiceQuorelDesign::registryCollaborators()
-{
-    return Collaborators{di::get<ServiceQuorelBuildConfig>(), di::get<ServiceQuorelBaseUrl>(), di::get<ToolsEventBus>(),
-                 di::get<ServiceDisplayScale>(), {}};
-}
-
 std::function<bool()> ServiceQuorelDesign::storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage)
 {
     return [storage = std::move(storage)] {

@@ -30,9 +30,9 @@ class ToolsStorage;
 // preset.
 //
 // Views ask for preset-dependent values through configSwitch/textSwitch and the typed keys of
-// design_keys.h (C++), or the properties and invokables below, by stored key (QML). The full preset objects and the colour and text-style tables are
-// built once per rebuild, so lookups are cheap. A registry singleton, built with its collaborators
-// (registryCollaborators).
+// design_keys.h (C++), or the properties and invokables below, by stored key (QML). The full
+// preset objects and the colour and text-style tables are built once per rebuild, so lookups are
+// cheap. A registry singleton, built with its collaborators by the white-label registration.
 class ServiceQuorelDesign : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString preset READ presetName NOTIFY designChanged)
@@ -66,9 +66,6 @@ public:
         std::function<bool()> useDefaultConfig;
     };
 
-    // The registered build configuration, localization, event bus and display scale. The switch
-    // is not among them: start-up gives the stored one (storedUseDefaultConfig).
-    static Collaborators registryCollaborators();
     // Reads the stored switch "ServiceQuorelDebug.keyUseDefaultConfig" at each call; off while
     // the store is not initialized.
     static std::function<bool()> storedUseDefaultConfig(std::shared_ptr<ToolsStorage> storage);

@@ -1,7 +1,7 @@
 #include "app/libs/quorel_core/tools/tools_rich_text.h"
 
 #include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "support/di/service_registry.h"
+#include "support/di/current.h"
 
 #include <QRegularExpression>
 
@@ -77,11 +77,12 @@ std::optional<ModernColorKey> modernBandKey(TextItemType type)
 std::shared_ptr<ServiceQuorelDesign> design()
 {
     // Before the design service exists, the built-in design answers.
-    if (!di::isRegistered<ServiceQuorelDesign>()) {
+    auto current = Current<ServiceQuorelDesign>::get();
+    if (!current) {
         static const auto builtIn = std::make_shared<ServiceQuorelDesign>();
         return builtIn;
     }
-    return di::get<ServiceQuorelDesign>();
+    return current;
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 #include "app/libs/quorel_core/translate/translate.h"
 
 #include "app/libs/quorel_core/translate/translator_service.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 
-Translate::Translate(QString language) : m_language(std::move(language)) {}
+Translate::Translate(std::shared_ptr<TranslatorService> table, QString language)
+    : m_table(std::move(table)), m_language(std::move(language))
+{
+}
 
 QCoro::Task<> Translate::init()
 {
-    const ReadTranslateFileResult table = di::get<TranslatorService>()->readTranslate();
+    const ReadTranslateFileResult table = m_table->readTranslate();
     QHash<QString, QString> texts;
     for (const TranslateRow &row : table.rows) {
         const auto text = row.texts.constFind(m_language);

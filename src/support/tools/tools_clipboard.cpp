@@ -1,7 +1,6 @@
-#include "support/tools/tools_share.h"
+#include "support/tools/tools_clipboard.h"
 
 #include "support/app/app_paths.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_flushbar.h"
 
@@ -10,7 +9,9 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 
-QString ToolsShare::saveToDocuments(const QString &fileName, const QString &text, const QString &tag)
+ToolsClipboard::ToolsClipboard(std::shared_ptr<ToolsFlushbar> messages) : m_messages(std::move(messages)) {}
+
+QString ToolsClipboard::saveToDocuments(const QString &fileName, const QString &text, const QString &tag) const
 {
     const QString directory = AppPaths::documentsDir();
     QDir().mkpath(directory);
@@ -18,15 +19,15 @@ QString ToolsShare::saveToDocuments(const QString &fileName, const QString &text
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         TaggedLogger::error(tag, QStringLiteral("Failed save file [%1] %2").arg(path, file.errorString()));
-        di::get<ToolsFlushbar>()->showError(QStringLiteral("Не удалось сохранить файл"));
+        m_messages->showError(QStringLiteral("Не удалось сохранить файл"));
         return {};
     }
-    toClipboard(path);
-    di::get<ToolsFlushbar>()->showMessage(QStringLiteral("Saved"));
+    setText(path);
+    m_messages->showMessage(QStringLiteral("Saved"));
     return path;
 }
 
-void ToolsShare::toClipboard(const QString &text)
+void ToolsClipboard::setText(const QString &text)
 {
     if (auto *clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(text);
