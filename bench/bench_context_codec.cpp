@@ -3,7 +3,7 @@
 // (AppContext to text) in microseconds. Usage: bench_context_codec [samples [decode|encode]]; with
 // "decode" or "encode" it only runs that, many times over, for a profiler.
 
-#include "app/models/app_context/app_context.h"
+#include "core/models/app_context/app_context.h"
 
 #include <QByteArray>
 #include <QString>

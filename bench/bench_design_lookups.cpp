@@ -2,9 +2,9 @@
 // switch) and how long the lookups that views make on every frame take. Prints medians in
 // microseconds (rebuilds) and nanoseconds (lookups). Usage: bench_design_lookups [samples]
 
-#include "app/libs/quorel_core/services/service_quorel_base_url.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "quorel/services/service_quorel_base_url.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
 #include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
 #include "support/di/service_registry.h"

@@ -8,11 +8,11 @@
 // that what is done once (caches, lazy set-up) stays out of it.
 // Usage: bench_instructions (alone it only runs the pieces and prints what it did).
 
-#include "app/libs/quorel_core/fonts/fonts_loader.h"
-#include "app/libs/quorel_core/models/build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/models/rabbit/rabbit_message.h"
-#include "app/services/service_app_context.h"
+#include "quorel/fonts/fonts_loader.h"
+#include "quorel/models/build_config.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "core/models/rabbit/rabbit_message.h"
+#include "core/services/service_app_context.h"
 #include "support/app/app_assets.h"
 #include "support/app/process_allocator.h"
 #include "support/di/service_registry.h"

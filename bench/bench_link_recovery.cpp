@@ -9,9 +9,9 @@
 // Needs the test broker node: bench/run-link-recovery starts it, runs this program and stops it.
 // Usage: bench_link_recovery [drops]
 
-#include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_reconnect_manager.h"
+#include "core/services/service_terminals.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "test_broker.h"

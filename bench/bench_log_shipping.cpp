@@ -4,8 +4,8 @@
 // loads the debug information) and building one Sentry envelope. Prints medians.
 // Usage: bench_log_shipping [samples]
 
-#include "app/services/service_app_context.h"
-#include "app/services/service_log_sender.h"
+#include "core/services/service_app_context.h"
+#include "core/services/service_log_sender.h"
 #include "configs/config_product.h"
 #include "support/reporting/sentry_event_builder.h"
 #include "support/reporting/stack_trace.h"

@@ -3,8 +3,8 @@
 // parsing the marked-up names of 20 promotions. Prints the median time of each in microseconds.
 // Usage: bench_price_and_markup [samples]
 
-#include "app/models/app_context/promotion.h"
-#include "app/tools/tools_mapper_decimal.h"
+#include "core/models/app_context/promotion.h"
+#include "core/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_mapper.h"
 
 #include <QString>

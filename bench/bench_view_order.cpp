@@ -8,12 +8,12 @@
 // A frame at 60 Hz has 16.7 ms.
 // Usage: bench_view_order [lines] [preset]
 
-#include "app/libs/quorel_core/fonts/fonts_loader.h"
-#include "app/libs/quorel_core/models/build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_base_url.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_app_context.h"
+#include "quorel/fonts/fonts_loader.h"
+#include "quorel/models/build_config.h"
+#include "quorel/services/service_quorel_base_url.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
+#include "core/services/service_app_context.h"
 #include "support/ui/service_display_scale.h"
 #include "support/app/app_assets.h"
 #include "support/app/process_allocator.h"

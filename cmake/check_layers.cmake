@@ -1,21 +1,21 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file includes a header of a layer above its own. Run with -DSOURCE_DIR=<src>.
 #
-# Layers, from the bottom: support, configs, the white-label core (app/libs/quorel_core), the
-# application core (the rest of app/), the view models (app/viewmodels), the design previews
-# (app/previews). A file may include its own layer and the layers below it.
+# Layers, from the bottom, each a folder of src/: support, configs, the white-label core
+# (quorel), the application core (core), the views (views: view models beside their QML), the
+# design previews (previews). A file may include its own layer and the layers below it.
 
 
 # The layer index of a path relative to src/ (a file or an include), or -1 for other paths.
 function(layer_of path out)
   set(result -1)
-  if(path MATCHES "^app/previews/")
+  if(path MATCHES "^previews/")
     set(result 5)
-  elseif(path MATCHES "^app/viewmodels/")
+  elseif(path MATCHES "^views/")
     set(result 4)
-  elseif(path MATCHES "^app/libs/quorel_core/")
+  elseif(path MATCHES "^quorel/")
     set(result 2)
-  elseif(path MATCHES "^app/")
+  elseif(path MATCHES "^core/")
     set(result 3)
   elseif(path MATCHES "^configs/")
     set(result 1)

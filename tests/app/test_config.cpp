@@ -1,4 +1,4 @@
-#include "app/launch_options.h"
+#include "core/launch_options.h"
 #include "configs/config_product.h"
 #include "configs/settings_file.h"
 #include "test_main.h"

@@ -1,7 +1,7 @@
 // Kiosk behaviour: which monitor the screen takes, and the cursor that hides.
 
-#include "app/cursor_hider.h"
-#include "app/screen_choice.h"
+#include "core/cursor_hider.h"
+#include "core/screen_choice.h"
 #include "test_support.h"
 #include "test_main.h"
 

@@ -1,12 +1,12 @@
-#include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/services/service_dish_images.h"
-#include "app/viewmodels/dialog_connect_state.h"
-#include "app/viewmodels/dialog_settings_pin_state.h"
-#include "app/viewmodels/screen_debug_data_state.h"
-#include "app/viewmodels/screen_debug_state.h"
-#include "app/viewmodels/screen_logs_state.h"
-#include "app/viewmodels/widget_order_model.h"
-#include "app/viewmodels/view_services.h"
+#include "quorel/services/service_quorel_design.h"
+#include "core/services/service_dish_images.h"
+#include "views/service/dialog_connect_state.h"
+#include "views/service/dialog_settings_pin_state.h"
+#include "views/debug/screen_debug_data_state.h"
+#include "views/debug/screen_debug_state.h"
+#include "views/service/screen_logs_state.h"
+#include "views/order/widget_order_model.h"
+#include "views/view_services.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
 #include "support/di/service_registry.h"
@@ -130,7 +130,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         const QStringList names = moduleTypes().creatable;
-        QVERIFY(names.contains(QStringLiteral("ScreenHomeModel")));
+        QVERIFY(names.contains(QStringLiteral("ScreenHomeState")));
         QVERIFY(names.contains(QStringLiteral("DishImage")));
         for (const QString &name : names) {
             QTest::newRow(qPrintable(name)) << name;

@@ -1,4 +1,4 @@
-#include "app/scene_backend.h"
+#include "core/scene_backend.h"
 #include "test_main.h"
 
 #include <QDir>

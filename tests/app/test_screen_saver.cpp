@@ -1,7 +1,7 @@
 // The screen saver held off over D-Bus: a private session bus (dbus-daemon) with a stand-in
 // for the desktop's org.freedesktop.ScreenSaver on it.
 
-#include "app/screen_saver_inhibitor.h"
+#include "core/screen_saver_inhibitor.h"
 #include "clock_driver.h"
 #include "private_x_server.h"
 #include "test_support.h"

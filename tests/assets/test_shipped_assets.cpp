@@ -1,4 +1,4 @@
-#include "app/app_assets.h"
+#include "core/app_assets.h"
 #include "design_fixture.h"
 #include "support/app/app_assets.h"
 #include "test_support.h"

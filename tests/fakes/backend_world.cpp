@@ -1,6 +1,6 @@
 #include "backend_world.h"
 
-#include "app/services/service_auth.h"
+#include "core/services/service_auth.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
 #include "support/di/service_registry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/tasks/task_data.h"
+#include "core/models/tasks/task_data.h"
 #include "fake_http_server.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/services/service_rabbit.h"
-#include "app/services/service_terminals.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_terminals.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "test_support.h"

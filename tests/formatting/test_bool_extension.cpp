@@ -1,4 +1,4 @@
-#include "app/libs/extensions/bool_extension.h"
+#include "core/libs/extensions/bool_extension.h"
 #include "test_main.h"
 
 #include <QtTest>

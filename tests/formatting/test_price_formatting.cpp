@@ -1,4 +1,4 @@
-#include "app/tools/tools_mapper_decimal.h"
+#include "core/tools/tools_mapper_decimal.h"
 #include "support/tools/tools_mapper.h"
 #include "test_main.h"
 

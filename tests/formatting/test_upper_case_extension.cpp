@@ -1,4 +1,4 @@
-#include "app/libs/extensions/upper_case_extension.h"
+#include "core/libs/extensions/upper_case_extension.h"
 #include "design_fixture.h"
 #include "program_wiring.h"
 #include "test_support.h"

@@ -1,5 +1,5 @@
-#include "app/services/amqp/broker_tls.h"
-#include "app/services/amqp_service.h"
+#include "core/services/amqp/broker_tls.h"
+#include "core/services/amqp_service.h"
 #include "test_broker.h"
 #include "tcp_proxy.h"
 #include "test_support.h"

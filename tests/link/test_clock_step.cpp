@@ -1,7 +1,7 @@
 // Whether the wall clock was set back between two readings, as a table: the wall and the
 // monotonic clock each moved by a given amount.
 
-#include "app/services/link/clock_step.h"
+#include "core/services/link/clock_step.h"
 
 #include "test_main.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/service_connection_health.h"
+#include "core/services/service_connection_health.h"
 #include "test_support.h"
 #include "test_main.h"
 

@@ -1,10 +1,10 @@
 // The health pages served over HTTP while the real link runs: real broker, backend fakes on
 // loopback, the program's timers on the virtual clock.
 
-#include "app/services/health/health_endpoint.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
+#include "core/services/health/health_endpoint.h"
+#include "core/services/service_connection_health.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_reconnect_manager.h"
 #include "clock_driver.h"
 #include "http_exchange.h"
 #include "link_steps.h"

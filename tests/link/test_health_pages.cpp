@@ -1,7 +1,7 @@
 // The health pages' content: the /healthz verdict, the /metrics text and the memory reading.
 
-#include "app/services/health/health_metrics.h"
-#include "app/services/health/healthz_verdict.h"
+#include "core/services/health/health_metrics.h"
+#include "core/services/health/healthz_verdict.h"
 #include "support/utils/process_memory.h"
 #include "test_main.h"
 

@@ -2,7 +2,7 @@
 // how the run ends. The steps are stand-ins that answer at once; the real ones are exercised by
 // the home screen's tests against the backend fakes and the broker.
 
-#include "app/services/service_link_bring_up.h"
+#include "core/services/service_link_bring_up.h"
 #include "test_support.h"
 #include "test_main.h"
 

@@ -3,13 +3,13 @@
 // program's timers (debounce, back-off, settle, limits) run on the virtual clock, driven while
 // the broker works.
 
-#include "app/services/service_app_context.h"
-#include "app/services/service_auth.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_payloads.h"
-#include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "core/services/service_app_context.h"
+#include "core/services/service_auth.h"
+#include "core/services/service_connection_health.h"
+#include "core/services/service_payloads.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_reconnect_manager.h"
+#include "core/services/service_terminals.h"
 #include "clock_driver.h"
 #include "link_steps.h"
 #include "link_world.h"

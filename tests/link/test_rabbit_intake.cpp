@@ -2,9 +2,9 @@
 // ordering, with the reason and the exact log lines. No broker: messages are decoded from the
 // bodies the POS plugin publishes and judged against a fixed local time.
 
-#include "app/services/link/rabbit_intake.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_rabbit.h"
+#include "core/services/link/rabbit_intake.h"
+#include "core/services/service_connection_health.h"
+#include "core/services/service_rabbit.h"
 #include "link_world.h"
 #include "rabbit_messages.h"
 #include "support/json/json.h"

@@ -2,10 +2,10 @@
 // back-off, the step limit, cancel and disposal. The rebuilds fail at their connect step (the
 // backend fake answers 500), so no broker is involved; time runs on the virtual clock.
 
-#include "app/services/service_connection_health.h"
-#include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "core/services/service_connection_health.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_reconnect_manager.h"
+#include "core/services/service_terminals.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"

@@ -2,12 +2,12 @@
 // hands out the node's credentials and declares the screen's queue), consume, filter, order and
 // apply contexts. The program's timers run on the virtual clock, driven while the broker works.
 
-#include "app/services/amqp_service.h"
-#include "app/services/service_app_context.h"
-#include "app/services/service_connection_health.h"
-#include "app/services/service_rabbit.h"
-#include "app/services/service_reconnect_manager.h"
-#include "app/services/service_terminals.h"
+#include "core/services/amqp_service.h"
+#include "core/services/service_app_context.h"
+#include "core/services/service_connection_health.h"
+#include "core/services/service_rabbit.h"
+#include "core/services/service_reconnect_manager.h"
+#include "core/services/service_terminals.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"

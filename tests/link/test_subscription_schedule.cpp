@@ -1,7 +1,7 @@
 // The subscription schedule as tables: the renewal age, when a check renews, and what a failed
 // check leads to, with the exact log lines. Times are given; nothing runs.
 
-#include "app/services/link/subscription_schedule.h"
+#include "core/services/link/subscription_schedule.h"
 
 #include "rendered_log.h"
 #include "test_main.h"

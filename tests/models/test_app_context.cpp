@@ -1,4 +1,4 @@
-#include "app/models/app_context/app_context.h"
+#include "core/models/app_context/app_context.h"
 #include "model_test_helpers.h"
 #include "test_main.h"
 

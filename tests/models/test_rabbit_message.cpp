@@ -1,5 +1,5 @@
-#include "app/models/log_text.h"
-#include "app/models/rabbit/rabbit_message.h"
+#include "core/models/log_text.h"
+#include "core/models/rabbit/rabbit_message.h"
 #include "model_test_helpers.h"
 #include "test_main.h"
 

@@ -1,5 +1,5 @@
-#include "app/models/events.h"
-#include "app/services/service_app_context.h"
+#include "core/models/events.h"
+#include "core/services/service_app_context.h"
 #include "model_test_helpers.h"
 #include "test_main.h"
 

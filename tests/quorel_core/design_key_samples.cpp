@@ -1,6 +1,6 @@
 // Samples for test_design_keys_compile: each GS_SAMPLE_* but the first names a design key that
 // must not compile; GS_SAMPLE_PRESENT names keys that must.
-#include "app/libs/quorel_core/models/design_keys.h"
+#include "quorel/models/design_keys.h"
 
 #if defined(GS_SAMPLE_PRESENT)
 constexpr BasicColorKey plain2 = DesignColor::plain_2;

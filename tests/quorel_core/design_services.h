@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/libs/quorel_core/registration/white_label_registration.h"
-#include "app/libs/quorel_core/services/service_quorel_base_url.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "quorel/registration/white_label_registration.h"
+#include "quorel/services/service_quorel_base_url.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
 #include "support/ui/service_display_scale.h"
 #include "support/di/service_registry.h"
 #include "support/events/tools_event_bus.h"

@@ -1,5 +1,5 @@
-#include "app/libs/quorel_core/converters/color_converter_nullable.h"
-#include "app/libs/quorel_core/models/design_config.h"
+#include "quorel/converters/color_converter_nullable.h"
+#include "quorel/models/design_config.h"
 #include "quorel_test_json.h"
 #include "test_support.h"
 #include "test_main.h"

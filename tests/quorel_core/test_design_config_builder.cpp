@@ -1,7 +1,7 @@
 // The design merge as a table: which layer wins, what the debug overrides and the standard
 // design switch do, and what the merge logs. No registry: the layers are given.
 
-#include "app/libs/quorel_core/services/design_config_builder.h"
+#include "quorel/services/design_config_builder.h"
 #include "rendered_log.h"
 #include "test_main.h"
 

@@ -1,4 +1,4 @@
-#include "app/libs/quorel_core/models/design_keys.h"
+#include "quorel/models/design_keys.h"
 #include "design_services.h"
 #include "support/app/app_assets.h"
 #include "test_support.h"

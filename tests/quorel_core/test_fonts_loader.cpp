@@ -1,4 +1,4 @@
-#include "app/libs/quorel_core/fonts/fonts_loader.h"
+#include "quorel/fonts/fonts_loader.h"
 #include "quorel_test_json.h"
 #include "support/app/app_assets.h"
 #include "support/app/app_paths.h"

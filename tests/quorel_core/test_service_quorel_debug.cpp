@@ -1,4 +1,4 @@
-#include "app/libs/quorel_core/services/service_quorel_debug.h"
+#include "quorel/services/service_quorel_debug.h"
 #include "support/rest/slow_request_simulation.h"
 #include "support/storage/tools_storage.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "app/libs/quorel_core/models/quorel_events.h"
+#include "quorel/models/quorel_events.h"
 #include "design_services.h"
 #include "quorel_test_json.h"
 #include "support/storage/tools_storage.h"

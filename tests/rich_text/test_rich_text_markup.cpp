@@ -1,5 +1,5 @@
-#include "app/libs/quorel_core/tools/tools_rich_text.h"
-#include "app/models/app_context/promotion.h"
+#include "quorel/tools/tools_rich_text.h"
+#include "core/models/app_context/promotion.h"
 #include "test_main.h"
 
 #include <QtTest>

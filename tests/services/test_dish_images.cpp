@@ -1,5 +1,5 @@
-#include "app/models/events.h"
-#include "app/services/service_dish_images.h"
+#include "core/models/events.h"
+#include "core/services/service_dish_images.h"
 #include "design_fixture.h"
 #include "fake_image_host.h"
 #include "support/events/tools_event_bus.h"

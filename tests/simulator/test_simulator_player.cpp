@@ -1,4 +1,4 @@
-#include "app/models/rabbit/rabbit_message.h"
+#include "core/models/rabbit/rabbit_message.h"
 #include "plugin/frame_publisher.h"
 #include "plugin/scenario_player.h"
 #include "recording_broker_channel.h"

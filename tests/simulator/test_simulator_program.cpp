@@ -1,4 +1,4 @@
-#include "app/models/payload/payload_data.h"
+#include "core/models/payload/payload_data.h"
 #include "scenario/restaurant.h"
 #include "simulator_test_world.h"
 #include "test_support.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/amqp/worker_call.h"
+#include "core/services/amqp/worker_call.h"
 #include "support/time/virtual_clock.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/libs/quorel_core/models/build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "quorel/models/build_config.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
 #include "configs/config_product.h"
 #include "program_wiring.h"
 #include "support/di/service_registry.h"

@@ -1,13 +1,13 @@
 #include "program_wiring.h"
 
-#include "app/core_registration.h"
-#include "app/libs/quorel_core/registration/white_label_registration.h"
+#include "core/core_registration.h"
+#include "quorel/registration/white_label_registration.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/reporting/error_reporter.h"
 #include "support/storage/tools_storage.h"
-#include "app/viewmodels/view_registration.h"
-#include "app/viewmodels/view_services.h"
+#include "views/view_registration.h"
+#include "views/view_services.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "recording_ui.h"
 
-#include "app/models/events.h"
-#include "app/services/service_app_context.h"
+#include "core/models/events.h"
+#include "core/services/service_app_context.h"
 #include "support/di/service_registry.h"
 #include "support/time/timer.h"
 

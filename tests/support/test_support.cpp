@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "app/libs/quorel_core/registration/white_label_registration.h"
+#include "quorel/registration/white_label_registration.h"
 #include "support/app/support_di.h"
 #include "support/di/service_registry.h"
 #include "support/logger/logger.h"

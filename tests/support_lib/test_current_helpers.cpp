@@ -2,12 +2,12 @@
 // Current<T>: what the registration installs, and a fallback that never throws where there is
 // none.
 
-#include "app/api/failed_request_interceptor.h"
-#include "app/app_translates.h"
-#include "app/libs/extensions/upper_case_extension.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/libs/quorel_core/translate/translate.h"
+#include "core/api/failed_request_interceptor.h"
+#include "core/app_translates.h"
+#include "core/libs/extensions/upper_case_extension.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
+#include "quorel/translate/translate.h"
 #include "recording_error_reporter.h"
 #include "support/di/current.h"
 #include "support/di/service_registry.h"

@@ -32,7 +32,7 @@ QStringList describe(const DebugItem &item)
 
 DebugPayload samplePayload()
 {
-    DebugPayload payload(QStringLiteral("ScreenHomeModel"));
+    DebugPayload payload(QStringLiteral("ScreenHomeState"));
     payload.put(QStringLiteral("terminalId"), Json("T-17"));
     payload.put(QStringLiteral("context"), Json::parse(R"({"order":{"number":"147","items":[{"name":"Latte"}]},"is_paid":false})"));
     payload.put(QStringLiteral("ids"), Json::parse("[1, 2]"));

@@ -1,5 +1,5 @@
-#include "app/libs/quorel_core/models/quorel_events.h"
-#include "app/models/events.h"
+#include "quorel/models/quorel_events.h"
+#include "core/models/events.h"
 #include "support/events/tools_event_bus.h"
 #include "support/figma/figma_events.h"
 #include "test_main.h"

@@ -1,6 +1,6 @@
-#include "app/app_translates.h"
-#include "app/libs/quorel_core/translate/translate.h"
-#include "app/libs/quorel_core/translate/translator_service.h"
+#include "core/app_translates.h"
+#include "quorel/translate/translate.h"
+#include "quorel/translate/translator_service.h"
 #include "test_support.h"
 #include "test_main.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/previews/offscreen_scene.h"
+#include "previews/offscreen_scene.h"
 
 #include <QImage>
 #include <QList>

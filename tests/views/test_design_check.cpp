@@ -1,5 +1,5 @@
-#include "app/previews/design_check.h"
-#include "app/previews/offscreen_scene.h"
+#include "previews/design_check.h"
+#include "previews/offscreen_scene.h"
 #include "test_main.h"
 
 #include <QQmlComponent>

@@ -1,9 +1,9 @@
-#include "app/viewmodels/order_rows_model.h"
-#include "app/viewmodels/prices_qml.h"
-#include "app/viewmodels/widget_order_item_model.h"
-#include "app/viewmodels/widget_order_item_price_width_controller.h"
-#include "app/viewmodels/widget_order_model.h"
-#include "app/viewmodels/widget_order_summary_model.h"
+#include "views/order/order_rows_model.h"
+#include "views/singletons/prices_qml.h"
+#include "views/order/order_row_builder.h"
+#include "views/order/widget_order_item_price_width_controller.h"
+#include "views/order/widget_order_model.h"
+#include "views/order/widget_order_summary_model.h"
 #include "view_world.h"
 
 #include "support/json/json_node.h"
@@ -81,7 +81,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyDesign(Json{{"preset", "basic"}, {"caps", caps}});
-        QCOMPARE(WidgetOrderItemModel::displayName(name), shown);
+        QCOMPARE(OrderRowBuilder::displayName(name), shown);
     }
 
     void productQuantity_data()
@@ -99,7 +99,7 @@ private slots:
     {
         QFETCH(QString, quantity);
         QFETCH(QString, shown);
-        QCOMPARE(WidgetOrderItemModel::productQuantity(Decimal::parse(quantity)), shown);
+        QCOMPARE(OrderRowBuilder::productQuantity(Decimal::parse(quantity)), shown);
     }
 
     void lineWithModifiers()
@@ -113,7 +113,7 @@ private slots:
                          {"name":"Без лука","quantity":0,"price":0,"cost":0}]},
             "modifiers":[{"name":"Сахар","quantity":1,"price":0,"cost":0}]})");
 
-        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, styles);
+        const QList<Row> rows = OrderRowBuilder::rows(line, true, styles);
         QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier", "Modifier", "Modifier"}));
 
         const Row product = rows.at(0);
@@ -152,8 +152,8 @@ private slots:
         QCOMPARE(rows.at(4).showPrice, false);
         QCOMPARE(rows.at(4).price, QString());
 
-        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
-        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, true), 0.0);
+        QCOMPARE(OrderRowBuilder::spaceBelow(line, false), 34.0);
+        QCOMPARE(OrderRowBuilder::spaceBelow(line, true), 0.0);
     }
 
     void modifierPricesByPreset_data()
@@ -197,7 +197,7 @@ private slots:
             "modifiers":[{"name":"Острый соус","quantity":1,"price":45.5,"cost":45.5}]},
             "modifiers":[{"name":"Сырный бортик","quantity":1,"price":120,"cost":120}]})");
 
-        const QList<Row> rows = WidgetOrderItemModel::rows(line, false, styles);
+        const QList<Row> rows = OrderRowBuilder::rows(line, false, styles);
         QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier", "Divider", "Product", "ModifiersTitle",
                                            "Modifier", "Divider", "Product", "ModifiersTitle", "Modifier"}));
         // First the primary's name only, with the line's own modifiers.
@@ -217,10 +217,10 @@ private slots:
         QCOMPARE(rows.at(8).name, QStringLiteral("ПЕППЕРОНИ"));
         QCOMPARE(rows.at(8).price, QStringLiteral("410"));
         QCOMPARE(rows.at(10).price, QStringLiteral("+ 45.50"));
-        QCOMPARE(WidgetOrderItemModel::spaceBelow(line, false), 34.0);
+        QCOMPARE(OrderRowBuilder::spaceBelow(line, false), 34.0);
 
         // On the first line no product row has the space above it.
-        const QList<Row> first = WidgetOrderItemModel::rows(line, true, styles);
+        const QList<Row> first = OrderRowBuilder::rows(line, true, styles);
         QCOMPARE(first.at(0).spaceAbove, 0.0);
         QCOMPARE(first.at(4).spaceAbove, 20.0);
     }
@@ -233,14 +233,14 @@ private slots:
             "modifiers":[{"name":"Сметана","quantity":1,"price":40,"cost":40}]},
             "secondary":{"name":"","quantity":1,"price":0,"cost":0,"modifiers":[]},
             "modifiers":[]})");
-        QVERIFY(!WidgetOrderItemModel::hasRealSecondHalf(line));
-        const QList<Row> rows = WidgetOrderItemModel::rows(line, true, OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign()));
+        QVERIFY(!OrderRowBuilder::hasRealSecondHalf(line));
+        const QList<Row> rows = OrderRowBuilder::rows(line, true, OrderViewStyles::of(*di::get<ServiceQuorelDesign>(), di::get<Config>()->currencySign()));
         QCOMPARE(kinds(rows), QStringList({"Product", "ModifiersTitle", "Modifier"}));
         QCOMPARE(rows.at(0).quantity, QString());
         QCOMPARE(rows.at(2).name, QStringLiteral("СМЕТАНА"));
 
         const OrderItem plain = item(R"({"primary":{"name":"Хлеб","quantity":1,"price":30,"cost":30}})");
-        QCOMPARE(WidgetOrderItemModel::spaceBelow(plain, false), 24.0);
+        QCOMPARE(OrderRowBuilder::spaceBelow(plain, false), 24.0);
     }
 
     void noContextShowsAnEmptyOrder()

@@ -1,8 +1,8 @@
-#include "app/tools/promo_bar_pages.h"
-#include "app/tools/tools_color.h"
-#include "app/viewmodels/widget_promo_bar_model.h"
-#include "app/viewmodels/widget_recommendation_model.h"
-#include "app/viewmodels/widget_slider_indicator_model.h"
+#include "core/tools/promo_bar_pages.h"
+#include "core/tools/tools_color.h"
+#include "views/promo/widget_promo_bar_model.h"
+#include "views/recommendation/widget_recommendation_model.h"
+#include "views/widgets/widget_slider_indicator_model.h"
 #include "view_world.h"
 #include "test_main.h"
 

@@ -1,5 +1,5 @@
-#include "app/tools/promo_name_layout.h"
-#include "app/viewmodels/promo_name_item.h"
+#include "core/tools/promo_name_layout.h"
+#include "views/promo/promo_name_item.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"

@@ -1,11 +1,11 @@
 // The home screen's link check with a real broker: connect and subscribe succeed; a refused
 // subscription is only logged and left to the subscription check.
 
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
 #include "support/ui/service_display_scale.h"
-#include "app/services/service_terminals.h"
-#include "app/viewmodels/screen_home_model.h"
+#include "core/services/service_terminals.h"
+#include "views/home/screen_home_state.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
@@ -31,7 +31,7 @@ private slots:
         TestEnvironment env;
         LinkWorld world;
         registerPageServices();
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         driveTask(env.clock(), home.checkConfig());
         QCOMPARE(world.terminals.connectsAnswered(), 1);
         QCOMPARE(world.terminals.requestsTo(QStringLiteral("/tasks")).size(), 1);
@@ -45,7 +45,7 @@ private slots:
         LinkWorld world;
         registerPageServices();
         world.terminals.setTaskStatus(2);
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         driveTask(env.clock(), home.checkConfig());
         QVERIFY(env.log().contains(QStringLiteral("Failed subscribe to updates, повтор через таймер подписки")));
         QCOMPARE(world.reporter->exceptions.size(), 1);

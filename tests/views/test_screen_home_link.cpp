@@ -1,13 +1,13 @@
 // The home screen's link check against the HTTP fakes on loopback: token, connect and subscribe,
 // with their failures and the self-retrying alert. Time runs on the virtual clock.
 
-#include "app/services/service_app_context.h"
-#include "app/services/service_auth.h"
+#include "core/services/service_app_context.h"
+#include "core/services/service_auth.h"
 #include "support/ui/service_display_scale.h"
-#include "app/services/service_terminals.h"
-#include "app/libs/quorel_core/services/service_quorel_build_config.h"
-#include "app/libs/quorel_core/services/service_quorel_design.h"
-#include "app/viewmodels/screen_home_model.h"
+#include "core/services/service_terminals.h"
+#include "quorel/services/service_quorel_build_config.h"
+#include "quorel/services/service_quorel_design.h"
+#include "views/home/screen_home_state.h"
 #include "clock_driver.h"
 #include "link_world.h"
 #include "support/di/service_registry.h"
@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs checkConfig to its end (or to the alert it leaves open).
-void runCheck(ScreenHomeModel &home)
+void runCheck(ScreenHomeState &home)
 {
     waitTask(home.checkConfig());
     QCoreApplication::processEvents();
@@ -47,7 +47,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.setLaunchPayload(false);
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("диалог подключения по коду")));
         QCOMPARE(connects(world), 0);
@@ -60,7 +60,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.setLaunchPayload(false);
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         home.firstFrameShown();
         home.firstFrameShown();
         QTRY_COMPARE(env.log().matching(QStringLiteral("диалог подключения по коду")).size(), 1);
@@ -75,7 +75,7 @@ private slots:
         world.token.setRefusing(true);
         di::get<ServiceAuth>()->clear();
 
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("Failed get new token")));
         QCOMPARE(world.reporter->exceptions.size(), 1);
@@ -97,7 +97,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.terminals.setOutage(503);
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         runCheck(home);
         QVERIFY(env.log().contains(QStringLiteral("Failed connect to terminals")));
         QCOMPARE(connects(world), 1);
@@ -129,7 +129,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         world.terminals.setOutage(503);
-        auto home = std::make_unique<ScreenHomeModel>(viewServices());
+        auto home = std::make_unique<ScreenHomeState>(viewServices());
         auto check = home->checkConfig();
         home.reset();
         waitTask(std::move(check));
@@ -147,7 +147,7 @@ private slots:
         LinkWorld world(false);
         registerPageServices();
         di::get<ServiceTerminals>()->setData(ConnectResponse::fromJson(JsonText::parse(world.terminals.connectResponseBody())));
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         const Json payload = home.onDebugTap();
         QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), world.terminalId());
         QCOMPARE(payload["config"]["settings_pin"].get<std::string>(), std::string("***"));

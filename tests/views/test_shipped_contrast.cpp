@@ -1,4 +1,4 @@
-#include "app/previews/design_check.h"
+#include "previews/design_check.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"

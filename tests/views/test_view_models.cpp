@@ -1,15 +1,15 @@
-#include "app/app_translates.h"
-#include "app/services/service_assets.h"
-#include "app/tools/counter_format.h"
-#include "app/tools/tools_color.h"
-#include "app/viewmodels/counter_roll.h"
-#include "app/viewmodels/dialog_payment_model.h"
-#include "app/viewmodels/dialog_settings_pin_state.h"
-#include "app/viewmodels/dialog_styles.h"
-#include "app/viewmodels/prices_qml.h"
-#include "app/viewmodels/screen_home_model.h"
-#include "app/viewmodels/texts_qml.h"
-#include "app/viewmodels/widget_styles.h"
+#include "core/app_translates.h"
+#include "core/services/service_assets.h"
+#include "core/tools/counter_format.h"
+#include "core/tools/tools_color.h"
+#include "views/widgets/counter_roll_controller.h"
+#include "views/order/dialog_payment_model.h"
+#include "views/service/dialog_settings_pin_state.h"
+#include "views/singletons/dialog_styles.h"
+#include "views/singletons/prices_qml.h"
+#include "views/home/screen_home_state.h"
+#include "views/singletons/texts_qml.h"
+#include "views/singletons/widget_styles.h"
 #include "link_world.h"
 #include "view_world.h"
 #include "test_main.h"
@@ -358,9 +358,9 @@ private slots:
         QFETCH(QList<double>, building);
         QFETCH(QList<double>, values);
         QFETCH(QStringList, rolls);
-        CounterRoll roll;
+        CounterRollController roll;
         QStringList started;
-        connect(&roll, &CounterRoll::started, &roll,
+        connect(&roll, &CounterRollController::started, &roll,
                 [&] { started.append(QStringLiteral("%1>%2").arg(roll.from()).arg(roll.to())); });
         roll.classBegin();
         for (double value : building) {
@@ -531,8 +531,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("payment");
 
-        const int panels = int(ScreenHomeModel::Mode::Panels);
-        const int idle = int(ScreenHomeModel::Mode::Idle);
+        const int panels = int(ScreenHomeState::Mode::Panels);
+        const int idle = int(ScreenHomeState::Mode::Idle);
         QTest::newRow("no context") << QByteArray() << panels << false;
         QTest::newRow("no images, not opened") << QByteArray(R"({"greetingPromoImages":[]})") << panels << false;
         QTest::newRow("images, not opened") << QByteArray(R"({"greetingPromoImages":["a.jpg"]})") << idle << false;
@@ -553,7 +553,7 @@ private slots:
         QFETCH(bool, payment);
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         if (!json.isEmpty()) {
             storeContext(json.constData());
         }
@@ -565,12 +565,12 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         storeContext(R"({"greetingPromoImages":["a.jpg"]})");
-        QCOMPARE(home.mode(), ScreenHomeModel::Mode::Idle);
+        QCOMPARE(home.mode(), ScreenHomeState::Mode::Idle);
         di::get<ServiceAppContext>()->addFailedImageUrl(QStringLiteral("a.jpg"));
         home.refresh();
-        QCOMPARE(home.mode(), ScreenHomeModel::Mode::Panels);
+        QCOMPARE(home.mode(), ScreenHomeState::Mode::Panels);
     }
 
     void leftPanel()
@@ -578,7 +578,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         applyShippedDesign(QStringLiteral("classic"));
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         QCOMPARE(home.leftPanelColor(), designColor("basic_1"));
         QCOMPARE(home.pageColor(), designColor("basic_3"));
         QVERIFY(!home.showClient());
@@ -610,8 +610,8 @@ private slots:
         QFETCH(int, right);
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home(viewServices());
-        QSignalSpy changed(&home, &ScreenHomeModel::changed);
+        ScreenHomeState home(viewServices());
+        QSignalSpy changed(&home, &ScreenHomeState::changed);
         env.log().clear();
         di::get<ServiceDisplayScale>()->init(window, 1.0);
 
@@ -643,8 +643,8 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         di::get<ServiceAppContext>()->setContext(AppContext());
-        ScreenHomeModel home(viewServices());
-        QSignalSpy changed(&home, &ScreenHomeModel::changed);
+        ScreenHomeState home(viewServices());
+        QSignalSpy changed(&home, &ScreenHomeState::changed);
         if (change == "context") {
             di::get<ServiceAppContext>()->setContext(AppContext());
         } else if (change == "clear") {
@@ -664,7 +664,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         {
-            ScreenHomeModel home(viewServices());
+            ScreenHomeState home(viewServices());
         }
         env.log().clear();
         di::get<ServiceDisplayScale>()->init(QSizeF(1920, 1080), 1.0);
@@ -675,7 +675,7 @@ private slots:
     {
         TestEnvironment env;
         registerViewServices();
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         QVERIFY(!home.serviceButtons());
 
         home.onDoubleTap();
@@ -703,7 +703,7 @@ private slots:
         registerViewServices();
         // The terminal link without a broker: a terminal id, no connect answer yet.
         LinkWorld link(false);
-        ScreenHomeModel home(viewServices());
+        ScreenHomeState home(viewServices());
         Json payload = home.onDebugTap();
         QCOMPARE(QString::fromStdString(payload["terminalId"].get<std::string>()), link.terminalId());
         QVERIFY(!link.terminalId().isEmpty());

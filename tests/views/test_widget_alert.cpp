@@ -1,6 +1,6 @@
-#include "app/dialogs/widget_alert.h"
-#include "app/dialogs/widget_general_dialog.h"
-#include "app/models/events.h"
+#include "core/dialogs/widget_alert.h"
+#include "core/dialogs/widget_general_dialog.h"
+#include "core/models/events.h"
 #include "view_world.h"
 #include "test_main.h"
 

@@ -11,12 +11,12 @@ Item {
     property bool firstFrameSeen: false
     // What the page shows, in one word: "idle" (the carousel), "payment" (the payment dialog
     // over the panels) or "order" (the panels). Pictures of the window are named after it.
-    readonly property string shownState: home.mode === ScreenHomeModel.Idle ? "idle"
+    readonly property string shownState: home.mode === ScreenHomeState.Idle ? "idle"
                                                                             : (home.showPayment ? "payment" : "order")
 
     objectName: "screenHome"
 
-    ScreenHomeModel {
+    ScreenHomeState {
         id: home
     }
 
@@ -40,7 +40,7 @@ Item {
             id: panels
             objectName: "homePanels"
             anchors.fill: parent
-            visible: home.mode === ScreenHomeModel.Panels
+            visible: home.mode === ScreenHomeState.Panels
             onDoubleTapped: home.onDoubleTap()
 
             readonly property real leftWidth: width * home.leftFlex / (home.leftFlex + home.rightFlex)
@@ -96,7 +96,7 @@ Item {
         Loader {
             objectName: "idleLoader"
             anchors.fill: parent
-            active: home.mode === ScreenHomeModel.Idle
+            active: home.mode === ScreenHomeState.Idle
             sourceComponent: WidgetIdle {}
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import GuestScreen
 
-// A number that rolls to `value` over `duration` with an ease curve (see CounterRoll). Shown with
+// A number that rolls to `value` over `duration` with an ease curve (see CounterRollController). Shown with
 // `precision` decimals, `prefix`, `suffix` and `separator` between thousands.
 DesignText {
     id: root
@@ -17,7 +17,7 @@ DesignText {
 
     text: Prices.counterText(shown, precision, separator, prefix, suffix)
 
-    CounterRoll {
+    CounterRollController {
         id: rolls
         value: root.value
         onStarted: {

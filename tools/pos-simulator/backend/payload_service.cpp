@@ -1,6 +1,6 @@
 #include "backend/payload_service.h"
 
-#include "app/models/payload/root_payload.h"
+#include "core/models/payload/root_payload.h"
 #include "backend/bearer_guard.h"
 #include "support/logger/logger_extension.h"
 

@@ -1,9 +1,9 @@
 #include "backend/terminal_backend.h"
 
-#include "app/models/connect/connect_data.h"
-#include "app/models/connect/connect_response.h"
-#include "app/models/tasks/task_data.h"
-#include "app/models/tasks/task_response.h"
+#include "core/models/connect/connect_data.h"
+#include "core/models/connect/connect_response.h"
+#include "core/models/tasks/task_data.h"
+#include "core/models/tasks/task_response.h"
 #include "backend/bearer_guard.h"
 #include "plugin/screen_queue.h"
 #include "support/logger/logger_extension.h"

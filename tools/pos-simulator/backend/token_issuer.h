@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/auth_data/auth_data.h"
+#include "core/models/auth_data/auth_data.h"
 #include "support/time/clock.h"
 
 #include <QHash>

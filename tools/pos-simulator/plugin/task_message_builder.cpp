@@ -1,6 +1,6 @@
 #include "plugin/task_message_builder.h"
 
-#include "app/models/rabbit/rabbit_message.h"
+#include "core/models/rabbit/rabbit_message.h"
 #include "plugin/screen_queue.h"
 
 QByteArray TaskMessageBuilder::contextUpdate(const QString &screenTerminalId, const AppContext &context,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/app_context/app_context.h"
-#include "app/models/connect/terminal_config_data.h"
+#include "core/models/app_context/app_context.h"
+#include "core/models/connect/terminal_config_data.h"
 #include "support/time/iso_timestamp.h"
 
 #include <QByteArray>

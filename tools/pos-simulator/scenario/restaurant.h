@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/models/app_context/client.h"
-#include "app/models/app_context/loyalty.h"
-#include "app/models/app_context/rounding_rule.h"
-#include "app/models/payload/payload_data.h"
+#include "core/models/app_context/client.h"
+#include "core/models/app_context/loyalty.h"
+#include "core/models/app_context/rounding_rule.h"
+#include "core/models/payload/payload_data.h"
 #include "support/decimal/decimal.h"
 
 #include <QColor>
