@@ -57,7 +57,10 @@ QCoro::Task<> setupDI(ViewsRegistration registerViews, Wiring wiring)
     // client as the error reporter, the log file switch that rebuilds the logger, and the log
     // shipped to the remote log store (not from the previews, which reach nothing outside).
     auto support = support_di::SupportEdges::program();
-    support.alerts = [] { return std::make_shared<WidgetAlertPresenter>(); };
+    support.alerts = [] {
+        return std::make_shared<WidgetAlertPresenter>(
+            DialogCollaborators{di::get<ToolsNavigator>(), di::get<ToolsEventBus>(), di::get<ServiceAppContext>()});
+    };
     support.errors = [] { return std::static_pointer_cast<ErrorReporter>(di::get<SentryErrorReporter>()); };
     co_await support_di::registerSupport(registry, std::move(support));
     registerWhiteLabel(registry, WhiteLabelEdges{&support_di::updateLogger});

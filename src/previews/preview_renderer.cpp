@@ -102,9 +102,9 @@ QCoro::Task<PreviewServices> startServices(std::shared_ptr<Config> config)
     co_return services;
 }
 
-QCoro::Task<> showAlert(AlertRequest request)
+QCoro::Task<> showAlert(ViewServices views, AlertRequest request)
 {
-    co_await WidgetAlert::show(std::move(request));
+    co_await WidgetAlert::show(views.dialogs(), std::move(request));
 }
 
 QCoro::Task<> askPin(ViewServices views)
@@ -152,7 +152,7 @@ public:
         settleWithPictures(scene);
         AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
         retry.isCancelable = false;
-        written &= dialog(scene, QStringLiteral("alert-retry"), showAlert(std::move(retry)));
+        written &= dialog(scene, QStringLiteral("alert-retry"), showAlert(*m_services.views, std::move(retry)));
         written &= dialog(scene, QStringLiteral("dialog-connect"), DialogConnectState::show(*m_services.views, false));
         written &= dialog(scene, QStringLiteral("dialog-pin"), askPin(*m_services.views));
         if (m_samples.connection) {

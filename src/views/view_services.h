@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dialogs/dialog_collaborators.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -75,4 +77,7 @@ struct ViewServices {
     std::function<std::optional<QStringList>()> fileLines;
     // Ends the program (the debug screen's "use the built-in configuration"), naming why.
     std::function<void(const QString &reason)> closeApplication;
+
+    // What the alerts and dialogs the views open are shown with.
+    DialogCollaborators dialogs() const { return DialogCollaborators{navigator(), events(), context()}; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/view_services.h"
 #include "core/dialogs/widget_alert_presenter.h"
 #include "quorel/models/build_config.h"
 #include "quorel/services/service_quorel_base_url.h"
@@ -64,7 +65,7 @@ inline void registerViewServices()
     }
     TestEdges scene;
     scene.offlineLink = true;
-    scene.alerts = [] { return std::make_shared<WidgetAlertPresenter>(); };
+    scene.alerts = [] { return std::make_shared<WidgetAlertPresenter>(viewServices().dialogs()); };
     if (programWiringRegistered()) {
         replacePresenters(scene);
     } else {

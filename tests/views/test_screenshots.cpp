@@ -173,7 +173,7 @@ private slots:
         di::get<ServiceAppContext>()->setContext(context);
         AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 503"), {});
         retry.isCancelable = false;
-        auto shown = WidgetAlert::show(retry);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), retry);
         scene.animate(300);
         QVERIFY(!scene.find(QStringLiteral("dialogPayment")) || !QmlScene::isShown(scene.find(QStringLiteral("dialogPayment"))));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertTitle"))));

@@ -941,7 +941,7 @@ private slots:
         question.title = QStringLiteral("Отвязать терминал?");
         question.onButtonTapResult = QStringLiteral("true");
         question.secondaryButtonText = QStringLiteral("Отмена");
-        auto asked = WidgetAlert::show(question);
+        auto asked = WidgetAlert::show(viewServices().dialogs(), question);
         scene.animate(500);
         QTest::keyClick(scene.window(), Qt::Key_Return);
         scene.settle();

@@ -791,7 +791,7 @@ private slots:
         int retries = 0;
         AlertRequest retry = WidgetAlert::errorRetry(QStringLiteral("HttpError 502"), [&retries] { ++retries; });
         retry.isCancelable = false;
-        auto shown = WidgetAlert::show(retry);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), retry);
         scene.animate(300);
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("widgetAlert"))));
         QCOMPARE(text(scene.find(QStringLiteral("alertTitle"))), QStringLiteral("ЧТО-ТО ПОШЛО НЕ ТАК"));
@@ -828,7 +828,7 @@ private slots:
                              .message = QStringLiteral("Экран перестанет показывать заказы")};
         request.onButtonTapResult = QStringLiteral("true");
         request.secondaryButtonText = QStringLiteral("Отмена");
-        auto shown = WidgetAlert::show(request);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), request);
         scene.animate(300);
         QCOMPARE(text(scene.find(QStringLiteral("alertMessage"))), QStringLiteral("Экран перестанет показывать заказы"));
         QVERIFY(QmlScene::isShown(scene.find(QStringLiteral("alertSecondaryButton"))));

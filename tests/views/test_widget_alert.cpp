@@ -73,7 +73,7 @@ private slots:
         registerViewServices();
         attachNavigator();
         int retries = 0;
-        auto shown = WidgetAlert::show(retryAlert([&retries] { ++retries; }));
+        auto shown = WidgetAlert::show(viewServices().dialogs(), retryAlert([&retries] { ++retries; }));
         WidgetAlert *alert = shownAlert();
         QVERIFY(alert);
         QCOMPARE(di::get<ToolsNavigator>()->top()->name(), QStringLiteral("alert"));
@@ -105,7 +105,7 @@ private slots:
         attachNavigator();
         AlertRequest request{.title = QStringLiteral("Ждем")};
         request.autoTapButtonAfter = std::chrono::milliseconds(90500);
-        auto shown = WidgetAlert::show(request);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), request);
         QCOMPARE(shownAlert()->countdownText(), QStringLiteral("1:30"));
         env.clock().advance(std::chrono::seconds(30));
         QCOMPARE(shownAlert()->countdownText(), QStringLiteral("1:00"));
@@ -119,8 +119,8 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        auto counting = WidgetAlert::show(retryAlert([] {}));
-        auto plain = WidgetAlert::show(AlertRequest{.title = QStringLiteral("Просто")});
+        auto counting = WidgetAlert::show(viewServices().dialogs(), retryAlert([] {}));
+        auto plain = WidgetAlert::show(viewServices().dialogs(), AlertRequest{.title = QStringLiteral("Просто")});
         QCOMPARE(di::get<ToolsNavigator>()->depth(), 2);
 
         di::get<ServiceAppContext>()->setContext(AppContext());
@@ -136,7 +136,7 @@ private slots:
         TestEnvironment env;
         registerViewServices();
         attachNavigator();
-        auto shown = WidgetAlert::show(retryAlert([] {}));
+        auto shown = WidgetAlert::show(viewServices().dialogs(), retryAlert([] {}));
         // A change that leaves no context held (the context was dropped) keeps the alert.
         di::get<ServiceAppContext>()->clear();
         ServiceRegistry::instance().get<ToolsEventBus>()->post(EventAppContextChanged());
@@ -155,7 +155,7 @@ private slots:
         request.onButtonTapResult = QStringLiteral("yes");
         request.onButtonTap = [&taps] { ++taps; };
         request.secondaryButtonText = QStringLiteral("Нет");
-        auto shown = WidgetAlert::show(request);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), request);
         WidgetAlert *alert = shownAlert();
         QVERIFY(alert->hasSecondaryButton());
         QVERIFY(!alert->isCountdownRunning());
@@ -195,7 +195,7 @@ private slots:
         AlertRequest request = WidgetAlert::errorRetry(QStringLiteral("detail"), [&retries] { ++retries; });
         request.onButtonTapResult = QStringLiteral("yes");
         request.secondaryButtonText = QStringLiteral("Нет");
-        auto shown = WidgetAlert::show(request);
+        auto shown = WidgetAlert::show(viewServices().dialogs(), request);
         if (withView) {
             QVERIFY(shownAlert());
             QVERIFY(shownAlert()->isCountdownRunning());

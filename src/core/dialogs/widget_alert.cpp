@@ -6,7 +6,6 @@
 #include "quorel/models/quorel_events.h"
 #include "core/models/events.h"
 #include "core/services/service_app_context.h"
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
@@ -35,19 +34,22 @@ WidgetAlert::WidgetAlert(AlertRequest request, QObject *parent) : QObject(parent
 
 WidgetAlert::~WidgetAlert() = default;
 
-QCoro::Task<AlertOutcome> WidgetAlert::show(AlertRequest request)
+QCoro::Task<AlertOutcome> WidgetAlert::show(DialogCollaborators dialogs, AlertRequest request)
 {
-    return show(std::move(request), QString::fromLatin1(routeName));
+    return show(std::move(dialogs), std::move(request), QString::fromLatin1(routeName));
 }
 
-QCoro::Task<AlertOutcome> WidgetAlert::show(AlertRequest request, QString route)
+QCoro::Task<AlertOutcome> WidgetAlert::show(DialogCollaborators dialogs, AlertRequest request, QString route)
 {
     const bool isCancelable = request.isCancelable;
     auto *alert = new WidgetAlert(std::move(request));
+    alert->m_navigator = dialogs.navigator;
+    alert->m_events = dialogs.events;
+    alert->m_context = dialogs.context;
     QPointer<WidgetAlert> guard(alert);
     const std::shared_ptr<AlertClosing> closing = alert->m_closing;
     // The dialog is pushed before show() first suspends: the alert's view is up right after.
-    auto closed = WidgetGeneralDialog::show(viewSource(), alert, route, isCancelable);
+    auto closed = WidgetGeneralDialog::show(dialogs.navigator, viewSource(), alert, route, isCancelable);
     if (!guard || !guard->route()) {
         co_return AlertOutcome{};
     }
@@ -133,16 +135,19 @@ void WidgetAlert::onShown()
         m_designUpdate.reset();
         m_contextChanged.reset();
     });
-    m_eventBus = di::get<ToolsEventBus>();
-    m_designUpdate = EventSubscription(
-        m_eventBus->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { emit changed(); }));
-    if (m_request.autoTapButtonAfter || m_request.closesOnContext) {
-        m_contextChanged = EventSubscription(m_eventBus->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
-            if (di::get<ServiceAppContext>()->appContext()) {
-                m_countdown.cancel();
-                close(std::nullopt);
-            }
-        }));
+    const std::shared_ptr<ToolsEventBus> events = m_events.lock();
+    if (events) {
+        m_designUpdate = EventSubscription(
+            events->subscribe<EventDesignUpdate>([this](const EventDesignUpdate &) { emit changed(); }));
+        if (m_request.autoTapButtonAfter || m_request.closesOnContext) {
+            m_contextChanged = EventSubscription(events->subscribe<EventAppContextChanged>([this](const EventAppContextChanged &) {
+                const std::shared_ptr<ServiceAppContext> context = m_context.lock();
+                if (context && context->appContext()) {
+                    m_countdown.cancel();
+                    close(std::nullopt);
+                }
+            }));
+        }
     }
     if (m_request.autoTapButtonAfter) {
         m_countdown.startPeriodic(std::chrono::seconds(1), [this] { tick(); });
@@ -176,8 +181,9 @@ void WidgetAlert::close(const std::optional<QString> &result)
     emit changed();
     NavigatorRoute *own = route();
     // A route exists only where the navigator showed the alert.
-    if (own) {
-        di::get<ToolsNavigator>()->close(own, result ? QVariant(*result) : QVariant());
+    const std::shared_ptr<ToolsNavigator> navigator = m_navigator.lock();
+    if (own && navigator) {
+        navigator->close(own, result ? QVariant(*result) : QVariant());
     }
 }
 

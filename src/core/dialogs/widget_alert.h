@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dialogs/dialog_collaborators.h"
 #include "support/events/tools_event_bus.h"
 #include "support/time/timer.h"
 #include "support/ui/alert_presenter.h"
@@ -53,9 +54,9 @@ public:
     // cancelable) and completes when it closes: ButtonPressed with the primary button's result,
     // Dismissed with no value (a tap beside it, the secondary button, an arriving context), or
     // NotShown when the navigator has no view yet.
-    static QCoro::Task<AlertOutcome> show(AlertRequest request);
+    static QCoro::Task<AlertOutcome> show(DialogCollaborators dialogs, AlertRequest request);
     // The same under another route name (a service dialog built as an alert).
-    static QCoro::Task<AlertOutcome> show(AlertRequest request, QString route);
+    static QCoro::Task<AlertOutcome> show(DialogCollaborators dialogs, AlertRequest request, QString route);
 
     // An error alert whose button retries: title "something went wrong", button "repeat",
     // `detail` as its logged detail, and the button pressing itself after 10 seconds.
@@ -99,7 +100,11 @@ private:
     // Shared with show(), which reads it after the alert is gone.
     std::shared_ptr<AlertClosing> m_closing = std::make_shared<AlertClosing>(AlertClosing::Dismissed);
     Timer m_countdown;
-    std::shared_ptr<ToolsEventBus> m_eventBus;
+    // Given by show() (an alert made otherwise, a view model under test, is never shown); held
+    // weakly, as the navigator owns the alert's route.
+    std::weak_ptr<ToolsNavigator> m_navigator;
+    std::weak_ptr<ToolsEventBus> m_events;
+    std::weak_ptr<ServiceAppContext> m_context;
     EventSubscription m_designUpdate;
     EventSubscription m_contextChanged;
 };

@@ -6,9 +6,9 @@
 namespace {
 
 // Runs the alert to its end without anyone waiting for it.
-QCoro::Task<> showDetached(AlertRequest alert)
+QCoro::Task<> showDetached(DialogCollaborators dialogs, AlertRequest alert)
 {
-    auto shown = WidgetAlert::show(std::move(alert));
+    auto shown = WidgetAlert::show(std::move(dialogs), std::move(alert));
     co_await shown;
 }
 
@@ -16,12 +16,12 @@ QCoro::Task<> showDetached(AlertRequest alert)
 
 void WidgetAlertPresenter::showAlert(const AlertRequest &alert)
 {
-    runDetached(showDetached(alert), QStringLiteral("WidgetAlertPresenter.showAlert"));
+    runDetached(showDetached(m_dialogs, alert), QStringLiteral("WidgetAlertPresenter.showAlert"));
 }
 
 QCoro::Task<AlertClosing> WidgetAlertPresenter::showAlertAndWait(AlertRequest alert)
 {
-    auto shown = WidgetAlert::show(std::move(alert));
+    auto shown = WidgetAlert::show(m_dialogs, std::move(alert));
     const AlertOutcome outcome = co_await shown;
     co_return outcome.closing;
 }

@@ -1,6 +1,5 @@
 #include "core/dialogs/widget_general_dialog.h"
 
-#include "support/di/service_registry.h"
 #include "support/logger/logger_extension.h"
 #include "support/tools/tools_navigator.h"
 
@@ -9,10 +8,9 @@ QUrl WidgetGeneralDialog::frameSource()
     return QUrl(QStringLiteral("qrc:/GuestScreen/views/widgets/WidgetGeneralDialog.qml"));
 }
 
-QCoro::Task<QVariant> WidgetGeneralDialog::show(QUrl contentSource, QObject *viewModel, QString routeName,
-                                                bool isCancelable)
+QCoro::Task<QVariant> WidgetGeneralDialog::show(std::shared_ptr<ToolsNavigator> navigator, QUrl contentSource,
+                                                QObject *viewModel, QString routeName, bool isCancelable)
 {
-    auto navigator = di::get<ToolsNavigator>();
     if (!navigator->hasContext()) {
         logW(QStringLiteral("Нет контекста навигатора, диалог не показан route[%1]").arg(routeName));
         delete viewModel;

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 class ToolsNavigator;
 
 // The frame of every modal dialog: the content view centred over a veil, in a clipped box with
@@ -23,6 +25,6 @@ public:
     // close icon closes it with true, and the back action without a value. Completes with the
     // route's result; with no value at once when the navigator has no view yet.
     // (A coroutine: it takes its arguments by value, as they must outlive the caller's.)
-    static QCoro::Task<QVariant> show(QUrl contentSource, QObject *viewModel, QString routeName,
-                                      bool isCancelable = true);
+    static QCoro::Task<QVariant> show(std::shared_ptr<ToolsNavigator> navigator, QUrl contentSource,
+                                      QObject *viewModel, QString routeName, bool isCancelable = true);
 };

@@ -21,7 +21,7 @@ QCoro::Task<> withoutValue(QCoro::Task<T> task)
 
 // The same for a task with a value that nobody reads (an alert nobody waits for):
 //
-//     runDetached(WidgetAlert::show(std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
+//     runDetached(WidgetAlert::show(dialogs, std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
 template <class T>
 void runDetached(QCoro::Task<T> task, QString what)
 {

@@ -84,7 +84,7 @@ QCoro::Task<> connectAfterConfirmation(ViewServices services)
             alert.isError = true;
             // The reconnect manager brings the link up: the alert goes with the first context.
             alert.closesOnContext = true;
-            runDetached(WidgetAlert::show(std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
+            runDetached(WidgetAlert::show(services.dialogs(), std::move(alert)), QStringLiteral("DialogConnectState.connectFailedAlert"));
         }
         co_return;
     }
@@ -105,7 +105,7 @@ QCoro::Task<> DialogConnectState::show(ViewServices services, bool isCancelable)
 {
     auto *state = new DialogConnectState(services);
     QPointer<DialogConnectState> guard(state);
-    auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), isCancelable);
+    auto closed = WidgetGeneralDialog::show(services.navigator(), viewSource(), state, QString::fromLatin1(routeName), isCancelable);
     co_await closed;
     if (guard) {
         guard->markClosed();
@@ -282,7 +282,7 @@ QCoro::Task<> DialogConnectState::onResponsePayload(RootPayload payload)
     confirmation.onButtonTapResult = QStringLiteral("true");
     confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
     confirmation.enterPresses = true;
-    auto asking = WidgetAlert::show(std::move(confirmation));
+    auto asking = WidgetAlert::show(services.dialogs(), std::move(confirmation));
     const AlertOutcome outcome = co_await asking;
 
     if (self && self->m_isShown && outcome.value == QStringLiteral("true")) {

@@ -37,7 +37,7 @@ QCoro::Task<bool> DialogSettingsPinState::show(ViewServices services)
 {
     auto *state = new DialogSettingsPinState(services);
     QPointer<DialogSettingsPinState> guard(state);
-    auto closed = WidgetGeneralDialog::show(viewSource(), state, QString::fromLatin1(routeName), true);
+    auto closed = WidgetGeneralDialog::show(services.navigator(), viewSource(), state, QString::fromLatin1(routeName), true);
     const QVariant result = co_await closed;
     if (guard) {
         guard->markClosed();

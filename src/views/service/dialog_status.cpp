@@ -49,7 +49,7 @@ QCoro::Task<> DialogStatus::show(ViewServices services)
     alert.buttonText = AppTranslates::toString(AppTranslates::connectSuccessAction);
     // The alert closes the status dialog before it runs the button's action.
     alert.onButtonTap = [services] { runDetached(onButtonTap(services), QStringLiteral("DialogStatus.onButtonTap")); };
-    auto shown = WidgetAlert::show(std::move(alert), QString::fromLatin1(routeName));
+    auto shown = WidgetAlert::show(services.dialogs(), std::move(alert), QString::fromLatin1(routeName));
     co_await shown;
 }
 
@@ -65,7 +65,7 @@ QCoro::Task<> DialogStatus::onButtonTap(ViewServices services)
     confirmation.buttonText = AppTranslates::toString(AppTranslates::disconnectAccept);
     confirmation.onButtonTapResult = QStringLiteral("true");
     confirmation.secondaryButtonText = AppTranslates::toString(AppTranslates::buttonCancel);
-    auto asking = WidgetAlert::show(std::move(confirmation));
+    auto asking = WidgetAlert::show(services.dialogs(), std::move(confirmation));
     const AlertOutcome outcome = co_await asking;
     if (outcome.value != QStringLiteral("true") || !navigator->hasContext()) {
         co_return;
