@@ -2,6 +2,7 @@
 #include "app/app_shutdown.h"
 #include "app/previews/preview_renderer.h"
 #include "configs/config_product.h"
+#include "support/app/heap_trim.h"
 #include "support/app/no_display_guard.h"
 #include "support/app/private_files.h"
 #include "support/app/process_allocator.h"
@@ -119,6 +120,9 @@ int main(int argc, char *argv[])
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application);
+    // Memory freed inside the heaps goes back to the system once a minute.
+    HeapTrim heapTrim;
+    heapTrim.start();
     QCoro::connect(App::start(config, options), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);
