@@ -20,8 +20,6 @@
 
 #include <ZXing/ReadBarcode.h>
 
-#include <algorithm>
-
 namespace {
 
 QString text(const QQuickItem *item)
@@ -678,55 +676,6 @@ private slots:
             // It moved a whole page, on whole pixels.
             QCOMPARE(content->x(), start - 1021);
             QVERIFY2(fractions.isEmpty(), qPrintable(QString::number(fractions.value(0))));
-        }
-    }
-
-    // The idle carousel holds the pictures of the shown page and of the next one, at rest and
-    // through a turn: the pages it keeps ready around them (the one behind, and during a turn the
-    // one after next) hold none. Four greeting pictures of the window's size, 3 MB each here and
-    // 8 MB at 1920 × 1080, were all decoded at once.
-    void idleCarouselHoldsTwoPictures()
-    {
-        TestEnvironment env;
-        registerViewServices();
-        FakeImageHost images;
-        TestImageCache cache(env.dataDir());
-        {
-            QmlScene scene(QSize(1024, 768));
-            AppContext idle = AppContext::fromJson(JsonText::parse(QByteArray(R"({"orderOpened":false})")));
-            idle.greetingPromoImages = {images.imageUrl(QStringLiteral("a")), images.imageUrl(QStringLiteral("b")),
-                                        images.imageUrl(QStringLiteral("c")), images.imageUrl(QStringLiteral("d"))};
-            storeContext(idle);
-            const auto holding = [&scene] {
-                int count = 0;
-                for (QQuickItem *image : scene.findAll(QStringLiteral("idleImage"))) {
-                    count += image->property("source").toUrl().isEmpty() ? 0 : 1;
-                }
-                return count;
-            };
-            QVERIFY(QTest::qWaitFor([&] {
-                scene.settle();
-                return !scene.picturesLoading() && !scene.findVisible(QStringLiteral("idleImage")).isEmpty();
-            }, 15000));
-            QVERIFY(scene.findAll(QStringLiteral("idleImage")).size() >= 3);
-            QCOMPARE(holding(), 2);
-            int most = 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                env.clock().advance(std::chrono::seconds(6));
-                for (int frame = 0; frame < 40; ++frame) {
-                    scene.animate(16);
-                    most = std::max(most, holding());
-                }
-            }
-            QCOMPARE(most, 2);
-            // The shown page has its picture.
-            QVERIFY(QTest::qWaitFor([&] {
-                scene.settle();
-                const auto shown = scene.findVisible(QStringLiteral("idleImage"));
-                return !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [](QQuickItem *image) {
-                    return image->property("status").toInt() == 1; // Image.Ready
-                });
-            }, 15000));
         }
     }
 

@@ -22,7 +22,6 @@ void CarouselController::setCount(int count)
 void CarouselController::start(int page)
 {
     m_page = page;
-    setSettledPage(page);
     if (const auto index = CarouselPages::indexAt(page, m_count)) {
         setCurrentIndex(*index);
     }
@@ -37,20 +36,6 @@ void CarouselController::stop()
 void CarouselController::pageSettled(int page)
 {
     changePage(page);
-    setSettledPage(page);
-}
-
-bool CarouselController::holdsPicture(int page, int settledPage) const
-{
-    return CarouselPages::holdsPicture(page, settledPage);
-}
-
-void CarouselController::setSettledPage(int page)
-{
-    if (page != m_settledPage) {
-        m_settledPage = page;
-        emit settledPageChanged();
-    }
 }
 
 void CarouselController::positionMoved(double position)
@@ -78,7 +63,6 @@ void CarouselController::tick()
     }
     if (advance->jumpTo) {
         m_page = *advance->jumpTo;
-        setSettledPage(m_page);
         emit jumpTo(m_page);
     }
     emit animateTo(advance->animateTo);

@@ -19,8 +19,6 @@ class CarouselController : public QObject {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int animationMs READ animationMs CONSTANT)
-    // The page the view last settled on (or was started at, or jumped to).
-    Q_PROPERTY(int settledPage READ settledPage NOTIFY settledPageChanged)
 
 public:
     static constexpr Clock::Duration advancePeriod = std::chrono::seconds(6);
@@ -30,7 +28,6 @@ public:
     int count() const { return m_count; }
     int currentIndex() const { return m_currentIndex; }
     int page() const { return m_page; }
-    int settledPage() const { return m_settledPage; }
     static int animationMs() { return 500; }
     bool isRunning() const { return m_timer.isActive(); }
 
@@ -46,14 +43,10 @@ public:
     // The view scrolled to `position`, in pages: past half-way to another page, that page is
     // the current one and the wait starts over.
     Q_INVOKABLE void positionMoved(double position);
-    // Whether `page` holds its picture while the view is settled on `settledPage`
-    // (CarouselPages::holdsPicture); the view passes `settledPage` to rebind when it changes.
-    Q_INVOKABLE bool holdsPicture(int page, int settledPage) const;
 
 signals:
     void countChanged();
     void currentIndexChanged();
-    void settledPageChanged();
     void jumpTo(int page);
     void animateTo(int page);
 
@@ -63,11 +56,9 @@ private:
     // The view's page is now `page`: the wait starts over when it changed.
     void changePage(int page);
     void setCurrentIndex(int index);
-    void setSettledPage(int page);
 
     int m_count = 0;
     int m_page = 0;
-    int m_settledPage = 0;
     int m_currentIndex = 0;
     Timer m_timer;
 };

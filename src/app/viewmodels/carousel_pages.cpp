@@ -30,9 +30,4 @@ std::optional<int> indexAt(double position, int count)
     return index < 0 ? index + count : index;
 }
 
-bool holdsPicture(int page, int settledPage)
-{
-    return page == settledPage || page == settledPage + 1;
-}
-
 } // namespace CarouselPages

@@ -20,10 +20,4 @@ std::optional<Advance> tick(int page, int count);
 // taken mod `count`. Nothing with no items.
 std::optional<int> indexAt(double position, int count);
 
-// Whether page `page` holds its picture when the view last settled on `settledPage`: that page
-// and the one the next turn brings, no others. A full-screen picture takes 8 MB at 1920 × 1080;
-// the pages that the view keeps ready around the shown one (the one behind it, and during a
-// turn the one after next) show the background until they hold theirs.
-bool holdsPicture(int page, int settledPage);
-
 } // namespace CarouselPages

@@ -44,10 +44,7 @@ Rectangle {
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true
-            // Only the shown page and the next one hold their pictures.
-            readonly property bool holdsPicture: idle.carousel.holdsPicture(index, idle.carousel.settledPage)
-            visible: holdsPicture
-            source: idle.count > 0 && holdsPicture ? idle.sources[index % idle.count] : ""
+            source: idle.count > 0 ? idle.sources[index % idle.count] : ""
             onStatusChanged: {
                 if (status === Image.Error) {
                     idle.imageFailed(source, "image not loaded")
