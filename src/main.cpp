@@ -4,6 +4,7 @@
 #include "previews/preview_renderer.h"
 #include "views/view_registration.h"
 #include "configs/config_product.h"
+#include "support/app/heap_trim.h"
 #include "support/app/no_display_guard.h"
 #include "support/app/private_files.h"
 #include "support/app/process_allocator.h"
@@ -121,6 +122,9 @@ int main(int argc, char *argv[])
 
     // Window closed, SIGTERM, SIGINT: the services are disposed and the program exits with 0.
     AppShutdown::install(application, di::programServices().logSender);
+    // Memory freed inside the heaps goes back to the system once a minute.
+    HeapTrim heapTrim;
+    heapTrim.start();
     QCoro::connect(App::start(config, options, [](ServiceRegistry &registry) { registerViews(registry, ViewEdges{}); }), &application, [&application](bool shown) {
         if (!shown) {
             QCoreApplication::exit(1);

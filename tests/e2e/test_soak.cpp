@@ -54,6 +54,9 @@ int playerRound(EndToEndRun &run)
 // Resident memory (kB) and thread count of a process.
 struct ProcessFigures {
     qint64 residentKb = 0;
+    // Of it: anonymous memory (heaps, pictures, stacks) and mapped files (code, fonts).
+    qint64 anonymousKb = 0;
+    qint64 fileKb = 0;
     int threads = 0;
 };
 
@@ -68,6 +71,10 @@ ProcessFigures figuresOf(qint64 pid)
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 2 && fields[0] == "VmRSS:") {
             figures.residentKb = fields[1].toLongLong();
+        } else if (fields.size() >= 2 && fields[0] == "RssAnon:") {
+            figures.anonymousKb = fields[1].toLongLong();
+        } else if (fields.size() >= 2 && fields[0] == "RssFile:") {
+            figures.fileKb = fields[1].toLongLong();
         } else if (fields.size() >= 2 && fields[0] == "Threads:") {
             figures.threads = fields[1].toInt();
         }
@@ -258,8 +265,10 @@ private slots:
         sampler.setInterval(5000);
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             const qint64 at = clock.elapsed();
-            const qint64 residentKb = figuresOf(run.screenProcessId()).residentKb;
-            qInfo("soak sample rss[%lld kB] at[%lld s]", residentKb, at / 1000);
+            const ProcessFigures sample = figuresOf(run.screenProcessId());
+            const qint64 residentKb = sample.residentKb;
+            qInfo("soak sample rss[%lld kB] anon[%lld kB] file[%lld kB] at[%lld s]", residentKb, sample.anonymousKb,
+                  sample.fileKb, at / 1000);
             if (at < warmUntilMs) {
                 warmSamples.append(residentKb);
             } else if (at >= lastFromMs && at < faultsUntilMs) {

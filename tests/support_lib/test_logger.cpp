@@ -182,6 +182,43 @@ private slots:
         QCOMPARE(kept.last().joined(), QStringLiteral("1001"));
     }
 
+    // Long lines stay whole in the ring, but the ring holds at most its budget of characters:
+    // three hundred lines of 50 000 characters were 30 M characters (60 MB) of memory.
+    void consoleRingHoldsAtMostItsBudgetOfCharacters()
+    {
+        LimitedConsoleOutput ring;
+        QCOMPARE(LimitedConsoleOutput::kMaxCharacters, qsizetype(2 * 1024 * 1024));
+        for (int i = 1; i <= 300; ++i) {
+            ring.output(eventWith(QString(50000, QLatin1Char('a' + i % 26))));
+        }
+        const auto kept = ring.getCash();
+        qsizetype held = 0;
+        for (const OutputEvent &event : kept) {
+            held += event.joined().size() + event.origin.message.size();
+        }
+        QVERIFY2(held <= 2 * 1024 * 1024, qPrintable(QString::number(held)));
+        QCOMPARE(ring.heldCharacters(), held);
+        // The newest lines, whole.
+        QCOMPARE(kept.size(), 20);
+        QCOMPARE(kept.last().joined(), QString(50000, QLatin1Char('a' + 300 % 26)));
+        // Short lines afterwards are kept by count again, as many as 980 beside the long ones.
+        for (int i = 1; i <= 980; ++i) {
+            ring.output(eventWith(QString::number(i)));
+        }
+        QCOMPARE(ring.getCash().size(), 1000);
+        QCOMPARE(ring.getCash().last().joined(), QStringLiteral("980"));
+    }
+
+    // One event longer than the whole budget is still kept, alone.
+    void consoleRingKeepsTheNewestEventWhateverItsLength()
+    {
+        LimitedConsoleOutput ring(1000, 0.1, 100);
+        ring.output(eventWith(QStringLiteral("short")));
+        ring.output(eventWith(QString(500, QLatin1Char('x'))));
+        QCOMPARE(ring.getCash().size(), 1);
+        QCOMPARE(ring.getCash().first().joined().size(), 500);
+    }
+
     void fileTrimsToFourHundredOnTheFiveHundredAndFirstRow()
     {
         QTemporaryDir dir;

@@ -1,10 +1,15 @@
+#include "support/app/heap_trim.h"
 #include "support/app/process_allocator.h"
 #include "support/app/process_time_zone.h"
+#include "support/utils/process_memory.h"
 #include "support/utils/process_start.h"
+#include "test_support.h"
 #include "test_main.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include <thread>
 #include <atomic>
@@ -142,6 +147,67 @@ private slots:
         std::free(text);
         // One <heap nr="..."> per arena, the main one included.
         QVERIFY2(info.count("<heap nr=") <= ProcessAllocator::kArenas, info.left(400).constData());
+    }
+
+    // 32 MB of small blocks freed below one block still in use stay resident (glibc gives back
+    // only the top of a heap) until a trim gives their pages back.
+    void trimGivesBackFreedPagesBelowABlockInUse()
+    {
+        ProcessAllocator::returnLargeBlocks();
+        constexpr int kBlocks = 8192;
+        constexpr size_t kBlockBytes = 4000;
+        std::vector<char *> blocks;
+        blocks.reserve(kBlocks);
+        for (int i = 0; i < kBlocks; ++i) {
+            blocks.push_back(static_cast<char *>(std::malloc(kBlockBytes)));
+            QVERIFY(blocks.back());
+            std::memset(blocks.back(), 1, kBlockBytes);
+        }
+        // A block above them: the heap's top cannot come down past it. (A small block may
+        // come from a free piece lower down; those are kept until one comes from the top.)
+        const char *highest = *std::max_element(blocks.begin(), blocks.end());
+        std::vector<char *> inUse;
+        while (inUse.empty() || inUse.back() < highest) {
+            inUse.push_back(static_cast<char *>(std::malloc(64)));
+            QVERIFY(inUse.back() && inUse.size() < 100000);
+        }
+        for (char *block : blocks) {
+            std::free(block);
+        }
+        const qint64 freedBytes = qint64(kBlocks) * qint64(kBlockBytes);
+        const std::optional<qint64> held = residentMemoryBytes();
+        QVERIFY(held.has_value());
+        ProcessAllocator::trim();
+        const std::optional<qint64> trimmed = residentMemoryBytes();
+        for (char *block : inUse) {
+            std::free(block);
+        }
+        QVERIFY(trimmed.has_value());
+        QVERIFY2(*held - *trimmed >= freedBytes * 3 / 4,
+                 qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(*held / 1024).arg(*trimmed / 1024)));
+    }
+
+    // The trim runs once a minute on the program's clock, and no more after it is stopped.
+    void heapIsTrimmedEveryMinute()
+    {
+        TestEnvironment environment;
+        int trims = 0;
+        HeapTrim trim([&trims] {
+            ++trims;
+            return true;
+        });
+        QCOMPARE(HeapTrim::kPeriod, std::chrono::milliseconds(60000));
+        trim.start();
+        environment.clock().advance(59s);
+        QCOMPARE(trims, 0);
+        environment.clock().advance(1s);
+        QCOMPARE(trims, 1);
+        environment.clock().advance(60min);
+        QCOMPARE(trims, 61);
+        QCOMPARE(trim.trims(), 61);
+        trim.stop();
+        environment.clock().advance(10min);
+        QCOMPARE(trims, 61);
     }
 };
 

@@ -17,3 +17,12 @@ void ProcessAllocator::returnLargeBlocks()
     }
 #endif
 }
+
+bool ProcessAllocator::trim()
+{
+#if defined(__GLIBC__)
+    return malloc_trim(0) != 0;
+#else
+    return false;
+#endif
+}

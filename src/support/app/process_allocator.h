@@ -16,4 +16,10 @@ namespace ProcessAllocator {
 // (MALLOC_ARENA_MAX) is kept. Call before any thread starts.
 inline constexpr int kArenas = 2;
 void returnLargeBlocks();
+
+// Gives the free pages inside the heaps back to the system. glibc returns memory on its own only
+// from the top of a heap; what is freed below a block still in use (the small leftovers of a
+// decoded picture, of a rebuilt link, of a screen that was torn down) stays resident however
+// long it is free. Returns whether any memory was given back. HeapTrim calls it periodically.
+bool trim();
 } // namespace ProcessAllocator
