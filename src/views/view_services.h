@@ -40,8 +40,10 @@ template <class T>
 using ViewService = std::function<std::shared_ptr<T>()>;
 
 // What the view models are given: every service the views use, filled in by `registerViews`
-// (views/view_registration.h) from the program's wiring. A view model takes it as its
-// first constructor argument and keeps it; the routes' states (dialogs, pages) are opened with it.
+// (views/view_registration.h) from the program's wiring. A view model that QML makes gets it in
+// `attach()`, which QmlViewModel calls from `classBegin()` with its engine's services; one made in
+// C++ takes it as its first constructor argument. The routes' states (dialogs, pages) are opened
+// with it.
 struct ViewServices {
     // What every screen draws with.
     ViewService<ServiceQuorelDesign> design;
