@@ -9,13 +9,42 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 namespace {
 
 // Image.Loading of QML's Image and AnimatedImage.
 constexpr int kImageLoading = 2;
+
+// The bytes of a font file of the machine (the first by path), which the scene adds and removes
+// to empty Qt's font cache; empty when none is found.
+QByteArray someFontFile()
+{
+    static const QByteArray bytes = [] {
+        QStringList files;
+        for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::FontsLocation)) {
+            QDirIterator found(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (found.hasNext()) {
+                files.append(found.next());
+            }
+        }
+        files.sort();
+        for (const QString &path : files) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                return file.readAll();
+            }
+        }
+        return QByteArray();
+    }();
+    return bytes;
+}
 
 bool loadingUnder(const QQuickItem *item)
 {
@@ -129,8 +158,19 @@ bool OffscreenScene::picturesLoading() const
     return loadingUnder(m_window->contentItem());
 }
 
+void OffscreenScene::layOutTextsAfresh()
+{
+    const int font = QFontDatabase::addApplicationFontFromData(someFontFile());
+    if (font < 0) {
+        qWarning("no font file to empty the font cache with: pictures may differ between runs");
+        return;
+    }
+    QFontDatabase::removeApplicationFont(font);
+}
+
 QImage OffscreenScene::grab()
 {
+    layOutTextsAfresh();
     settle();
     return m_window->grabWindow();
 }

@@ -38,6 +38,7 @@ public:
     // Whether a picture of the page is still on its way (a QML Image or a dish picture loading).
     bool picturesLoading() const;
 
+    // The scene as it stands, every text laid out afresh (see `layOutTextsAfresh`).
     QImage grab();
     // Writes the window's picture as PNG to `path`; false when it cannot be written.
     bool writePicture(const QString &path);
@@ -47,6 +48,13 @@ public:
     static void prepareEnvironment();
     // Registers the fonts the application ships (once per process).
     static void loadFonts();
+
+    // Empties Qt's font cache, so that every text is laid out again on fonts built anew. Qt ages
+    // its font engines on a wall-clock timer and builds again the ones it let go; a text laid
+    // out on a font built anew can stand a 64th of a pixel from the same text laid out on one
+    // that has drawn before (the "₽" of a large total shows it). Which fonts have drawn
+    // before depends on how fast the run goes; a picture taken after this does not.
+    static void layOutTextsAfresh();
 
 private:
     std::shared_ptr<ServiceDisplayScale> m_displayScale;
