@@ -46,6 +46,19 @@ QByteArray someFontFile()
     return bytes;
 }
 
+// Keeps the window system's frame requests from the window: the scene draws its frames when
+// told, never when a frame timer ran out, which depends on how fast the run goes.
+class FramesOnDemand : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::UpdateRequest || QObject::eventFilter(watched, event);
+    }
+};
+
 bool loadingUnder(const QQuickItem *item)
 {
     for (const QQuickItem *child : item->childItems()) {
@@ -102,6 +115,7 @@ OffscreenScene::OffscreenScene(QSize size, std::shared_ptr<ServiceDisplayScale> 
     if (!m_window) {
         return;
     }
+    m_window->installEventFilter(new FramesOnDemand(m_window));
     resize(size);
     m_window->show();
     // An offscreen window is exposed at once; a real one once the window system maps it.
@@ -140,7 +154,8 @@ void OffscreenScene::settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // A frame: polish (layout) and drawing.
+    // A frame: polish (layout), drawing, and what follows a frame shown (the order list's scroll
+    // to its end runs on it, not on a frame the window system asked for when a timer ran out).
     m_window->grabWindow();
     QCoreApplication::processEvents();
 }

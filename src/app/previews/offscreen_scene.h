@@ -13,7 +13,8 @@ class SteppedAnimationDriver;
 
 // The application's root view (Main.qml) in a window that nobody looks at, drawn on demand and
 // grabbed as a picture, with the display scale following the window's size. Its animations run
-// on a stepped clock, so a picture shows the same moment on every run.
+// on a stepped clock and it draws frames only when told (each counts as a frame shown), so a
+// picture shows the same moment on every run.
 //
 // Build it with the view services registered and the display scale that follows its size, after `prepareEnvironment` chose the software
 // scene graph and the render loop on the GUI thread (before the application object exists),
