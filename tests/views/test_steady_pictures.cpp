@@ -38,6 +38,7 @@ QImage picture(const QString &preset, const QString &theme, QSize size, const QS
     registerViewServices();
     applyShippedDesign(preset, theme);
     QmlScene scene(size);
+    scene.drawOnlyWhenTold();
     for (const QString &state : states) {
         storeContext(sample(state));
         scene.animate(2500);
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(differing, 0);
     }
 
-    // The scene draws a frame when told, and only then, and what waits for a frame shown (the
+    // Told so (as the previews do), the scene draws a frame when told, and only then, and what waits for a frame shown (the
     // order list's scroll to its end) runs on it: a frame timer running out in a slow run, which
     // the window system turns into a frame request, draws nothing.
     void framesOnlyWhenTold()
@@ -105,6 +106,7 @@ private slots:
         registerViewServices();
         applyShippedDesign(QStringLiteral("basic"));
         QmlScene scene(QSize(1024, 768));
+        scene.drawOnlyWhenTold();
         storeContext(sample(QStringLiteral("12-long-order")));
         scene.animate(2500);
         int drawn = 0;

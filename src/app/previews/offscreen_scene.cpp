@@ -115,7 +115,6 @@ OffscreenScene::OffscreenScene(QSize size, std::shared_ptr<ServiceDisplayScale> 
     if (!m_window) {
         return;
     }
-    m_window->installEventFilter(new FramesOnDemand(m_window));
     resize(size);
     m_window->show();
     // An offscreen window is exposed at once; a real one once the window system maps it.
@@ -166,6 +165,14 @@ void OffscreenScene::animate(int ms)
     settle();
     m_driver->step(ms);
     settle();
+}
+
+void OffscreenScene::drawOnlyWhenTold()
+{
+    if (!m_framesOnDemand) {
+        m_framesOnDemand = new FramesOnDemand(m_window);
+        m_window->installEventFilter(m_framesOnDemand);
+    }
 }
 
 bool OffscreenScene::picturesLoading() const

@@ -13,8 +13,7 @@ class SteppedAnimationDriver;
 
 // The application's root view (Main.qml) in a window that nobody looks at, drawn on demand and
 // grabbed as a picture, with the display scale following the window's size. Its animations run
-// on a stepped clock and it draws frames only when told (each counts as a frame shown), so a
-// picture shows the same moment on every run.
+// on a stepped clock, so a picture shows the same moment on every run.
 //
 // Build it with the view services registered and the display scale that follows its size, after `prepareEnvironment` chose the software
 // scene graph and the render loop on the GUI thread (before the application object exists),
@@ -32,6 +31,10 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     void resize(QSize size);
 
+    // From now on the window draws a frame only in `settle` (each counts as a frame shown),
+    // never when the window system asks for one because a frame timer ran out, which depends on
+    // how fast the run goes. Without it the window also draws when it asks, like one on screen.
+    void drawOnlyWhenTold();
     // Lets the scene process events, lay out and draw a frame.
     void settle();
     // Runs animations forward by `ms`, then settles.
@@ -62,4 +65,5 @@ private:
     std::unique_ptr<SteppedAnimationDriver> m_driver;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QObject *m_framesOnDemand = nullptr;
 };
