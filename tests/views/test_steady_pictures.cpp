@@ -48,7 +48,7 @@ QImage picture(const QString &preset, const QString &theme, QSize size, const QS
         OffscreenScene::layOutTextsAfresh();
         scene.settle();
     }
-    return scene.grab();
+    return scene.picture();
 }
 
 } // namespace

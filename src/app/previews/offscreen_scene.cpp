@@ -192,13 +192,18 @@ void OffscreenScene::layOutTextsAfresh()
 
 QImage OffscreenScene::grab()
 {
-    layOutTextsAfresh();
     settle();
     return m_window->grabWindow();
 }
 
+QImage OffscreenScene::picture()
+{
+    layOutTextsAfresh();
+    return grab();
+}
+
 bool OffscreenScene::writePicture(const QString &path)
 {
-    const QImage picture = grab();
-    return !picture.isNull() && picture.save(path, "PNG");
+    const QImage drawn = picture();
+    return !drawn.isNull() && drawn.save(path, "PNG");
 }

@@ -42,9 +42,11 @@ public:
     // Whether a picture of the page is still on its way (a QML Image or a dish picture loading).
     bool picturesLoading() const;
 
-    // The scene as it stands, every text laid out afresh (see `layOutTextsAfresh`).
     QImage grab();
-    // Writes the window's picture as PNG to `path`; false when it cannot be written.
+    // The scene as it stands with every text laid out afresh (see `layOutTextsAfresh`): the
+    // same on every run. Slower than `grab`, which serves what only looks at colours.
+    QImage picture();
+    // Writes `picture()` as PNG to `path`; false when it cannot be written.
     bool writePicture(const QString &path);
 
     // The software scene graph and the render loop on the GUI thread: what drawing offscreen
