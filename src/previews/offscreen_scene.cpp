@@ -9,13 +9,55 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 namespace {
 
 // Image.Loading of QML's Image and AnimatedImage.
 constexpr int kImageLoading = 2;
+
+// The bytes of a font file of the machine (the first by path), which the scene adds and removes
+// to empty Qt's font cache; empty when none is found.
+QByteArray someFontFile()
+{
+    static const QByteArray bytes = [] {
+        QStringList files;
+        for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::FontsLocation)) {
+            QDirIterator found(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            while (found.hasNext()) {
+                files.append(found.next());
+            }
+        }
+        files.sort();
+        for (const QString &path : files) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                return file.readAll();
+            }
+        }
+        return QByteArray();
+    }();
+    return bytes;
+}
+
+// Keeps the window system's frame requests from the window: the scene draws its frames when
+// told, never when a frame timer ran out, which depends on how fast the run goes.
+class FramesOnDemand : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::UpdateRequest || QObject::eventFilter(watched, event);
+    }
+};
 
 bool loadingUnder(const QQuickItem *item)
 {
@@ -111,7 +153,8 @@ void OffscreenScene::settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // A frame: polish (layout) and drawing.
+    // A frame: polish (layout), drawing, and what follows a frame shown (the order list's scroll
+    // to its end runs on it, not on a frame the window system asked for when a timer ran out).
     m_window->grabWindow();
     QCoreApplication::processEvents();
 }
@@ -124,9 +167,27 @@ void OffscreenScene::animate(int ms)
     settle();
 }
 
+void OffscreenScene::drawOnlyWhenTold()
+{
+    if (!m_framesOnDemand) {
+        m_framesOnDemand = new FramesOnDemand(m_window);
+        m_window->installEventFilter(m_framesOnDemand);
+    }
+}
+
 bool OffscreenScene::picturesLoading() const
 {
     return loadingUnder(m_window->contentItem());
+}
+
+void OffscreenScene::layOutTextsAfresh()
+{
+    const int font = QFontDatabase::addApplicationFontFromData(someFontFile());
+    if (font < 0) {
+        qWarning("no font file to empty the font cache with: pictures may differ between runs");
+        return;
+    }
+    QFontDatabase::removeApplicationFont(font);
 }
 
 QImage OffscreenScene::grab()
@@ -135,8 +196,14 @@ QImage OffscreenScene::grab()
     return m_window->grabWindow();
 }
 
+QImage OffscreenScene::picture()
+{
+    layOutTextsAfresh();
+    return grab();
+}
+
 bool OffscreenScene::writePicture(const QString &path)
 {
-    const QImage picture = grab();
-    return !picture.isNull() && picture.save(path, "PNG");
+    const QImage drawn = picture();
+    return !drawn.isNull() && drawn.save(path, "PNG");
 }

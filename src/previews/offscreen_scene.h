@@ -31,6 +31,10 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     void resize(QSize size);
 
+    // From now on the window draws a frame only in `settle` (each counts as a frame shown),
+    // never when the window system asks for one because a frame timer ran out, which depends on
+    // how fast the run goes. Without it the window also draws when it asks, like one on screen.
+    void drawOnlyWhenTold();
     // Lets the scene process events, lay out and draw a frame.
     void settle();
     // Runs animations forward by `ms`, then settles.
@@ -39,7 +43,10 @@ public:
     bool picturesLoading() const;
 
     QImage grab();
-    // Writes the window's picture as PNG to `path`; false when it cannot be written.
+    // The scene as it stands with every text laid out afresh (see `layOutTextsAfresh`): the
+    // same on every run. Slower than `grab`, which serves what only looks at colours.
+    QImage picture();
+    // Writes `picture()` as PNG to `path`; false when it cannot be written.
     bool writePicture(const QString &path);
 
     // The software scene graph and the render loop on the GUI thread: what drawing offscreen
@@ -48,9 +55,17 @@ public:
     // Registers the fonts the application ships (once per process).
     static void loadFonts();
 
+    // Empties Qt's font cache, so that every text is laid out again on fonts built anew. Qt ages
+    // its font engines on a wall-clock timer and builds again the ones it let go; a text laid
+    // out on a font built anew can stand a 64th of a pixel from the same text laid out on one
+    // that has drawn before (the "₽" of a large total shows it). Which fonts have drawn
+    // before depends on how fast the run goes; a picture taken after this does not.
+    static void layOutTextsAfresh();
+
 private:
     std::shared_ptr<ServiceDisplayScale> m_displayScale;
     std::unique_ptr<SteppedAnimationDriver> m_driver;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QObject *m_framesOnDemand = nullptr;
 };

@@ -139,6 +139,8 @@ public:
             say(stderr, QStringLiteral("guest-screen: the views did not load"));
             return false;
         }
+        // The same pictures on every run, however fast it goes.
+        scene.drawOnlyWhenTold();
         bool written = true;
         auto context = m_services.context();
         for (const auto &sample : m_samples.contexts) {
