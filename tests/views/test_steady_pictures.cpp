@@ -1,4 +1,4 @@
-#include "app/previews/preview_samples.h"
+#include "previews/preview_samples.h"
 #include "qml_scene.h"
 #include "view_world.h"
 #include "test_main.h"
