@@ -31,6 +31,7 @@
 #include "test_support.h"
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,19 @@ inline void registerViewServices()
         replacePresenters(scene);
     } else {
         registerProgramWiring(scene);
+    }
+}
+
+// The columns "preset" and "theme" of a `_data()` table, with a row "preset-theme" for each of
+// the three presets in the light and the dark theme.
+inline void addEveryLookRows()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("theme");
+    for (const char *preset : {"basic", "classic", "modern"}) {
+        for (const char *theme : {"light", "dark"}) {
+            QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
+        }
     }
 }
 

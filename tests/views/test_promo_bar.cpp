@@ -322,13 +322,7 @@ private slots:
     // dark card is white, where its light text keys could not be read).
     void dishCardTextsReadable_data()
     {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
-            }
-        }
+        addEveryLookRows();
     }
 
     void dishCardTextsReadable()

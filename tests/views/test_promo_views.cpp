@@ -297,13 +297,7 @@ private slots:
     // frames over the picture stand on a fill (CB552A on the photo's red was 1.23:1).
     void promotionTagsStandOut_data()
     {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
-            }
-        }
+        addEveryLookRows();
     }
 
     void promotionTagsStandOut()

@@ -739,13 +739,7 @@ private slots:
     // a code and Enter, a wrong PIN; with a picture of each state in every preset and theme.
     void dialogsInTheScene_data()
     {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
-            }
-        }
+        addEveryLookRows();
     }
 
     void dialogsInTheScene()

@@ -449,13 +449,7 @@ private slots:
     // (modern light: 7F0000 on 202020).
     void dialogTextsCanBeSeen_data()
     {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
-            }
-        }
+        addEveryLookRows();
     }
 
     void dialogTextsCanBeSeen()

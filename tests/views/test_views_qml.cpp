@@ -490,13 +490,7 @@ private slots:
     // the box's own shade (modern dark: 490606 on 202020) another key of the palette is taken.
     void paidPointsCanBeSeen_data()
     {
-        QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("theme");
-        for (const char *preset : {"basic", "classic", "modern"}) {
-            for (const char *theme : {"light", "dark"}) {
-                QTest::addRow("%s-%s", preset, theme) << QString::fromLatin1(preset) << QString::fromLatin1(theme);
-            }
-        }
+        addEveryLookRows();
     }
 
     void paidPointsCanBeSeen()
