@@ -1,6 +1,7 @@
 #include "previews/offscreen_scene.h"
 
 #include "quorel/fonts/fonts_loader.h"
+#include "support/app/app_assets.h"
 #include "views/recommendation/dish_image_item.h"
 #include "support/images/cached_image_provider.h"
 #include "support/ui/service_display_scale.h"
@@ -9,36 +10,23 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QDirIterator>
-#include <QFile>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QStandardPaths>
 
 namespace {
 
 // Image.Loading of QML's Image and AnimatedImage.
 constexpr int kImageLoading = 2;
 
-// The bytes of a font file of the machine (the first by path), which the scene adds and removes
-// to empty Qt's font cache; empty when none is found.
+// The bytes of a font the program ships (the first of its font assets), which the scene adds
+// and removes to empty Qt's font cache; empty when there is none.
 QByteArray someFontFile()
 {
     static const QByteArray bytes = [] {
-        QStringList files;
-        for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::FontsLocation)) {
-            QDirIterator found(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (found.hasNext()) {
-                files.append(found.next());
-            }
-        }
-        files.sort();
-        for (const QString &path : files) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                return file.readAll();
+        for (const QString &asset : FontsLoader::getFontsAssets()) {
+            if (auto read = AppAssets::read(asset)) {
+                return *read;
             }
         }
         return QByteArray();
